@@ -1,0 +1,106 @@
+// The program's shared state: loaded topic, session, problems, display and appearance settings.
+// One instance lives in the main window for the whole run; every Part reads and changes it there.
+#pragma once
+
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace kovima {
+
+constexpr int MaxQuestions = 1000;
+
+// The line separator inside a joined multi-line question or answer.
+inline const QString LineSeparator = QStringLiteral("~[)");
+
+// One row of the loaded topic (columns 1 to 6).
+struct QuestionRow {
+    QString label;    // 1: rest of the question line
+    QString media;    // 2: media file name line as written
+    QString font;     // 3: font line as written
+    QString question; // 4: joined question text (working copy)
+    QString answer;   // 5: joined answer text (working copy)
+    QString mark;     // 6: eliminator mark, "nothing" or "correct"
+};
+
+// The loaded-topic tables; rows and entries are 1-based (index 0 unused).
+struct LoadedTopic {
+    std::vector<QuestionRow> QuestionArray = std::vector<QuestionRow>(MaxQuestions + 1);
+    std::vector<QString> OriginalQuestion = std::vector<QString>(MaxQuestions + 1);
+    std::vector<QString> OriginalAnswer = std::vector<QString>(MaxQuestions + 1);
+    std::vector<QString> SearchQuestionText = std::vector<QString>(MaxQuestions + 1);
+    std::vector<QString> SearchAnswerText = std::vector<QString>(MaxQuestions + 1);
+    std::uint16_t NumberOfQuestions = 0;
+    std::uint16_t TotalQuestions = 0;
+    bool HasCustomFonts = false;
+};
+
+// Counters left by the last topic check.
+struct TopicCheckCounters {
+    std::uint16_t questionLines = 0;
+    std::uint16_t answerLines = 0;
+    std::uint16_t defaultFontLines = 0;
+    std::uint16_t nonEmptyLines = 0;
+    std::uint16_t recordPosition = 0;
+    bool endMarkSeen = false;
+    bool tooManyRecords = false; // more than MaxQuestions question lines: reported as corrupt
+};
+
+// Problems the learner can fix; each opens the problem report window.
+struct ProblemFlags {
+    bool DefaultPictureMissing = false;
+    bool NothingToStudy = false;
+    bool NoTopics = false;
+    bool CorruptTopic = false;
+    bool TopicUnusable = false;
+    bool EditorMissing = false;
+    bool MediaFilesOk = true;
+};
+
+// The running session (mode, sequence and running state are read from the window's controls).
+struct SessionState {
+    std::uint16_t Counter = 1;
+    std::uint16_t PreviousCounter = 0;
+    std::uint16_t ShownCount = 1;
+    std::vector<std::uint16_t> ShownList = std::vector<std::uint16_t>(MaxQuestions + 1);
+    std::vector<bool> ShownFlags = std::vector<bool>(MaxQuestions + 1);
+    bool SessionComplete = false;
+    bool LastMarkCorrect = false;
+    std::uint16_t CorrectCount = 0;
+    std::uint16_t IncorrectCount = 0;
+    std::uint16_t AttemptedCount = 0;
+};
+
+// What the question display and media panel remember, and the in-memory appearance settings.
+struct DisplayState {
+    QString LastMediaFile;
+    QString PictureMode;
+    QString MediaTextAlignment;
+    QString DefaultPictureName = QStringLiteral("default.jpg");
+    QString TextBoxSizeSetting;
+    QString QuestionSizeSetting;
+    QString AnswerSizeSetting;
+    QString TextBoxAlignSetting;
+    QString PictureAspectSetting;
+    // Font choices decoded from the last valid font code.
+    std::uint8_t QuestionFontSize = 0;
+    std::uint8_t AnswerFontSize = 0;
+    QString QuestionFontName;
+    QString AnswerFontName;
+    QString QuestionAlign;
+    QString AnswerAlign;
+};
+
+struct KovimaState {
+    LoadedTopic topic;
+    TopicCheckCounters check;
+    ProblemFlags problems;
+    SessionState session;
+    DisplayState display;
+    bool AutoAdvanceArmed = false;
+    bool DiskNotWritable = false;
+    bool activationDone = false;
+};
+
+} // namespace kovima

@@ -1,0 +1,229 @@
+// The main window TForm1: its controls, the shared state it owns, and every operation on it.
+// The operations are defined beside the Part they belong to (content/, session/, presentation/,
+// appearance/, companions/, app/); this header is the one place they are declared.
+#pragma once
+
+#include "app/app_state.h"
+#include "app/widgets.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+
+class TForm4;
+class TForm7;
+class TForm8;
+class TForm9;
+class TForm10;
+class TForm11;
+class TForm12;
+class TForm13;
+class TForm14;
+class TForm15;
+class TForm16;
+class TSplashForm;
+
+namespace kovima {
+class Program;
+}
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(kovima::Program& program);
+    ~TForm1() override;
+
+    kovima::Program& program;
+    kovima::KovimaState state;
+
+    // The other windows, set by the start-up once they exist.
+    TSplashForm* SplashForm = nullptr;
+    TForm4* Form4 = nullptr;
+    TForm7* Form7 = nullptr;
+    TForm8* Form8 = nullptr;
+    TForm9* Form9 = nullptr;
+    TForm10* Form10 = nullptr;
+    TForm11* Form11 = nullptr;
+    TForm12* Form12 = nullptr;
+    TForm13* Form13 = nullptr;
+    TForm14* Form14 = nullptr;
+    TForm15* Form15 = nullptr;
+    TForm16* Form16 = nullptr;
+
+    // ---- Controls (objectName = member name)
+    kovima::Panel* PnlPicture;
+    kovima::PictureBox* Image1;
+    kovima::Memo* MemoMedia;
+    kovima::Memo* MemoQuestion;
+    kovima::Panel* PnlQuestion;
+    kovima::Memo* MemoAnswer;
+    kovima::Panel* PnlAnswer;
+    kovima::Panel* Panel1;
+    kovima::Label* Label6;
+    kovima::Label* LblTopic;
+    kovima::Label* Label3;
+    kovima::Label* Label4;
+    QPushButton* BtnRefresh;
+    kovima::ComboBox* CbxSubject;
+    kovima::ComboBox* CbxTopic;
+    kovima::ComboBox* CbxMode;
+    kovima::ComboBox* CbxSequence;
+    QCheckBox* CheckBox1;
+    kovima::Panel* PnlTimer;
+    QPushButton* BtnClock;
+    kovima::Label* Label7;
+    kovima::Label* LblCorrect;
+    kovima::Label* Label8;
+    kovima::Label* LblIncorrect;
+    kovima::Label* Label10;
+    kovima::Label* LblAttempted;
+    kovima::Label* Label9;
+    kovima::Label* LblPercentage;
+    QPushButton* BtnSearch;
+    kovima::Gauge* Gauge1;
+    std::array<kovima::Shape*, 12> Shape{}; // Shape[1] .. Shape[11]; Shape[0] unused
+    QPushButton* BtnStartStop;
+    QPushButton* BtnBrowser;
+    QPushButton* BtnSetup;
+    QCheckBox* ChkSwopQA;
+    kovima::Panel* PnlNumber;
+    QPushButton* BtnAbout;
+    QPushButton* BtnNext;
+    QPushButton* BmbCorrect;
+    QPushButton* BtnEdit;
+    QPushButton* BtnPrevious;
+    QPushButton* BmbIncorrect;
+    QPushButton* BtnClose;
+    QTimer* Timer;
+
+    // ---- Reading the session from the screen
+    QString mode() const;     // text of CbxMode
+    QString sequence() const; // text of CbxSequence
+    bool isLearning() const { return mode() == QLatin1String("Learning"); }
+    bool isPractice() const { return mode() == QLatin1String("Practice"); }
+    bool isTest() const { return mode() == QLatin1String("Test"); }
+    bool isRegular() const { return sequence() == QLatin1String("Regular"); }
+    bool isRandom() const { return sequence() == QLatin1String("Random"); }
+    // The chosen topic's path: "subjects/<Subject>/<Topic>.txt".
+    QString topicPath() const;
+    // Gives a control the focus within this window (also while a modal window is open).
+    void focusControl(QWidget* w);
+
+    // ---- Start-up (app/startup.cpp)
+    void FormCreate();
+    void FormActivate();
+    void WriteBrowserPage();
+
+    // ---- Problem report (app/problem_report.cpp)
+    void ShowProblemReport();
+
+    // ---- Customise button (app/main_window.cpp)
+    void BtnSetupClick();
+
+    // ---- Launches and shut-down (app/launches.cpp)
+    void BtnEditClick();
+    void BtnBrowserClick();
+    void BtnCloseClick();
+    void BtnCloseContextPopup();
+
+    // ---- Catalogue (content/catalogue.cpp)
+    void FillCatalogue();
+    void ListTopics();
+    void CbxSubjectClick();
+    void CbxTopicChange();
+    void BtnRefreshClick();
+
+    // ---- Topic readers (content/topic_reader.cpp)
+    void CheckTopicFile();
+    void LoadTopic();
+    // The load's final step: TotalQuestions and the topic label.
+    void FinishTopicLoad();
+
+    // ---- Session controller (session/session_controller.cpp)
+    void BtnStartStopClick();
+    void CbxModeChange();
+    void CbxSequenceChange();
+    void CheckBox1Click();
+    // The Learning sequence rule: Next/Back and the check box for Regular or Random.
+    void ApplySequenceRule();
+
+    // ---- Navigation and keys (session/navigation.cpp)
+    void BtnNextClick();
+    void BtnPreviousClick();
+    void GoFirst();
+    void GoLast();
+    // The once-only random choice; endCaptions in Learning, not in a Test.
+    void ChooseOnceOnly(bool endCaptions);
+    void MemoQuestionClick();
+    void MemoAnswerClick();
+    void PnlAnswerClick();
+    void MemoQuestionMouseMove();
+    void MemoAnswerMouseMove();
+    void PnlQuestionMouseMove();
+    // Esc and F1 from any control; returns true when the key was used.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The Ctrl shortcuts of the focused button; returns true when the key was used.
+    bool ButtonKeyDown(QPushButton* button, int key, Qt::KeyboardModifiers modifiers);
+
+    // ---- Marking and statistics (session/marking.cpp)
+    void BmbCorrectClick();
+    void BmbIncorrectClick();
+    void AdvanceAfterMarking();
+    void ShowEndScreen(const QString& text);
+    void UpdatePercentage();
+    void ResetStatistics();
+    void ShowStatistics();
+    void HideStatistics();
+    void EnableStatistics();
+    void DisableStatistics();
+
+    // ---- Automatic advance (session/auto_advance.cpp)
+    void BtnClockClick();
+    void DisarmAutoAdvance();
+    void ResumeAutoAdvance();
+    void TimerTimer();
+
+    // ---- Question display (presentation/question_display.cpp)
+    void ShowCurrentQuestion();
+    // Steps 1-5 of ShowCurrentQuestion: the two boxes filled from the originals, scrolled to top.
+    void ShowQuestionTexts();
+    void FontDecodeAndDisplay();
+    // The number panel: label + "  of  " + NumberOfQuestions, in black.
+    void ShowQuestionNumber();
+
+    // ---- Media panel (presentation/media_panel.cpp)
+    void DisplayMediaFileIfApplicable();
+    void SizePictureCaption();
+    void ShowDefaultPicture();
+    void ApplyPictureAspect();
+    void Image1Click();
+    void Image1ContextPopup();
+    void MemoMediaClick();
+
+    // ---- Appearance (appearance/appearance_settings.cpp)
+    void LoadAppearanceSettings();
+    void SaveAppearanceSettings();
+    void ApplyStatisticsContrast();
+
+    // ---- Companion windows (companions/)
+    void BtnSearchClick();
+    void PnlQuestionClick();
+    void BtnAboutClick();
+
+signals:
+    // Emitted once the activation work has run (tests wait for it).
+    void activated();
+
+protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildControls();
+    void connectHandlers();
+    void setTabOrder();
+    bool m_activationQueued = false;
+};

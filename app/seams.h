@@ -1,0 +1,40 @@
+// Side effects that tests replace: sleeping, random draws, launching programs, error boxes.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace kovima::seams {
+
+// Blocks the user-interface thread (splash dots, quotation pauses).
+void sleepMs(int ms);
+void setSleep(std::function<void(int ms)> sleeper); // empty restores the real sleep
+
+// Uniform draw from 1 to n (n >= 1) from the program's one generator.
+int randomInt(int n);
+// Seeds the generator from the clock (start-up and each quotation window opening).
+void seedRandomFromClock();
+// Tests: a fixed seed, used instead of the clock from now on (0 restores the clock).
+void setFixedSeed(unsigned seed);
+
+// What is launched and how.
+enum class LaunchKind {
+    Program, // the companion editor: started detached when executable, else opened like a file
+    File,    // a file opened with the desktop's default handler
+    Url      // a web or mailto link
+};
+struct LaunchResult {
+    bool ok = true;
+    QString error; // the system's message when refused
+};
+LaunchResult launch(const QString& target, LaunchKind kind);
+void setLauncher(std::function<LaunchResult(const QString& target, LaunchKind kind)> launcher);
+
+// The plain error box used for unexpected I/O errors and refused launches.
+void showErrorBox(const QString& text);
+void setErrorBox(std::function<void(const QString& text)> box);
+
+// Restores every real implementation (tests call it in teardown).
+void resetAll();
+
+} // namespace kovima::seams

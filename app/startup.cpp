@@ -1,0 +1,216 @@
+// Program start and end: the splash, the windows in their order, the write test, the activation
+// work and the starter page.
+#include "app/startup.h"
+
+#include "app/disk_problem.h"
+#include "app/io_error.h"
+#include "app/main_window.h"
+#include "app/paths.h"
+#include "app/problem_report.h"
+#include "app/product_info.h"
+#include "app/seams.h"
+#include "app/shutdown_window.h"
+#include "app/splash.h"
+#include "app/text_codec.h"
+#include "appearance/customise_window.h"
+#include "appearance/picture_windows.h"
+#include "companions/about_window.h"
+#include "companions/quotation_window.h"
+#include "companions/search_window.h"
+#include "session/interval_window.h"
+#include "session/shortcuts_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+namespace kovima {
+
+Program::Program() = default;
+
+Program::~Program() {
+    // Windows refer to the main window; it goes last.
+    m_form16.reset();
+    m_form15.reset();
+    m_form14.reset();
+    m_form13.reset();
+    m_form12.reset();
+    m_form11.reset();
+    m_form10.reset();
+    m_form9.reset();
+    m_form8.reset();
+    m_form7.reset();
+    m_form4.reset();
+    splash.reset();
+    m_form1.reset();
+}
+
+void Program::start() {
+    splash = std::make_unique<TSplashForm>();
+    centreOnScreen(splash.get());
+    splash->show();
+    splash->repaint();
+
+    m_form1 = std::make_unique<TForm1>(*this);
+    TForm1& f = *m_form1;
+    f.SplashForm = splash.get();
+    // The creation handler needs the customise window's lists (filled by the catalogue fill
+    // and the settings), so the windows exist before FormCreate runs its steps.
+    m_form4 = std::make_unique<TForm4>(f);
+    m_form7 = std::make_unique<TForm7>(f);
+    m_form8 = std::make_unique<TForm8>(f);
+    m_form9 = std::make_unique<TForm9>(f);
+    m_form10 = std::make_unique<TForm10>(f);
+    m_form11 = std::make_unique<TForm11>(f);
+    m_form12 = std::make_unique<TForm12>(f);
+    m_form13 = std::make_unique<TForm13>(f);
+    m_form14 = std::make_unique<TForm14>(f);
+    m_form15 = std::make_unique<TForm15>(f);
+    m_form16 = std::make_unique<TForm16>(f);
+    f.Form4 = m_form4.get();
+    f.Form7 = m_form7.get();
+    f.Form8 = m_form8.get();
+    f.Form9 = m_form9.get();
+    f.Form10 = m_form10.get();
+    f.Form11 = m_form11.get();
+    f.Form12 = m_form12.get();
+    f.Form13 = m_form13.get();
+    f.Form14 = m_form14.get();
+    f.Form15 = m_form15.get();
+    f.Form16 = m_form16.get();
+    runGuarded([&f] { f.FormCreate(); });
+
+    splash->close();
+    centreOnScreen(&f);
+    f.show();
+    f.raise();
+    f.activateWindow();
+}
+
+void Program::endProgram() {
+    if (m_ended)
+        return;
+    m_ended = true;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            w->hide();
+    }
+    emit programEnded();
+    QCoreApplication::exit(0);
+}
+
+int runKovima() {
+    prepareApplication();
+    Program program;
+    program.start();
+    return QApplication::exec();
+}
+
+void prepareApplication() {
+    installFontSubstitutions();
+    QApplication::setApplicationName(QStringLiteral("Kovima"));
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+} // namespace kovima
+
+using namespace kovima;
+
+void TForm1::FormCreate() {
+    state.DiskNotWritable = false;
+    state.session.SessionComplete = false;
+    state.problems.MediaFilesOk = true;
+    state.display.DefaultPictureName = QStringLiteral("default.jpg");
+
+    // Write test: a folder that can be made and removed again.
+    QDir here;
+    here.mkdir(QStringLiteral("disktest"));
+    if (const auto test = paths::resolve(QStringLiteral("disktest")); test && QFileInfo(*test).isDir())
+        here.rmdir(*test);
+    else
+        state.DiskNotWritable = true;
+
+    if (!state.DiskNotWritable) {
+        runGuarded([this] { FillCatalogue(); });
+        CbxMode->clear();
+        CbxMode->addItems({QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
+        CbxMode->selectText(QStringLiteral("Learning"));
+        CbxSequence->clear();
+        CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
+        CbxSequence->selectText(QStringLiteral("Regular"));
+    }
+    if (SplashForm)
+        SplashForm->AnimateLoadingDots();
+}
+
+void TForm1::FormActivate() {
+    Form4->LblBuildKovima->setCaption(product::KovimaBuild);
+    Form4->LblBuildQuillo->setCaption(product::QuilloBuild);
+    seams::seedRandomFromClock();
+    PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+
+    if (state.DiskNotWritable) {
+        Form8->exec();
+        return;
+    }
+
+    for (const char* folder : {"setup", "setup/pictures", "subjects", "mediafiles", "browser"})
+        paths::ensureFolder(QString::fromLatin1(folder));
+
+    if (!paths::fileExists(QStringLiteral("browser/index.htm")))
+        WriteBrowserPage();
+
+    const auto source = paths::resolve(QStringLiteral("default.jpg"));
+    if (!source || !QFileInfo(*source).isFile())
+        state.problems.DefaultPictureMissing = true;
+    if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source)
+        QFile::copy(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")));
+
+    if (state.problems.DefaultPictureMissing) {
+        ShowProblemReport();
+        return;
+    }
+
+    BtnAbout->setText(QStringLiteral("&About"));
+    LoadAppearanceSettings();
+
+    if (CbxSubject->count() == 0 && state.topic.NumberOfQuestions == 0)
+        focusControl(BtnEdit);
+
+    bool combined = false;
+    for (int i = 0; i < CbxSubject->count(); ++i) {
+        if (CbxSubject->itemText(i).toUpper() == QLatin1String("COMBINED TOPICS"))
+            combined = true;
+    }
+    if (!combined)
+        BtnRefreshClick();
+}
+
+void TForm1::WriteBrowserPage() {
+    const QStringList lines = {
+        QStringLiteral("<html>"),
+        QStringLiteral("<title>Kovima</title>"),
+        QStringLiteral("<body>"),
+        QStringLiteral("<p><b><font color=\"blue\" face=\"Arial\" size=\"5\">"),
+        QStringLiteral("Welcome to the Kovima Browser!"),
+        QStringLiteral("</p></b></font>"),
+        QStringLiteral("<p><font face=\"Arial\" size=\"3\">"),
+        QStringLiteral("This file (INDEX.HTM) is your springboard to supplementing"),
+        QStringLiteral("the text-based questions and answers in Kovima."),
+        QStringLiteral("Use any HTML editor to replace the default content with your own, "),
+        QStringLiteral("extending it with additional HTML files, sub-folders, hyperlinks, etc. "),
+        QStringLiteral("You are limited only by your own creativity and imagination!<br /><br />"),
+        QStringLiteral("INDEX.HTM will be found in your Kovima folder,"),
+        QStringLiteral("under the sub-folder 'Browser'.<br /><br />"),
+        QStringLiteral("Consult also the website: <a href=\"%1\">%1</a>").arg(product::WebPage),
+        QStringLiteral("<br /><br />"),
+        QStringLiteral("<hr />"),
+        QStringLiteral("<br />"),
+        QStringLiteral("%1 <a href=\"mailto:%2\">").arg(product::AuthorName, product::AuthorMail),
+        QStringLiteral("<br />%1</a>").arg(product::AuthorMail),
+        QStringLiteral("</font></p>"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    };
+    writeCp1252Lines(paths::actual(QStringLiteral("browser/index.htm")), lines);
+}

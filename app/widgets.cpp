@@ -1,0 +1,365 @@
+// The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
+#include "app/widgets.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QFont>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace kovima {
+
+QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
+QColor cream() { return QApplication::palette().color(QPalette::ToolTipBase); }
+
+void installFontSubstitutions() {
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+    QFont::insertSubstitution(QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"));
+}
+
+QFont pixelFont(const QString& family, int pixelSize, bool bold, bool italic) {
+    QFont f(family);
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    f.setItalic(italic);
+    return f;
+}
+
+void setBackground(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    p.setColor(QPalette::Base, c);
+    p.setColor(QPalette::Button, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+    if (auto* edit = qobject_cast<QTextEdit*>(w))
+        edit->viewport()->setAutoFillBackground(true);
+}
+
+QColor background(const QWidget* w) {
+    if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w))
+        return w->palette().color(QPalette::Base);
+    return w->palette().color(QPalette::Window);
+}
+
+void setTextColour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::WindowText, c);
+        p.setColor(group, QPalette::Text, c);
+        p.setColor(group, QPalette::ButtonText, c);
+    }
+    w->setPalette(p);
+}
+
+QColor textColour(const QWidget* w) {
+    return w->palette().color(QPalette::Active, qobject_cast<const QTextEdit*>(w)
+                                                    ? QPalette::Text
+                                                    : QPalette::WindowText);
+}
+
+void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, int width,
+                      int height, const QColor& bg, bool minimiseBox) {
+    w->setObjectName(QString::fromLatin1(objectName));
+    w->setWindowTitle(title);
+    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+    if (!qobject_cast<QDialog*>(w))
+        flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
+                Qt::MSWindowsFixedSizeDialogHint;
+    if (minimiseBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    w->setWindowFlags(flags);
+    w->setFixedSize(width, height);
+    setBackground(w, bg);
+}
+
+void centreOnScreen(QWidget* w) {
+    const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
+}
+
+// ---- Label
+
+Label::Label(QWidget* parent) : QLabel(parent) {
+    setAutoFillBackground(false);
+    setTextFormat(Qt::PlainText);
+}
+
+void Label::setCaption(const QString& text) {
+    setText(text);
+    if (m_autoSize && !wordWrap()) {
+        adjustSize();
+        if (m_rightEdge >= 0)
+            move(m_rightEdge - width(), y());
+    }
+}
+
+void Label::anchorRight(int rightEdge) {
+    m_rightEdge = rightEdge;
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setCaption(text());
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void Label::enterEvent(QEnterEvent* e) {
+    emit hovered(true);
+    QLabel::enterEvent(e);
+}
+
+void Label::leaveEvent(QEvent* e) {
+    emit hovered(false);
+    QLabel::leaveEvent(e);
+}
+
+// ---- Panel
+
+Panel::Panel(QWidget* parent, Bevel bevel, int bevelWidth) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    setTextFormat(Qt::PlainText);
+    setBevel(bevel, bevelWidth);
+}
+
+void Panel::setBevel(Bevel bevel, int width) {
+    switch (bevel) {
+    case Bevel::None:
+        setFrameStyle(QFrame::NoFrame);
+        break;
+    case Bevel::Single:
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        break;
+    case Bevel::RaisedInner:
+    case Bevel::Raised:
+        setFrameStyle(QFrame::Panel | QFrame::Raised);
+        setLineWidth(width);
+        break;
+    case Bevel::LoweredInner:
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setLineWidth(width);
+        break;
+    }
+}
+
+void Panel::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void Panel::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMoved();
+    QLabel::mouseMoveEvent(e);
+}
+
+// ---- PictureBox
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+
+void PictureBox::setImage(const QImage& image) {
+    m_image = image;
+    update();
+}
+
+void PictureBox::clear() {
+    m_image = QImage();
+    update();
+}
+
+void PictureBox::setStretched(bool stretched) {
+    if (m_stretched == stretched)
+        return;
+    m_stretched = stretched;
+    update();
+}
+
+QRect PictureBox::targetRect() const {
+    if (m_image.isNull())
+        return {};
+    if (m_stretched)
+        return rect();
+    QSize size = m_image.size();
+    if (size.width() > width() || size.height() > height())
+        size = size.scaled(this->size(), Qt::KeepAspectRatio);
+    return QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    if (m_image.isNull())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(targetRect(), m_image);
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(e);
+}
+
+void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
+    emit rightClicked();
+    e->accept();
+}
+
+// ---- Memo
+
+Memo::Memo(QWidget* parent) : QTextEdit(parent) {
+    setReadOnly(true);
+    setAcceptRichText(false);
+    setUndoRedoEnabled(false);
+    setFocusPolicy(Qt::ClickFocus); // skipped by Tab
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QTextEdit::WidgetWidth);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    viewport()->setMouseTracking(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void Memo::setLines(const QStringList& lines) {
+    m_lines = lines;
+    setPlainText(m_lines.join(QLatin1Char('\n')));
+    applyAlignment();
+}
+
+void Memo::appendLine(const QString& line) {
+    m_lines << line;
+    if (m_lines.size() == 1) {
+        setPlainText(line);
+    } else {
+        QTextCursor cursor(document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertBlock();
+        cursor.insertText(line);
+    }
+    applyAlignment();
+}
+
+void Memo::clearLines() {
+    m_lines.clear();
+    clear();
+}
+
+void Memo::setCentred(bool centred) {
+    m_centred = centred;
+    applyAlignment();
+}
+
+void Memo::scrollToTop() {
+    moveCursor(QTextCursor::Start);
+    verticalScrollBar()->setValue(0);
+}
+
+void Memo::applyAlignment() {
+    const Qt::Alignment a = m_centred ? Qt::AlignHCenter : Qt::AlignLeft;
+    QTextOption option = document()->defaultTextOption();
+    option.setAlignment(a);
+    document()->setDefaultTextOption(option);
+    QTextCursor cursor(document());
+    cursor.select(QTextCursor::Document);
+    QTextBlockFormat format;
+    format.setAlignment(a);
+    cursor.mergeBlockFormat(format);
+}
+
+void Memo::mouseReleaseEvent(QMouseEvent* e) {
+    QTextEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton)
+        emit clicked();
+}
+
+void Memo::mouseMoveEvent(QMouseEvent* e) {
+    emit mouseMoved();
+    QTextEdit::mouseMoveEvent(e);
+}
+
+// ---- ComboBox
+
+ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+    setInsertPolicy(QComboBox::NoInsert);
+}
+
+bool ComboBox::selectText(const QString& text, Qt::CaseSensitivity cs) {
+    const QSignalBlocker blocker(this);
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i).compare(text, cs) == 0) {
+            setCurrentIndex(i);
+            return true;
+        }
+    }
+    setCurrentIndex(-1);
+    return false;
+}
+
+// ---- Gauge
+
+Gauge::Gauge(QWidget* parent) : QWidget(parent), m_back(buttonFace()) {}
+
+void Gauge::setValue(int v) {
+    m_value = std::clamp(v, 0, 100);
+    update();
+}
+
+void Gauge::setBarColour(const QColor& c) {
+    m_bar = c;
+    update();
+}
+
+void Gauge::setBackColour(const QColor& c) {
+    m_back = c;
+    update();
+}
+
+void Gauge::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect inner = rect().adjusted(1, 1, -1, -1);
+    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(inner, isEnabled() ? m_back : m_back.darker(110));
+    const int w = inner.width() * m_value / 100;
+    if (w > 0)
+        painter.fillRect(QRect(inner.topLeft(), QSize(w, inner.height())), m_bar);
+}
+
+// ---- Shape
+
+Shape::Shape(QWidget* parent) : QWidget(parent) {}
+
+void Shape::setLineColour(const QColor& c) {
+    m_line = c;
+    update();
+}
+
+void Shape::setFillColour(const QColor& c) {
+    m_fill = c;
+    update();
+}
+
+void Shape::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_fill);
+    painter.setPen(m_line);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+} // namespace kovima

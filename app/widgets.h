@@ -1,0 +1,178 @@
+// The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QWidget>
+
+namespace kovima {
+
+// The desktop's "Button Face" and tooltip background ("Cream") colours.
+QColor buttonFace();
+QColor cream();
+
+// Registers the substitutes for the design's font families (Tahoma, MS Sans Serif, Arial, ...).
+void installFontSubstitutions();
+
+// A font asked for by family and character height in pixels.
+QFont pixelFont(const QString& family, int pixelSize, bool bold = false, bool italic = false);
+
+// Background and text colour of any control, kept in its palette (and read back from it).
+void setBackground(QWidget* w, const QColor& c);
+QColor background(const QWidget* w);
+void setTextColour(QWidget* w, const QColor& c);
+QColor textColour(const QWidget* w);
+
+// Makes a fixed-size top-level window or dialog with the given client size, title and colour.
+void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, int width,
+                      int height, const QColor& bg, bool minimiseBox = false);
+// Centres a top-level window on its screen.
+void centreOnScreen(QWidget* w);
+
+// A caption on a transparent background. Without a fixed size it sizes itself to its text;
+// a right-anchored label keeps its right edge where it was put.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    void setCaption(const QString& text);
+    void setAutoSize(bool on) { m_autoSize = on; }
+    void anchorRight(int rightEdge);
+signals:
+    void clicked();
+    void hovered(bool inside);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+
+private:
+    bool m_autoSize = true;
+    int m_rightEdge = -1;
+};
+
+// A panel with an optional bevel and a centred caption.
+class Panel : public QLabel {
+    Q_OBJECT
+public:
+    enum class Bevel { None, Single, RaisedInner, LoweredInner, Raised };
+    explicit Panel(QWidget* parent = nullptr, Bevel bevel = Bevel::RaisedInner, int bevelWidth = 1);
+    void setBevel(Bevel bevel, int width = 1);
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};
+
+// A picture drawn stretched to fill the box, or whole, proportional and centred
+// (a picture smaller than the box is not enlarged unless stretched).
+class PictureBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+    void setImage(const QImage& image);
+    const QImage& image() const { return m_image; }
+    void clear();
+    void setStretched(bool stretched);
+    bool isStretched() const { return m_stretched; }
+    bool isProportional() const { return !m_stretched; }
+    // Where the picture is drawn inside the box.
+    QRect targetRect() const;
+signals:
+    void clicked();
+    void rightClicked();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    QImage m_image;
+    bool m_stretched = false;
+};
+
+// A read-only multi-line text box in plain-text use; every line left-justified or centred.
+class Memo : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit Memo(QWidget* parent = nullptr);
+    void setLines(const QStringList& lines);
+    void appendLine(const QString& line);
+    const QStringList& lines() const { return m_lines; }
+    void clearLines();
+    void setCentred(bool centred);
+    bool isCentred() const { return m_centred; }
+    void scrollToTop();
+signals:
+    void clicked();
+    void mouseMoved();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    void applyAlignment();
+    QStringList m_lines;
+    bool m_centred = false;
+};
+
+// A drop-down list that only allows choosing; its background colour is part of its state.
+class ComboBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboBox(QWidget* parent = nullptr);
+    // Selects the entry with this text without running the user's change handler.
+    // Returns false (and clears the selection) when no entry matches.
+    bool selectText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+};
+
+// A horizontal bar gauge from 0 to 100 without text.
+class Gauge : public QWidget {
+    Q_OBJECT
+public:
+    explicit Gauge(QWidget* parent = nullptr);
+    void setValue(int v);
+    int value() const { return m_value; }
+    void setBarColour(const QColor& c);
+    QColor barColour() const { return m_bar; }
+    void setBackColour(const QColor& c);
+    QColor backColour() const { return m_back; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    int m_value = 0;
+    QColor m_bar = Qt::black;
+    QColor m_back;
+};
+
+// A thin rectangle with an outline colour (the scale marks).
+class Shape : public QWidget {
+    Q_OBJECT
+public:
+    explicit Shape(QWidget* parent = nullptr);
+    void setLineColour(const QColor& c);
+    QColor lineColour() const { return m_line; }
+    void setFillColour(const QColor& c);
+    QColor fillColour() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    QColor m_line = Qt::black;
+    QColor m_fill = Qt::white;
+};
+
+} // namespace kovima

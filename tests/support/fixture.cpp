@@ -1,0 +1,133 @@
+// Test fixtures: a temporary working folder, the seams replaced, and the whole program started.
+#include "support/fixture.h"
+
+#include "app/text_codec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace kovima::test {
+
+WorkingFolder::WorkingFolder() {
+    m_previous = QDir::currentPath();
+    QDir::setCurrent(m_dir.path());
+}
+
+WorkingFolder::~WorkingFolder() {
+    // Leave nothing read-only behind, so the folder can be removed.
+    QDir::setCurrent(m_previous);
+    QDir dir(m_dir.path());
+    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                            QFileDevice::ExeOwner);
+    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        QFile::setPermissions(info.absoluteFilePath(), QFileDevice::ReadOwner |
+                                                           QFileDevice::WriteOwner |
+                                                           QFileDevice::ExeOwner);
+    }
+}
+
+void WorkingFolder::writeLines(const QString& relative, const QStringList& lines) const {
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += toCp1252(line).value_or(QByteArray("?"));
+        bytes += "\r\n";
+    }
+    writeBytes(relative, bytes);
+}
+
+void WorkingFolder::writeBytes(const QString& relative, const QByteArray& bytes) const {
+    const QString full = m_dir.filePath(relative);
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    QFile file(full);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        ADD_FAILURE() << "cannot write " << full.toStdString();
+    file.write(bytes);
+}
+
+QByteArray WorkingFolder::readBytes(const QString& relative) const {
+    QFile file(m_dir.filePath(relative));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+void WorkingFolder::mkdir(const QString& relative) const { QDir(m_dir.path()).mkpath(relative); }
+
+void WorkingFolder::addDefaultJpg(const QString& relative) const {
+    QFile source(QStringLiteral(KOVIMA_TEST_DATA "/../../resources/default.jpg"));
+    if (!source.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing resources/default.jpg";
+    writeBytes(relative, source.readAll());
+}
+
+QStringList WorkingFolder::topicLines(int n) {
+    QStringList lines;
+    for (int i = 1; i <= n; ++i) {
+        lines << QStringLiteral("[Q%1").arg(i) << QStringLiteral("MEDIA") << QStringLiteral("FONT")
+              << QStringLiteral("Question %1").arg(i) << QStringLiteral("[A")
+              << QStringLiteral("Answer %1").arg(i);
+    }
+    lines << QStringLiteral("[[qend");
+    return lines;
+}
+
+void ProgramTest::SetUp() {
+    seams::resetAll();
+    seams::setFixedSeed(12345);
+    seams::setSleep([this](int ms) { log.sleeps << ms; });
+    seams::setErrorBox([this](const QString& text) { log.errorBoxes << text; });
+    seams::setLauncher([this](const QString& target, seams::LaunchKind kind) {
+        log.launches << std::make_pair(target, kind);
+        return log.nextLaunchResult;
+    });
+}
+
+void ProgramTest::TearDown() {
+    m_program.reset();
+    seams::resetAll();
+}
+
+void ProgramTest::startProgram() {
+    m_program = std::make_unique<Program>();
+    m_program->start();
+    const bool done = QTest::qWaitFor(
+        [this] { return m_program->ended() || m_program->form1()->state.activationDone; }, 5000);
+    ASSERT_TRUE(done) << "the activation work did not run";
+}
+
+void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
+    m_lastModal.clear();
+    auto attempt = std::make_shared<std::function<void(int)>>();
+    *attempt = [this, answer, attempt](int triesLeft) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible()) {
+            m_lastModal = modal->objectName();
+            answer(modal);
+            return;
+        }
+        if (triesLeft > 0)
+            QTimer::singleShot(5, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
+    };
+    QTimer::singleShot(0, [attempt] { (*attempt)(400); });
+}
+
+void click(QWidget* w) {
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+void choose(QComboBox* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    const int i = box->findText(text);
+    ASSERT_GE(i, 0) << text.toStdString();
+    box->setCurrentIndex(i);
+    emit box->activated(i);
+}
+
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, k, m);
+}
+
+} // namespace kovima::test

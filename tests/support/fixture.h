@@ -1,0 +1,91 @@
+// Test fixtures: a temporary working folder, the seams replaced, and the whole program started.
+#pragma once
+
+#include "app/main_window.h"
+#include "app/seams.h"
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace kovima::test {
+
+// A fresh temporary folder made the current directory for the test's lifetime.
+class WorkingFolder {
+public:
+    WorkingFolder();
+    ~WorkingFolder();
+    QString path() const { return m_dir.path(); }
+    // Writes lines as Windows-1252 with CR LF (folders are created as needed).
+    void writeLines(const QString& relative, const QStringList& lines) const;
+    void writeBytes(const QString& relative, const QByteArray& bytes) const;
+    QByteArray readBytes(const QString& relative) const;
+    void mkdir(const QString& relative) const;
+    // Copies the shipped default.jpg into the folder (as `relative`).
+    void addDefaultJpg(const QString& relative = QStringLiteral("default.jpg")) const;
+    // A topic of n records: label i, media "MEDIA", font "FONT", question "Question i",
+    // answer "Answer i", then the end mark.
+    static QStringList topicLines(int n);
+
+private:
+    QTemporaryDir m_dir;
+    QString m_previous;
+};
+
+// What the seams saw during a test.
+struct SeamLog {
+    QStringList errorBoxes;
+    QList<std::pair<QString, seams::LaunchKind>> launches;
+    QList<int> sleeps;
+    seams::LaunchResult nextLaunchResult; // what the fake launcher answers
+};
+
+// Base for tests that run the whole program in a temporary working folder.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts the program and waits until the activation work has run. Modal windows opened
+    // during start-up must be answered with answerModal() before calling this.
+    void startProgram();
+    TForm1& form() { return *m_program->form1(); }
+    Program& program() { return *m_program; }
+
+    // Answers the next modal window once it is open: `answer` receives it (e.g. clicks OK).
+    // The answer runs from the event loop of the modal window itself.
+    void answerModal(std::function<void(QWidget*)> answer);
+    // The modal window answered by the last answerModal, by objectName ("" if none opened).
+    QString lastModalName() const { return m_lastModal; }
+
+    template <class T> T* find(const char* name) {
+        T* w = form().findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    WorkingFolder folder;
+    SeamLog log;
+
+private:
+    std::unique_ptr<Program> m_program;
+    QString m_lastModal;
+};
+
+// Clicks a button (by mouse, at its centre).
+void click(QWidget* w);
+// Chooses entry `text` of a drop-down list as the user would (runs its activated handler).
+void choose(QComboBox* box, const QString& text);
+// Presses a key on a widget (through the key preview of its window).
+void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
+
+} // namespace kovima::test
+
+// Readable QStrings in GoogleTest messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
