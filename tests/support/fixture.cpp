@@ -4,6 +4,8 @@
 #include "app/text_codec.h"
 
 #include <QFile>
+#include <QProcess>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -70,6 +72,34 @@ QStringList WorkingFolder::topicLines(int n) {
     }
     lines << QStringLiteral("[[qend");
     return lines;
+}
+
+ReadOnly::ReadOnly(const QString& path) : m_path(QFileInfo(path).absoluteFilePath()) {
+    const QFileInfo info(m_path);
+    if (::geteuid() == 0) {
+        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+    } else {
+        QFile::setPermissions(m_path, info.isDir() ? (QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+                                                   : QFileDevice::ReadOwner);
+    }
+    // Probe: can something still be written?
+    if (info.isDir()) {
+        const QString probe = m_path + QStringLiteral("/.probe");
+        m_effective = !QDir().mkdir(probe);
+        if (!m_effective)
+            QDir().rmdir(probe);
+    } else {
+        QFile f(m_path);
+        m_effective = !f.open(QIODevice::Append);
+    }
+}
+
+ReadOnly::~ReadOnly() {
+    if (m_immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_path});
+    else
+        QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
 }
 
 void ProgramTest::SetUp() {

@@ -38,6 +38,21 @@ private:
     QString m_previous;
 };
 
+// Makes a file or folder unwritable for the test's lifetime, also for root (tests run as root in
+// CI, where permission bits do not stop writes): chmod for others, the immutable attribute for
+// root. effective() tells whether writing really fails now; tests skip when it does not.
+class ReadOnly {
+public:
+    explicit ReadOnly(const QString& path);
+    ~ReadOnly();
+    bool effective() const { return m_effective; }
+
+private:
+    QString m_path;
+    bool m_immutable = false;
+    bool m_effective = false;
+};
+
 // What the seams saw during a test.
 struct SeamLog {
     QStringList errorBoxes;
