@@ -1,15 +1,180 @@
 // The subject and topic catalogue: the two lists, choices and Refresh.
 #include "app/main_window.h"
 
+#include "app/paths.h"
+#include "content/catalogue_listing.h"
+#include "content/topic_file.h"
+
 using namespace kovima;
 
-void TForm1::FillCatalogue() {}
+namespace {
 
-void TForm1::ListTopics() {}
+const QString Subjects = QStringLiteral("subjects");
 
-void TForm1::CbxSubjectClick() {}
+QString numberCaption(std::uint16_t questions) {
+    return QStringLiteral("0  of  ") + QString::number(questions);
+}
 
-void TForm1::CbxTopicChange() {}
+// Shows a checked topic's count in the number panel and keeps it as the total.
+void showCheckedCount(TForm1& f) {
+    f.PnlNumber->setText(numberCaption(f.state.topic.NumberOfQuestions));
+    f.state.topic.TotalQuestions = f.state.topic.NumberOfQuestions;
+}
 
-void TForm1::BtnRefreshClick() {}
+// The idle display: panels instead of the two text boxes.
+void bringDisplayToRest(TForm1& f) {
+    f.MemoQuestion->hide();
+    f.MemoAnswer->hide();
+    f.PnlQuestion->show();
+    f.PnlAnswer->show();
+    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+}
 
+} // namespace
+
+void TForm1::FillCatalogue() {
+    CbxSubject->clear();
+    CbxSubject->addItems(subjectNames(listFolder(Subjects, false)));
+    if (CbxSubject->count() > 0)
+        CbxSubject->setCurrentIndex(0);
+
+    CbxTopic->clear();
+    ListTopics();
+    if (CbxTopic->count() > 0)
+        CbxTopic->setCurrentIndex(0);
+
+    if (CbxTopic->count() == 0) {
+        state.problems.NothingToStudy = true;
+        state.problems.NoTopics = true;
+        state.problems.TopicUnusable = true;
+        return;
+    }
+    CheckTopicFile();
+    showCheckedCount(*this);
+}
+
+void TForm1::ListTopics() {
+    if (CbxSubject->currentIndex() < 0)
+        return;
+    const QString folder = Subjects + QLatin1Char('/') + CbxSubject->currentText();
+    CbxTopic->addItems(topicNames(listFolder(folder, true)));
+}
+
+void TForm1::CbxSubjectClick() {
+    CbxTopic->clear();
+    setBackground(CbxSubject, Qt::white);
+    if (!paths::dirExists(Subjects + QLatin1Char('/') + CbxSubject->currentText())) {
+        FillCatalogue();
+        return;
+    }
+    ListTopics();
+    LblTopic->setCaption(QStringLiteral("TOPIC"));
+    if (CbxTopic->count() > 0)
+        CbxTopic->setCurrentIndex(0);
+    bringDisplayToRest(*this);
+    ResetStatistics();
+    DisarmAutoAdvance();
+
+    state.problems.NoTopics = false;
+    CheckTopicFile();
+    if (state.problems.TopicUnusable) {
+        ShowProblemReport();
+        return;
+    }
+    BtnStartStop->setEnabled(true);
+    CbxTopic->setEnabled(true);
+    focusControl(CbxTopic);
+    setBackground(CbxTopic, Qt::white);
+    setBackground(CbxSubject, Qt::white);
+    CbxMode->setEnabled(true);
+    CbxSequence->setEnabled(!isPractice());
+    showCheckedCount(*this);
+}
+
+void TForm1::CbxTopicChange() {
+    if (!paths::fileExists(topicPath())) {
+        BtnRefreshClick();
+        return;
+    }
+    CheckTopicFile();
+    if (state.problems.TopicUnusable) {
+        BtnClock->setEnabled(false);
+        setBackground(PnlTimer, buttonFace());
+        ShowProblemReport();
+    } else {
+        BtnStartStop->setEnabled(true);
+        focusControl(BtnStartStop);
+        setBackground(CbxTopic, Qt::white);
+        CbxMode->setEnabled(true);
+        showCheckedCount(*this);
+    }
+    bringDisplayToRest(*this);
+    ResetStatistics();
+    DisarmAutoAdvance();
+}
+
+void TForm1::BtnRefreshClick() {
+    FillCatalogue();
+
+    state.AutoAdvanceArmed = false;
+    PnlTimer->setGeometry(476, 199, 239, 30);
+    BtnClock->setGeometry(480, 202, 232, 25);
+    BtnClock->setText(QStringLiteral("Au&tomatic  Advance"));
+
+    CbxMode->selectText(QStringLiteral("Learning"));
+    CbxSequence->selectText(QStringLiteral("Regular"));
+
+    CheckBox1->setChecked(false);
+    CheckBox1->setEnabled(false);
+    CheckBox1->setText(QStringLiteral(" Display each question once only"));
+
+    HideStatistics();
+
+    BtnSearch->show();
+    BtnSearch->setEnabled(false);
+    PnlTimer->show();
+    setBackground(PnlTimer, buttonFace());
+
+    BmbCorrect->hide();
+    BmbIncorrect->hide();
+    BtnNext->show();
+    BtnNext->resize(BtnNext->width(), 48);
+    BtnPrevious->show();
+
+    ProblemFlags& problems = state.problems;
+    if (CbxSubject->count() == 0) {
+        problems.NothingToStudy = true;
+        ShowProblemReport();
+        return;
+    }
+    setBackground(CbxSubject, Qt::white);
+    problems.NoTopics = false;
+    if (CbxTopic->count() == 0) {
+        problems.NothingToStudy = true;
+        problems.NoTopics = true;
+        ShowProblemReport();
+        return;
+    }
+
+    // The first topic is judged again from what the fill's check left.
+    if (!isWellFormed(state.check)) {
+        problems.CorruptTopic = true;
+        problems.TopicUnusable = true;
+        ShowProblemReport();
+        return;
+    }
+    problems.CorruptTopic = false;
+    if (state.topic.NumberOfQuestions < 2) {
+        problems.NothingToStudy = true;
+        ShowProblemReport();
+    } else {
+        CbxSubject->setEnabled(true);
+        CbxTopic->setEnabled(true);
+        setBackground(CbxTopic, Qt::white);
+        BtnStartStop->setEnabled(true);
+        CbxMode->setEnabled(true);
+        CbxSequence->setEnabled(true);
+        BtnClock->setEnabled(true);
+    }
+    focusControl(CbxSubject);
+}
