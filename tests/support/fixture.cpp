@@ -57,7 +57,7 @@ QByteArray WorkingFolder::readBytes(const QString& relative) const {
 void WorkingFolder::mkdir(const QString& relative) const { QDir(m_dir.path()).mkpath(relative); }
 
 void WorkingFolder::addDefaultJpg(const QString& relative) const {
-    QFile source(QStringLiteral(KOVIMA_TEST_DATA "/../../resources/default.jpg"));
+    QFile source(QStringLiteral(KOVIMA_SOURCE_DIR "/resources/default.jpg"));
     if (!source.open(QIODevice::ReadOnly))
         ADD_FAILURE() << "missing resources/default.jpg";
     writeBytes(relative, source.readAll());
