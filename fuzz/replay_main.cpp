@@ -13,14 +13,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
         return 2;
     }
-    const QDir dir(QString::fromLocal8Bit(argv[1]));
-    const auto files = dir.entryInfoList(QDir::Files);
+    // Absolute paths first: a target may change the current folder.
+    const QDir dir(QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath());
+    QStringList files;
+    for (const QFileInfo& info : dir.entryInfoList(QDir::Files))
+        files << info.absoluteFilePath();
     if (files.isEmpty()) {
         std::fprintf(stderr, "empty corpus: %s\n", argv[1]);
         return 1;
     }
-    for (const QFileInfo& info : files) {
-        QFile f(info.absoluteFilePath());
+    for (const QString& path : files) {
+        QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             return 1;
         const QByteArray bytes = f.readAll();
