@@ -1,0 +1,832 @@
+// Quillo's main window: its controls, the handlers of the subject, topic and record buttons.
+#include "editor/editor_window.h"
+
+#include "app/io_error.h"
+#include "app/text_codec.h"
+#include "editor/flashcard_import.h"
+#include "editor/font_line.h"
+#include "editor/topic_store.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+const QString Title = QStringLiteral("Quillo");
+const QColor GoodColour(0x00, 0x70, 0x00);
+const QColor BadColour(0xB0, 0x00, 0x00);
+
+template <class T> T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items) {
+    auto* box = named(new QComboBox(parent), name);
+    box->addItems(items);
+    return box;
+}
+
+QString firstLine(const QString& text) {
+    return text.section(QLatin1Char('\n'), 0, 0);
+}
+
+} // namespace
+
+QuilloWindow::QuilloWindow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("QuilloWindow"));
+    setWindowTitle(Title);
+    buildControls();
+    connectHandlers();
+    kovima::runGuarded([this] {
+        fillSubjects();
+        fillMedia();
+    });
+    updateStates();
+}
+
+void QuilloWindow::buildControls() {
+    auto* left = new QVBoxLayout;
+    left->addWidget(new QLabel(QStringLiteral("Subjects"), this));
+    LstSubjects = named(new QListWidget(this), "LstSubjects");
+    left->addWidget(LstSubjects, 2);
+    auto* subjectButtons = new QHBoxLayout;
+    BtnNewSubject = button(this, "BtnNewSubject", QStringLiteral("&New..."));
+    BtnRenameSubject = button(this, "BtnRenameSubject", QStringLiteral("Rena&me..."));
+    BtnDeleteSubject = button(this, "BtnDeleteSubject", QStringLiteral("Delete"));
+    for (auto* b : {BtnNewSubject, BtnRenameSubject, BtnDeleteSubject})
+        subjectButtons->addWidget(b);
+    left->addLayout(subjectButtons);
+
+    left->addWidget(new QLabel(QStringLiteral("Topics"), this));
+    LstTopics = named(new QListWidget(this), "LstTopics");
+    left->addWidget(LstTopics, 3);
+    auto* topicButtons = new QGridLayout;
+    BtnNewTopic = button(this, "BtnNewTopic", QStringLiteral("New &topic..."));
+    BtnRenameTopic = button(this, "BtnRenameTopic", QStringLiteral("Rename..."));
+    BtnDeleteTopic = button(this, "BtnDeleteTopic", QStringLiteral("Delete"));
+    BtnCombine = button(this, "BtnCombine", QStringLiteral("&Combine..."));
+    BtnImport = button(this, "BtnImport", QStringLiteral("&Import..."));
+    topicButtons->addWidget(BtnNewTopic, 0, 0);
+    topicButtons->addWidget(BtnRenameTopic, 0, 1);
+    topicButtons->addWidget(BtnDeleteTopic, 0, 2);
+    topicButtons->addWidget(BtnCombine, 1, 0);
+    topicButtons->addWidget(BtnImport, 1, 1);
+    left->addLayout(topicButtons);
+
+    auto* right = new QVBoxLayout;
+    LblTopicName = named(new QLabel(QStringLiteral("No topic open"), this), "LblTopicName");
+    QFont bold = LblTopicName->font();
+    bold.setBold(true);
+    LblTopicName->setFont(bold);
+    right->addWidget(LblTopicName);
+
+    auto* recordRow = new QHBoxLayout;
+    LstRecords = named(new QListWidget(this), "LstRecords");
+    recordRow->addWidget(LstRecords, 1);
+    auto* recordButtons = new QVBoxLayout;
+    BtnAddRecord = button(this, "BtnAddRecord", QStringLiteral("&Add"));
+    BtnRemoveRecord = button(this, "BtnRemoveRecord", QStringLiteral("&Remove"));
+    BtnMoveUp = button(this, "BtnMoveUp", QStringLiteral("&Up"));
+    BtnMoveDown = button(this, "BtnMoveDown", QStringLiteral("Do&wn"));
+    BtnRenumber = button(this, "BtnRenumber", QStringLiteral("Re&number"));
+    for (auto* b : {BtnAddRecord, BtnRemoveRecord, BtnMoveUp, BtnMoveDown, BtnRenumber})
+        recordButtons->addWidget(b);
+    recordButtons->addStretch();
+    recordRow->addLayout(recordButtons);
+    right->addLayout(recordRow, 2);
+
+    auto* fields = new QFormLayout;
+    EdtLabel = named(new QLineEdit(this), "EdtLabel");
+    fields->addRow(QStringLiteral("&Label:"), EdtLabel);
+    CbxMedia = named(new QComboBox(this), "CbxMedia");
+    fields->addRow(QStringLiteral("&Media:"), CbxMedia);
+    right->addLayout(fields);
+
+    auto* fonts = named(new QGroupBox(QStringLiteral("Fonts"), this), "GrpFonts");
+    auto* fontGrid = new QGridLayout(fonts);
+    ChkOwnFonts =
+        named(new QCheckBox(QStringLiteral("Own &fonts for this question"), fonts), "ChkOwnFonts");
+    fontGrid->addWidget(ChkOwnFonts, 0, 0, 1, 3);
+    LblFontLine = named(new QLabel(fonts), "LblFontLine");
+    fontGrid->addWidget(LblFontLine, 0, 3);
+    CbxMediaSize = choiceBox(fonts, "CbxMediaSize", sizeChoices());
+    CbxMediaFont = choiceBox(fonts, "CbxMediaFont", mediaFontChoices());
+    CbxMediaAlign = choiceBox(fonts, "CbxMediaAlign", alignChoices());
+    CbxQuestionSize = choiceBox(fonts, "CbxQuestionSize", sizeChoices());
+    CbxQuestionFont = choiceBox(fonts, "CbxQuestionFont", textFontChoices());
+    CbxQuestionAlign = choiceBox(fonts, "CbxQuestionAlign", alignChoices());
+    CbxAnswerSize = choiceBox(fonts, "CbxAnswerSize", sizeChoices());
+    CbxAnswerFont = choiceBox(fonts, "CbxAnswerFont", textFontChoices());
+    CbxAnswerAlign = choiceBox(fonts, "CbxAnswerAlign", alignChoices());
+    CbxPicture = choiceBox(fonts, "CbxPicture", pictureChoices());
+    const std::pair<QString, std::array<QComboBox*, 3>> rows[] = {
+        {QStringLiteral("Media text"), {CbxMediaSize, CbxMediaFont, CbxMediaAlign}},
+        {QStringLiteral("Question"), {CbxQuestionSize, CbxQuestionFont, CbxQuestionAlign}},
+        {QStringLiteral("Answer"), {CbxAnswerSize, CbxAnswerFont, CbxAnswerAlign}}};
+    int r = 1;
+    for (const auto& [caption, boxes] : rows) {
+        fontGrid->addWidget(new QLabel(caption, fonts), r, 0);
+        for (int c = 0; c < 3; ++c)
+            fontGrid->addWidget(boxes[std::size_t(c)], r, c + 1);
+        ++r;
+    }
+    fontGrid->addWidget(new QLabel(QStringLiteral("Pictures"), fonts), r, 0);
+    fontGrid->addWidget(CbxPicture, r, 1, 1, 2);
+    right->addWidget(fonts);
+
+    auto* texts = new QHBoxLayout;
+    auto* questionColumn = new QVBoxLayout;
+    questionColumn->addWidget(new QLabel(QStringLiteral("&Question"), this));
+    MemoQuestion = named(new QPlainTextEdit(this), "MemoQuestion");
+    questionColumn->addWidget(MemoQuestion);
+    auto* answerColumn = new QVBoxLayout;
+    answerColumn->addWidget(new QLabel(QStringLiteral("A&nswer"), this));
+    MemoAnswer = named(new QPlainTextEdit(this), "MemoAnswer");
+    answerColumn->addWidget(MemoAnswer);
+    texts->addLayout(questionColumn);
+    texts->addLayout(answerColumn);
+    right->addLayout(texts, 3);
+
+    auto* saveRow = new QHBoxLayout;
+    LblVerdict = named(new QLabel(this), "LblVerdict");
+    LblVerdict->setWordWrap(true);
+    saveRow->addWidget(LblVerdict, 1);
+    BtnSave = button(this, "BtnSave", QStringLiteral("&Save"));
+    saveRow->addWidget(BtnSave);
+    right->addLayout(saveRow);
+
+    auto* main = new QHBoxLayout(this);
+    main->addLayout(left, 2);
+    main->addLayout(right, 5);
+    resize(1000, 700);
+}
+
+void QuilloWindow::connectHandlers() {
+    using kovima::guarded;
+    connect(LstSubjects, &QListWidget::currentRowChanged, this,
+            guarded([this] { subjectChosen(); }));
+    connect(LstTopics, &QListWidget::currentRowChanged, this, guarded([this] { topicChosen(); }));
+    connect(BtnNewSubject, &QPushButton::clicked, this, guarded([this] { newSubject(); }));
+    connect(BtnRenameSubject, &QPushButton::clicked, this, guarded([this] { renameSubject(); }));
+    connect(BtnDeleteSubject, &QPushButton::clicked, this, guarded([this] { deleteSubject(); }));
+    connect(BtnNewTopic, &QPushButton::clicked, this, guarded([this] { newTopic(); }));
+    connect(BtnRenameTopic, &QPushButton::clicked, this, guarded([this] { renameTopic(); }));
+    connect(BtnDeleteTopic, &QPushButton::clicked, this, guarded([this] { deleteTopic(); }));
+    connect(BtnCombine, &QPushButton::clicked, this, guarded([this] { combineTopics(); }));
+    connect(BtnImport, &QPushButton::clicked, this, guarded([this] { importClicked(); }));
+    connect(BtnSave, &QPushButton::clicked, this, guarded([this] { save(); }));
+    connect(BtnAddRecord, &QPushButton::clicked, this, [this] { addRecord(); });
+    connect(BtnRemoveRecord, &QPushButton::clicked, this, [this] { removeRecord(); });
+    connect(BtnMoveUp, &QPushButton::clicked, this, [this] { moveRecord(-1); });
+    connect(BtnMoveDown, &QPushButton::clicked, this, [this] { moveRecord(1); });
+    connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumberRecords(); });
+    connect(LstRecords, &QListWidget::currentRowChanged, this,
+            [this](int row) { showRecord(row); });
+    connect(EdtLabel, &QLineEdit::textChanged, this, [this] { fieldsChanged(); });
+    connect(CbxMedia, &QComboBox::currentIndexChanged, this, [this] { fieldsChanged(); });
+    connect(MemoQuestion, &QPlainTextEdit::textChanged, this, [this] { fieldsChanged(); });
+    connect(MemoAnswer, &QPlainTextEdit::textChanged, this, [this] { fieldsChanged(); });
+    connect(ChkOwnFonts, &QCheckBox::toggled, this, [this] { fontChoicesChanged(); });
+    for (QComboBox* box :
+         {CbxMediaSize, CbxMediaFont, CbxMediaAlign, CbxQuestionSize, CbxQuestionFont,
+          CbxQuestionAlign, CbxAnswerSize, CbxAnswerFont, CbxAnswerAlign, CbxPicture})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { fontChoicesChanged(); });
+}
+
+// ---- Lists of subjects, topics and media files ----
+
+void QuilloWindow::fillSubjects(const QString& select) {
+    m_filling = true;
+    LstSubjects->clear();
+    LstSubjects->addItems(subjects());
+    m_filling = false;
+    int row = 0;
+    for (int i = 0; i < LstSubjects->count(); ++i) {
+        if (LstSubjects->item(i)->text().compare(select, Qt::CaseInsensitive) == 0)
+            row = i;
+    }
+    if (LstSubjects->count() > 0 && LstSubjects->currentRow() != row)
+        LstSubjects->setCurrentRow(row);
+    else
+        subjectChosen();
+}
+
+void QuilloWindow::fillTopics(const QString& select) {
+    m_filling = true;
+    LstTopics->clear();
+    const QString subject = currentSubject();
+    if (!subject.isEmpty())
+        LstTopics->addItems(topics(subject));
+    for (int i = 0; i < LstTopics->count(); ++i) {
+        if (LstTopics->item(i)->text().compare(select, Qt::CaseInsensitive) == 0)
+            LstTopics->setCurrentRow(i);
+    }
+    m_filling = false;
+    updateStates();
+}
+
+void QuilloWindow::fillMedia() {
+    m_filling = true;
+    CbxMedia->clear();
+    CbxMedia->addItem(DefaultMedia);
+    CbxMedia->addItems(mediaFiles());
+    m_filling = false;
+}
+
+void QuilloWindow::subjectChosen() {
+    if (m_filling)
+        return;
+    fillTopics();
+    if (m_open && m_subject.compare(currentSubject(), Qt::CaseInsensitive) == 0) {
+        // Keep the open topic chosen in its own subject's list.
+        m_filling = true;
+        for (int i = 0; i < LstTopics->count(); ++i) {
+            if (LstTopics->item(i)->text() == m_topicName)
+                LstTopics->setCurrentRow(i);
+        }
+        m_filling = false;
+    } else if (LstTopics->count() > 0) {
+        LstTopics->setCurrentRow(0);
+    }
+    updateStates();
+}
+
+void QuilloWindow::topicChosen() {
+    if (m_filling)
+        return;
+    const QString name = currentTopic();
+    if (name.isEmpty() || (m_open && m_subject == currentSubject() && m_topicName == name))
+        return;
+    if (!maybeSave()) {
+        fillSubjects(m_subject);
+        fillTopics(m_topicName);
+        return;
+    }
+    openTopic(currentSubject(), name);
+}
+
+void QuilloWindow::openTopic(const QString& subject, const QString& name) {
+    m_topic = readTopic(subject, name);
+    m_subject = subject;
+    m_topicName = name;
+    m_open = true;
+    fillMedia();
+    m_filling = true;
+    LstRecords->clear();
+    for (std::size_t i = 0; i < m_topic.records.size(); ++i)
+        LstRecords->addItem(QString());
+    m_filling = false;
+    for (int i = 0; i < LstRecords->count(); ++i)
+        refreshRecordItem(i);
+    m_shownRecord = -1;
+    if (LstRecords->count() > 0)
+        LstRecords->setCurrentRow(0);
+    else
+        showRecord(-1);
+    setModified(false);
+    QString problem;
+    if (const auto bytes = topicBytes(m_topic, &problem)) {
+        const Verdict v = checkBytes(*bytes);
+        showVerdict(v.text, v.usable);
+    } else {
+        showVerdict(problem, false);
+    }
+}
+
+void QuilloWindow::closeTopic() {
+    m_topic = Topic{};
+    m_subject.clear();
+    m_topicName.clear();
+    m_open = false;
+    m_filling = true;
+    LstRecords->clear();
+    m_filling = false;
+    m_shownRecord = -1;
+    showRecord(-1);
+    setModified(false);
+    LblVerdict->clear();
+}
+
+// ---- Subjects and topics ----
+
+void QuilloWindow::newSubject() {
+    const auto name =
+        askName(QStringLiteral("New subject"), QStringLiteral("Name of the subject:"), {});
+    if (!name)
+        return;
+    if (const auto refused = createSubject(*name))
+        return tell(*refused);
+    fillSubjects(*name);
+}
+
+void QuilloWindow::renameSubject() {
+    const QString from = currentSubject();
+    if (from.isEmpty())
+        return;
+    if (m_open && m_subject == from && !maybeSave())
+        return;
+    const auto to =
+        askName(QStringLiteral("Rename subject"), QStringLiteral("New name of the subject:"), from);
+    if (!to || *to == from)
+        return;
+    if (const auto refused = quillo::renameSubject(from, *to))
+        return tell(*refused);
+    if (m_open && m_subject == from)
+        m_subject = *to;
+    fillSubjects(*to);
+    updateStates();
+}
+
+void QuilloWindow::deleteSubject() {
+    const QString name = currentSubject();
+    if (name.isEmpty())
+        return;
+    const int count = int(topics(name).size());
+    if (!confirm(
+            QStringLiteral("Delete the subject \"%1\" with its %2 topic(s)? This cannot be undone.")
+                .arg(name)
+                .arg(count)))
+        return;
+    if (m_open && m_subject == name)
+        closeTopic();
+    if (const auto refused = quillo::deleteSubject(name))
+        tell(*refused);
+    fillSubjects();
+}
+
+void QuilloWindow::newTopic() {
+    const QString subject = currentSubject();
+    if (subject.isEmpty())
+        return tell(QStringLiteral("Please create or choose a subject first."));
+    if (!maybeSave())
+        return;
+    const auto name =
+        askName(QStringLiteral("New topic"), QStringLiteral("Name of the topic:"), {});
+    if (!name)
+        return;
+    if (const auto refused = createTopic(subject, *name))
+        return tell(*refused);
+    openTopic(subject, *name);
+    fillTopics(*name);
+}
+
+void QuilloWindow::renameTopic() {
+    const QString subject = currentSubject();
+    const QString from = currentTopic();
+    if (from.isEmpty())
+        return;
+    const bool isOpen = m_open && m_subject == subject && m_topicName == from;
+    const auto to =
+        askName(QStringLiteral("Rename topic"), QStringLiteral("New name of the topic:"), from);
+    if (!to || *to == from)
+        return;
+    if (const auto refused = quillo::renameTopic(subject, from, *to))
+        return tell(*refused);
+    if (isOpen) {
+        m_topicName = *to;
+        setModified(m_modified);
+    }
+    fillTopics(*to);
+}
+
+void QuilloWindow::deleteTopic() {
+    const QString subject = currentSubject();
+    const QString name = currentTopic();
+    if (name.isEmpty())
+        return;
+    if (!confirm(QStringLiteral("Delete the topic \"%1\" of \"%2\"? This cannot be undone.")
+                     .arg(name, subject)))
+        return;
+    if (m_open && m_subject == subject && m_topicName == name)
+        closeTopic();
+    if (const auto refused = quillo::deleteTopic(subject, name))
+        tell(*refused);
+    fillTopics();
+}
+
+void QuilloWindow::combineTopics() {
+    if (!maybeSave())
+        return;
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgCombine"));
+    dialog.setWindowTitle(QStringLiteral("Combine topics"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("Tick the topics to combine, in order:"), &dialog));
+    auto* list = named(new QListWidget(&dialog), "LstChoose");
+    for (const QString& subject : subjects()) {
+        for (const QString& topic : topics(subject)) {
+            auto* item = new QListWidgetItem(subject + QStringLiteral(" / ") + topic, list);
+            item->setData(Qt::UserRole, subject);
+            item->setData(Qt::UserRole + 1, topic);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(Qt::Unchecked);
+        }
+    }
+    layout->addWidget(list);
+    layout->addWidget(new QLabel(
+        QStringLiteral("Name of the combined topic (subject \"%1\"):").arg(CombinedSubject),
+        &dialog));
+    auto* nameEdit = named(new QLineEdit(&dialog), "EdtCombinedName");
+    layout->addWidget(nameEdit);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("BtnCombineOk"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("BtnCombineCancel"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+
+    std::vector<Topic> parts;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        if (item->checkState() == Qt::Checked)
+            parts.push_back(readTopic(item->data(Qt::UserRole).toString(),
+                                      item->data(Qt::UserRole + 1).toString()));
+    }
+    if (parts.size() < 2)
+        return tell(QStringLiteral("Please tick at least two topics to combine."));
+    const QString name = nameEdit->text();
+    if (const auto problem = nameProblem(name))
+        return tell(*problem);
+    Topic combined = combine(parts);
+    if (int(combined.records.size()) > MaxRecords)
+        return tell(
+            QStringLiteral("Together these topics have %1 questions; a topic holds at most %2.")
+                .arg(combined.records.size())
+                .arg(MaxRecords));
+    QString subject = CombinedSubject;
+    for (const QString& existing : subjects()) {
+        if (existing.compare(CombinedSubject, Qt::CaseInsensitive) == 0)
+            subject = existing;
+    }
+    if (!subjects().contains(subject)) {
+        if (const auto refused = createSubject(subject))
+            return tell(*refused);
+    }
+    if (topicExists(subject, name))
+        return tell(
+            QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject));
+    const SaveResult result = saveTopic(subject, name, combined);
+    if (!result.saved)
+        return tell(result.message);
+    fillSubjects(subject);
+    openTopic(subject, name);
+    fillTopics(name);
+}
+
+void QuilloWindow::importClicked() {
+    if (currentSubject().isEmpty())
+        return tell(QStringLiteral("Please create or choose a subject first."));
+    if (!maybeSave())
+        return;
+    QFileDialog dialog(this, QStringLiteral("Import question and answer pairs"));
+    dialog.setObjectName(QStringLiteral("DlgImport"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Flashcard exports (*.csv *.tsv *.txt)"), QStringLiteral("All files (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    importFile(dialog.selectedFiles().constFirst());
+}
+
+void QuilloWindow::importFile(const QString& path) {
+    kovima::runGuarded([&] {
+        const QString subject = currentSubject();
+        if (subject.isEmpty())
+            return tell(QStringLiteral("Please create or choose a subject first."));
+        const ImportResult imported = importFlashcards(decodeExport(kovima::readFileBytes(path)));
+        if (imported.topic.records.empty())
+            return tell(QStringLiteral("No question and answer pairs were found in \"%1\".")
+                            .arg(QFileInfo(path).fileName()));
+        QString suggestion = QFileInfo(path).completeBaseName();
+        for (int n = 2; topicExists(subject, suggestion); ++n)
+            suggestion = QFileInfo(path).completeBaseName() + QStringLiteral(" %1").arg(n);
+        const auto name =
+            askName(QStringLiteral("Import"), QStringLiteral("Name of the new topic:"), suggestion);
+        if (!name)
+            return;
+        if (const auto problem = nameProblem(*name))
+            return tell(*problem);
+        if (topicExists(subject, *name))
+            return tell(QStringLiteral("A topic called \"%1\" exists already.").arg(*name));
+        const SaveResult result = saveTopic(subject, *name, imported.topic);
+        QString report =
+            QStringLiteral("%1 question(s) imported.").arg(imported.topic.records.size());
+        if (!imported.skippedRows.isEmpty())
+            report += QStringLiteral(" %1 row(s) with fewer than two fields were skipped.")
+                          .arg(imported.skippedRows.size());
+        if (!result.saved) {
+            // Keep the pairs open so the person can mend what the file cannot hold.
+            closeTopic();
+            m_topic = imported.topic;
+            m_subject = subject;
+            m_topicName = *name;
+            m_open = true;
+            fillMedia();
+            m_filling = true;
+            for (std::size_t i = 0; i < m_topic.records.size(); ++i)
+                LstRecords->addItem(QString());
+            m_filling = false;
+            for (int i = 0; i < LstRecords->count(); ++i)
+                refreshRecordItem(i);
+            LstRecords->setCurrentRow(0);
+            setModified(true);
+            showVerdict(result.message, false);
+            return tell(report + QStringLiteral("\n\n") + result.message);
+        }
+        openTopic(subject, *name);
+        fillTopics(*name);
+        tell(report);
+    });
+}
+
+bool QuilloWindow::save() {
+    if (!m_open)
+        return true;
+    const SaveResult result = saveTopic(m_subject, m_topicName, m_topic);
+    showVerdict(result.message, result.saved);
+    if (!result.saved) {
+        tell(result.message);
+        return false;
+    }
+    setModified(false);
+    if (m_subject == currentSubject())
+        fillTopics(m_topicName);
+    return true;
+}
+
+// ---- Records ----
+
+void QuilloWindow::addRecord() {
+    if (!m_open)
+        return;
+    if (int(m_topic.records.size()) >= MaxRecords)
+        return tell(QStringLiteral("A topic holds at most %1 questions.").arg(MaxRecords));
+    const int row = currentRecord() + 1;
+    Record r;
+    r.label = QString::number(m_topic.records.size() + 1);
+    m_topic.records.insert(m_topic.records.begin() + row, r);
+    m_filling = true;
+    LstRecords->insertItem(row, QString());
+    m_filling = false;
+    refreshRecordItem(row);
+    m_shownRecord = -1;
+    LstRecords->setCurrentRow(row);
+    setModified(true);
+    MemoQuestion->setFocus();
+}
+
+void QuilloWindow::removeRecord() {
+    const int row = currentRecord();
+    if (row < 0)
+        return;
+    m_topic.records.erase(m_topic.records.begin() + row);
+    m_shownRecord = -1;
+    delete LstRecords->takeItem(row);
+    showRecord(LstRecords->currentRow());
+    setModified(true);
+}
+
+void QuilloWindow::moveRecord(int by) {
+    const int row = currentRecord();
+    const int to = row + by;
+    if (row < 0 || to < 0 || to >= int(m_topic.records.size()))
+        return;
+    std::swap(m_topic.records[std::size_t(row)], m_topic.records[std::size_t(to)]);
+    refreshRecordItem(row);
+    refreshRecordItem(to);
+    m_shownRecord = -1;
+    LstRecords->setCurrentRow(to);
+    setModified(true);
+}
+
+void QuilloWindow::renumberRecords() {
+    if (m_topic.records.empty())
+        return;
+    renumber(m_topic);
+    for (int i = 0; i < LstRecords->count(); ++i)
+        refreshRecordItem(i);
+    m_shownRecord = -1;
+    showRecord(currentRecord());
+    setModified(true);
+}
+
+void QuilloWindow::showRecord(int row) {
+    if (m_filling)
+        return;
+    m_shownRecord = row;
+    m_filling = true;
+    const bool valid = row >= 0 && row < int(m_topic.records.size());
+    const Record r = valid ? m_topic.records[std::size_t(row)] : Record{};
+    EdtLabel->setText(valid ? r.label : QString());
+    int media = CbxMedia->findText(r.media, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (media < 0) {
+        // A name not among the files (missing, or written by hand) stays as it was.
+        CbxMedia->addItem(r.media);
+        media = CbxMedia->count() - 1;
+    }
+    CbxMedia->setCurrentIndex(media);
+    const auto code = decodeFontCode(r.font);
+    ChkOwnFonts->setChecked(code.has_value());
+    const FontCodeChoices c = code.value_or(FontCodeChoices{});
+    CbxMediaSize->setCurrentIndex(c.mediaSize);
+    CbxMediaFont->setCurrentIndex(c.mediaFont);
+    CbxMediaAlign->setCurrentIndex(c.mediaAlign);
+    CbxQuestionSize->setCurrentIndex(c.questionSize);
+    CbxQuestionFont->setCurrentIndex(c.questionFont);
+    CbxQuestionAlign->setCurrentIndex(c.questionAlign);
+    CbxAnswerSize->setCurrentIndex(c.answerSize);
+    CbxAnswerFont->setCurrentIndex(c.answerFont);
+    CbxAnswerAlign->setCurrentIndex(c.answerAlign);
+    CbxPicture->setCurrentIndex(c.stretchPicture);
+    LblFontLine->setText(valid ? QStringLiteral("Font line: ") + r.font : QString());
+    MemoQuestion->setPlainText(r.question);
+    MemoAnswer->setPlainText(r.answer);
+    m_filling = false;
+    updateStates();
+}
+
+void QuilloWindow::fieldsChanged() {
+    if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+        return;
+    Record& r = m_topic.records[std::size_t(m_shownRecord)];
+    r.label = EdtLabel->text();
+    r.media = CbxMedia->currentText();
+    r.question = MemoQuestion->toPlainText();
+    r.answer = MemoAnswer->toPlainText();
+    refreshRecordItem(m_shownRecord);
+    setModified(true);
+}
+
+void QuilloWindow::fontChoicesChanged() {
+    if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+        return;
+    Record& r = m_topic.records[std::size_t(m_shownRecord)];
+    if (ChkOwnFonts->isChecked()) {
+        FontCodeChoices c;
+        c.mediaSize = CbxMediaSize->currentIndex();
+        c.mediaFont = CbxMediaFont->currentIndex();
+        c.mediaAlign = CbxMediaAlign->currentIndex();
+        c.questionSize = CbxQuestionSize->currentIndex();
+        c.questionFont = CbxQuestionFont->currentIndex();
+        c.questionAlign = CbxQuestionAlign->currentIndex();
+        c.answerSize = CbxAnswerSize->currentIndex();
+        c.answerFont = CbxAnswerFont->currentIndex();
+        c.answerAlign = CbxAnswerAlign->currentIndex();
+        c.stretchPicture = CbxPicture->currentIndex();
+        r.font = encodeFontCode(c);
+    } else if (decodeFontCode(r.font)) {
+        r.font = DefaultFont;
+    }
+    LblFontLine->setText(QStringLiteral("Font line: ") + r.font);
+    setModified(true);
+    updateStates();
+}
+
+void QuilloWindow::refreshRecordItem(int row) {
+    if (row < 0 || row >= LstRecords->count() || row >= int(m_topic.records.size()))
+        return;
+    const Record& r = m_topic.records[std::size_t(row)];
+    LstRecords->item(row)->setText(QStringLiteral("%1  %2").arg(r.label, firstLine(r.question)));
+}
+
+// ---- States and messages ----
+
+void QuilloWindow::updateStates() {
+    const bool subject = !currentSubject().isEmpty();
+    const bool topic = !currentTopic().isEmpty();
+    BtnRenameSubject->setEnabled(subject);
+    BtnDeleteSubject->setEnabled(subject);
+    BtnNewTopic->setEnabled(subject);
+    BtnImport->setEnabled(subject);
+    BtnRenameTopic->setEnabled(topic);
+    BtnDeleteTopic->setEnabled(topic);
+    const int row = currentRecord();
+    const int count = int(m_topic.records.size());
+    const bool record = m_open && row >= 0 && row < count;
+    BtnAddRecord->setEnabled(m_open);
+    BtnRemoveRecord->setEnabled(record);
+    BtnMoveUp->setEnabled(record && row > 0);
+    BtnMoveDown->setEnabled(record && row < count - 1);
+    BtnRenumber->setEnabled(m_open && count > 0);
+    BtnSave->setEnabled(m_open);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{EdtLabel, CbxMedia, ChkOwnFonts, MemoQuestion, MemoAnswer})
+        w->setEnabled(record);
+    const bool fonts = record && ChkOwnFonts->isChecked();
+    for (QComboBox* box :
+         {CbxMediaSize, CbxMediaFont, CbxMediaAlign, CbxQuestionSize, CbxQuestionFont,
+          CbxQuestionAlign, CbxAnswerSize, CbxAnswerFont, CbxAnswerAlign, CbxPicture})
+        box->setEnabled(fonts);
+}
+
+void QuilloWindow::setModified(bool modified) {
+    m_modified = modified;
+    const QString name = m_open ? m_subject + QStringLiteral(" / ") + m_topicName : QString();
+    LblTopicName->setText(m_open ? name + (modified ? QStringLiteral("  (not saved)") : QString())
+                                 : QStringLiteral("No topic open"));
+    setWindowTitle(m_open ? (modified ? QStringLiteral("*") : QString()) + name +
+                                QStringLiteral(" - ") + Title
+                          : Title);
+    updateStates();
+}
+
+void QuilloWindow::showVerdict(const QString& text, bool good) {
+    LblVerdict->setText(text);
+    QPalette p = LblVerdict->palette();
+    p.setColor(QPalette::WindowText, good ? GoodColour : BadColour);
+    LblVerdict->setPalette(p);
+}
+
+bool QuilloWindow::maybeSave() {
+    if (!m_open || !m_modified)
+        return true;
+    QMessageBox box(QMessageBox::Question, Title,
+                    QStringLiteral("Save the changes to \"%1\"?").arg(m_topicName),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName(QStringLiteral("MsgUnsaved"));
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return save();
+    case QMessageBox::Discard:
+        closeTopic();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool QuilloWindow::confirm(const QString& text) {
+    QMessageBox box(QMessageBox::Warning, Title, text, QMessageBox::Yes | QMessageBox::No, this);
+    box.setObjectName(QStringLiteral("MsgConfirm"));
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QuilloWindow::tell(const QString& text) {
+    QMessageBox box(QMessageBox::Information, Title, text, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("MsgInfo"));
+    box.exec();
+}
+
+std::optional<QString> QuilloWindow::askName(const QString& title, const QString& prompt,
+                                             const QString& initial) {
+    QInputDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("DlgName"));
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+QString QuilloWindow::currentSubject() const {
+    const auto* item = LstSubjects->currentItem();
+    return item ? item->text() : QString();
+}
+
+QString QuilloWindow::currentTopic() const {
+    const auto* item = LstTopics->currentItem();
+    return item ? item->text() : QString();
+}
+
+int QuilloWindow::currentRecord() const {
+    return LstRecords->currentRow();
+}
+
+void QuilloWindow::closeEvent(QCloseEvent* event) {
+    bool leave = true;
+    kovima::runGuarded([&] { leave = maybeSave(); });
+    if (leave)
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace quillo

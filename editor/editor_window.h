@@ -1,0 +1,127 @@
+// Quillo's main window: subjects and topics on the left, the open topic's records on the right.
+#pragma once
+
+#include "editor/topic_model.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace quillo {
+
+class QuilloWindow : public QWidget {
+    Q_OBJECT
+  public:
+    explicit QuilloWindow(QWidget* parent = nullptr);
+
+    // Controls, named as their objectNames.
+    QListWidget* LstSubjects;
+    QPushButton* BtnNewSubject;
+    QPushButton* BtnRenameSubject;
+    QPushButton* BtnDeleteSubject;
+    QListWidget* LstTopics;
+    QPushButton* BtnNewTopic;
+    QPushButton* BtnRenameTopic;
+    QPushButton* BtnDeleteTopic;
+    QPushButton* BtnCombine;
+    QPushButton* BtnImport;
+
+    QLabel* LblTopicName;
+    QListWidget* LstRecords;
+    QPushButton* BtnAddRecord;
+    QPushButton* BtnRemoveRecord;
+    QPushButton* BtnMoveUp;
+    QPushButton* BtnMoveDown;
+    QPushButton* BtnRenumber;
+    QLineEdit* EdtLabel;
+    QComboBox* CbxMedia;
+    QCheckBox* ChkOwnFonts;
+    QComboBox* CbxMediaSize;
+    QComboBox* CbxMediaFont;
+    QComboBox* CbxMediaAlign;
+    QComboBox* CbxQuestionSize;
+    QComboBox* CbxQuestionFont;
+    QComboBox* CbxQuestionAlign;
+    QComboBox* CbxAnswerSize;
+    QComboBox* CbxAnswerFont;
+    QComboBox* CbxAnswerAlign;
+    QComboBox* CbxPicture;
+    QLabel* LblFontLine;
+    QPlainTextEdit* MemoQuestion;
+    QPlainTextEdit* MemoAnswer;
+    QPushButton* BtnSave;
+    QLabel* LblVerdict;
+
+    // The open topic as edited so far (not necessarily saved).
+    const Topic& topic() const { return m_topic; }
+    bool isModified() const { return m_modified; }
+
+    // Opens a flashcard export as a new topic of the chosen subject (the Import button after its
+    // file dialog).
+    void importFile(const QString& path);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildControls();
+    void connectHandlers();
+
+    void fillSubjects(const QString& select = {});
+    void fillTopics(const QString& select = {});
+    void fillMedia();
+    void subjectChosen();
+    void topicChosen();
+    void openTopic(const QString& subject, const QString& name);
+    void closeTopic();
+
+    void newSubject();
+    void renameSubject();
+    void deleteSubject();
+    void newTopic();
+    void renameTopic();
+    void deleteTopic();
+    void combineTopics();
+    void importClicked();
+    bool save();
+
+    void addRecord();
+    void removeRecord();
+    void moveRecord(int by);
+    void renumberRecords();
+
+    void showRecord(int row);
+    void fieldsChanged();
+    void fontChoicesChanged();
+    void refreshRecordItem(int row);
+    void updateStates();
+    void setModified(bool modified);
+    void showVerdict(const QString& text, bool good);
+
+    // Asks to save unsaved changes; false when the person cancels.
+    bool maybeSave();
+    bool confirm(const QString& text);
+    void tell(const QString& text);
+    std::optional<QString> askName(const QString& title, const QString& prompt,
+                                   const QString& initial);
+
+    QString currentSubject() const;
+    QString currentTopic() const;
+    int currentRecord() const;
+
+    Topic m_topic;
+    QString m_subject; // subject of the open topic; empty when none is open
+    QString m_topicName;
+    bool m_open = false;
+    bool m_modified = false;
+    bool m_filling = false; // controls are being set by the program, not by the person
+    int m_shownRecord = -1;
+};
+
+} // namespace quillo

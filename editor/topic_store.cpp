@@ -1,0 +1,273 @@
+// Subjects and topics in the working folder, found without regard to case through kovima::paths.
+#include "editor/topic_store.h"
+
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "app/text_codec.h"
+#include "content/topic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+
+namespace quillo {
+namespace {
+
+const QString SubjectsFolder = QStringLiteral("subjects");
+const QString MediaFolder = QStringLiteral("mediafiles");
+const QString TopicExtension = QStringLiteral(".txt");
+
+void sortNames(QStringList& names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+}
+
+QString subjectRelative(const QString& subject) {
+    return SubjectsFolder + u'/' + subject;
+}
+
+QString topicRelative(const QString& subject, const QString& topic) {
+    return subjectRelative(subject) + u'/' + topic + TopicExtension;
+}
+
+// The folder of an existing subject, or nullopt.
+std::optional<QString> subjectDir(const QString& subject) {
+    const QString relative = subjectRelative(subject);
+    if (!kovima::paths::dirExists(relative))
+        return std::nullopt;
+    return kovima::paths::resolve(relative);
+}
+
+std::optional<QString> topicFile(const QString& subject, const QString& topic) {
+    const QString relative = topicRelative(subject, topic);
+    if (!kovima::paths::fileExists(relative))
+        return std::nullopt;
+    return kovima::paths::resolve(relative);
+}
+
+// True when `to` names the same entry as `from` apart from letter case.
+bool sameButCase(const QString& from, const QString& to) {
+    return from.compare(to, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QString> noSubject(const QString& subject) {
+    return QStringLiteral("The subject \"%1\" no longer exists.").arg(subject);
+}
+
+std::optional<QString> noTopic(const QString& topic) {
+    return QStringLiteral("The topic \"%1\" no longer exists.").arg(topic);
+}
+
+} // namespace
+
+std::optional<QString> nameProblem(const QString& name) {
+    if (name.trimmed().isEmpty())
+        return QStringLiteral("Please enter a name.");
+    if (name != name.trimmed())
+        return QStringLiteral("A name may not begin or end with a blank.");
+    if (name.endsWith(u'.'))
+        return QStringLiteral("A name may not end with a full stop.");
+    static const QString forbidden = QStringLiteral("\\/:*?\"<>|");
+    for (const QChar c : name) {
+        if (forbidden.contains(c) || c.category() == QChar::Other_Control)
+            return QStringLiteral("A name may not hold the character \"%1\".").arg(c);
+    }
+    return std::nullopt;
+}
+
+QStringList subjects() {
+    QStringList names;
+    if (const auto dir = kovima::paths::resolve(SubjectsFolder); dir && QFileInfo(*dir).isDir())
+        names = QDir(*dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    sortNames(names);
+    return names;
+}
+
+QStringList topics(const QString& subject) {
+    QStringList names;
+    if (const auto dir = subjectDir(subject)) {
+        for (const QString& file : QDir(*dir).entryList(QDir::Files)) {
+            if (file.size() > TopicExtension.size() &&
+                file.endsWith(TopicExtension, Qt::CaseInsensitive))
+                names << file.chopped(TopicExtension.size());
+        }
+    }
+    sortNames(names);
+    return names;
+}
+
+QStringList mediaFiles() {
+    QStringList names;
+    if (const auto dir = kovima::paths::resolve(MediaFolder); dir && QFileInfo(*dir).isDir()) {
+        for (const QString& file : QDir(*dir).entryList(QDir::Files)) {
+            const QString ext = file.right(4).toUpper();
+            if (ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP") ||
+                ext == QLatin1String(".TXT"))
+                names << file;
+        }
+    }
+    sortNames(names);
+    return names;
+}
+
+std::optional<QString> createSubject(const QString& name) {
+    if (auto problem = nameProblem(name))
+        return problem;
+    if (kovima::paths::exists(subjectRelative(name)))
+        return QStringLiteral("A subject called \"%1\" exists already.").arg(name);
+    const QString parent = kovima::paths::ensureFolder(SubjectsFolder);
+    const QString path = parent + u'/' + name;
+    errno = 0;
+    if (!QDir().mkdir(path))
+        kovima::throwIoError(path, errno ? errno : EACCES);
+    return std::nullopt;
+}
+
+std::optional<QString> renameSubject(const QString& from, const QString& to) {
+    const auto dir = subjectDir(from);
+    if (!dir)
+        return noSubject(from);
+    if (auto problem = nameProblem(to))
+        return problem;
+    if (!sameButCase(from, to) && kovima::paths::exists(subjectRelative(to)))
+        return QStringLiteral("A subject called \"%1\" exists already.").arg(to);
+    const QString target = QFileInfo(*dir).absolutePath() + u'/' + to;
+    errno = 0;
+    if (!QDir().rename(*dir, target))
+        kovima::throwIoError(*dir, errno ? errno : EACCES);
+    return std::nullopt;
+}
+
+std::optional<QString> deleteSubject(const QString& name) {
+    const auto dir = subjectDir(name);
+    if (!dir)
+        return noSubject(name);
+    errno = 0;
+    if (!QDir(*dir).removeRecursively())
+        kovima::throwIoError(*dir, errno ? errno : EACCES);
+    return std::nullopt;
+}
+
+std::optional<QString> createTopic(const QString& subject, const QString& name) {
+    const auto dir = subjectDir(subject);
+    if (!dir)
+        return noSubject(subject);
+    if (auto problem = nameProblem(name))
+        return problem;
+    if (topicExists(subject, name))
+        return QStringLiteral("A topic called \"%1\" exists already.").arg(name);
+    kovima::writeCp1252Lines(*dir + u'/' + name + TopicExtension, serialise(Topic{}));
+    return std::nullopt;
+}
+
+std::optional<QString> renameTopic(const QString& subject, const QString& from, const QString& to) {
+    const auto file = topicFile(subject, from);
+    if (!file)
+        return noTopic(from);
+    if (auto problem = nameProblem(to))
+        return problem;
+    if (!sameButCase(from, to) && topicExists(subject, to))
+        return QStringLiteral("A topic called \"%1\" exists already.").arg(to);
+    // Keep the extension's own spelling.
+    const QString target =
+        QFileInfo(*file).absolutePath() + u'/' + to + file->right(TopicExtension.size());
+    errno = 0;
+    if (!QFile::rename(*file, target))
+        kovima::throwIoError(*file, errno ? errno : EACCES);
+    return std::nullopt;
+}
+
+std::optional<QString> deleteTopic(const QString& subject, const QString& name) {
+    const auto file = topicFile(subject, name);
+    if (!file)
+        return noTopic(name);
+    errno = 0;
+    if (!QFile::remove(*file))
+        kovima::throwIoError(*file, errno ? errno : EACCES);
+    return std::nullopt;
+}
+
+bool topicExists(const QString& subject, const QString& name) {
+    return kovima::paths::exists(topicRelative(subject, name));
+}
+
+Topic readTopic(const QString& subject, const QString& name) {
+    const auto file = topicFile(subject, name);
+    if (!file)
+        kovima::throwIoError(topicRelative(subject, name), ENOENT);
+    return parse(kovima::readCp1252Lines(*file));
+}
+
+Verdict checkBytes(const QByteArray& bytes) {
+    const kovima::TopicCheck check = kovima::checkTopic(bytes);
+    const int count = kovima::checkedQuestionCount(check);
+    Verdict v;
+    switch (kovima::topicVerdict(check)) {
+    case kovima::TopicVerdict::Usable:
+        v.usable = true;
+        v.text = QStringLiteral("Kovima can study this topic: %1 questions.").arg(count);
+        if (kovima::checkFoundFontCodes(check.counters))
+            v.text += QStringLiteral(" Some have their own fonts.");
+        break;
+    case kovima::TopicVerdict::TooFewQuestions:
+        v.text = QStringLiteral("Kovima cannot study this topic yet: it needs at least 2 questions "
+                                "(it has %1).")
+                     .arg(count);
+        break;
+    case kovima::TopicVerdict::Corrupt:
+        v.corrupt = true;
+        v.text = QStringLiteral("Kovima would report this topic as corrupt.");
+        break;
+    }
+    return v;
+}
+
+std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem) {
+    if (const auto p = findProblem(topic)) {
+        if (problem)
+            *problem = p->message;
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    for (const QString& line : serialise(topic)) {
+        QChar bad;
+        const auto encoded = kovima::toCp1252(line, &bad);
+        if (!encoded) {
+            // findProblem names the record first; this only guards a gap between the two.
+            if (problem)
+                *problem = QStringLiteral("The character \"%1\" cannot be written in a topic file.")
+                               .arg(bad);
+            return std::nullopt;
+        }
+        bytes += *encoded + "\r\n";
+    }
+    return bytes;
+}
+
+SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic) {
+    QString problem;
+    const auto bytes = topicBytes(topic, &problem);
+    if (!bytes)
+        return {false, problem + QStringLiteral(" Nothing was saved.")};
+    const Verdict verdict = checkBytes(*bytes);
+    if (verdict.corrupt)
+        return {false, verdict.text + QStringLiteral(" Nothing was saved.")};
+    const auto dir = subjectDir(subject);
+    if (!dir)
+        return {false, *noSubject(subject) + QStringLiteral(" Nothing was saved.")};
+    const QString path = topicFile(subject, name).value_or(*dir + u'/' + name + TopicExtension);
+    try {
+        kovima::writeCp1252Lines(path, serialise(topic));
+    } catch (const kovima::EncodingError& e) {
+        return {false, QStringLiteral("The character \"%1\" cannot be written in a topic file. "
+                                      "Nothing was saved.")
+                           .arg(e.character())};
+    }
+    return {true, verdict.text};
+}
+
+} // namespace quillo

@@ -1,0 +1,62 @@
+// Subjects and topics on disk in the working folder: listing, creating, renaming, deleting,
+// reading, checking and saving. Unexpected I/O errors are thrown as kovima::IoError.
+#pragma once
+
+#include "editor/topic_model.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace quillo {
+
+// The subject holding combined topics; Kovima looks for it at start-up.
+inline const QString CombinedSubject = QStringLiteral("COMBINED TOPICS");
+
+// Why a name cannot be a subject or topic name, or nullopt when it can.
+std::optional<QString> nameProblem(const QString& name);
+
+// Subject folders of `subjects`, in alphabetical order without regard to case.
+QStringList subjects();
+// Topics (files ending in .txt in any case, without the extension) of a subject, in the same order.
+QStringList topics(const QString& subject);
+// Files of `mediafiles` that Kovima can show (.jpg, .bmp, .txt in any case), same order.
+QStringList mediaFiles();
+
+// Each returns nullopt on success, or the message to show the person (nothing was changed).
+std::optional<QString> createSubject(const QString& name);
+std::optional<QString> renameSubject(const QString& from, const QString& to);
+std::optional<QString> deleteSubject(const QString& name); // with every topic in it
+std::optional<QString> createTopic(const QString& subject, const QString& name);
+std::optional<QString> renameTopic(const QString& subject, const QString& from, const QString& to);
+std::optional<QString> deleteTopic(const QString& subject, const QString& name);
+
+// True when a topic of that name exists in the subject (without regard to case).
+bool topicExists(const QString& subject, const QString& name);
+
+Topic readTopic(const QString& subject, const QString& name);
+
+// What Kovima's check makes of a topic's bytes.
+struct Verdict {
+    bool usable = false;  // Kovima can study it
+    bool corrupt = false; // Kovima would refuse to load it at all
+    QString text;         // shown to the person
+};
+Verdict checkBytes(const QByteArray& bytes);
+
+// The bytes a save writes: Windows-1252, CR LF after every line. nullopt when a problem (named
+// in `problem`) keeps the topic from being written faithfully.
+std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem);
+
+struct SaveResult {
+    bool saved = false;
+    QString message; // the refusal, or the check's verdict after a save
+};
+
+// Checks the topic like Kovima does and writes it atomically. A topic with a problem, a
+// character Windows-1252 cannot hold or a corrupt verdict is refused and nothing is written;
+// the previous file stays whole whatever happens.
+SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic);
+
+} // namespace quillo

@@ -1,0 +1,243 @@
+// The editor's topic model: what it writes is what Kovima checks and loads, and what it refuses.
+#include "app/text_codec.h"
+#include "content/topic_file.h"
+#include "editor/font_line.h"
+#include "editor/topic_model.h"
+#include "editor/topic_store.h"
+#include "presentation/font_code.h"
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+namespace {
+
+Record record(const QString& label, const QString& question, const QString& answer,
+              const QString& font = DefaultFont, const QString& media = DefaultMedia) {
+    Record r;
+    r.label = label;
+    r.media = media;
+    r.font = font;
+    r.question = question;
+    r.answer = answer;
+    return r;
+}
+
+// Texts an author might write: accents, the euro sign, empty lines inside a question, a font code.
+Topic sampleTopic() {
+    Topic t;
+    t.records.push_back(
+        record(QStringLiteral("1"), QStringLiteral("Café?"), QStringLiteral("€ 5")));
+    t.records.push_back(record(QStringLiteral("2"), QStringLiteral("a\n\nc"),
+                               QStringLiteral("first\nsecond\n"), QStringLiteral("eaadcbbaab"),
+                               QStringLiteral("pic.jpg")));
+    t.records.push_back(record(QStringLiteral("12"), QString(), QStringLiteral("[[QEND")));
+    return t;
+}
+
+QString joined(const QString& text) {
+    return QString(text).replace(u'\n', QStringLiteral("~[)"));
+}
+
+} // namespace
+
+TEST(TopicBytes, AreWindows1252WithCrLfAndTheEndMark) {
+    Topic t;
+    t.records.push_back(record(QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("€")));
+    QString problem;
+    const auto bytes = topicBytes(t, &problem);
+    ASSERT_TRUE(bytes) << problem.toStdString();
+    EXPECT_EQ(*bytes, QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xE9\r\n[A\r\n\x80\r\n[[qend\r\n"));
+}
+
+TEST(TopicBytes, PassKovimasCheckAndLoadWithIdenticalTexts) {
+    const Topic topic = sampleTopic();
+    QString problem;
+    const auto bytes = topicBytes(topic, &problem);
+    ASSERT_TRUE(bytes) << problem.toStdString();
+
+    const kovima::TopicCheck check = kovima::checkTopic(*bytes);
+    EXPECT_EQ(kovima::topicVerdict(check), kovima::TopicVerdict::Usable);
+    EXPECT_EQ(kovima::checkedQuestionCount(check), 3);
+    EXPECT_TRUE(kovima::checkFoundFontCodes(check.counters));
+
+    kovima::LoadedTopic loaded;
+    kovima::LoadOptions options;
+    options.mediaExists = [](const QString&) { return true; };
+    const kovima::LoadResult result = kovima::loadTopic(*bytes, loaded, options);
+    ASSERT_EQ(result.questions, 3);
+    EXPECT_TRUE(result.hasCustomFonts);
+    for (int i = 0; i < 3; ++i) {
+        const Record& r = topic.records[std::size_t(i)];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
+        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
+        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
+    }
+
+    // The editor reads its own file back as it was written.
+    EXPECT_EQ(parse(serialise(topic)), topic);
+    const Verdict verdict = checkBytes(*bytes);
+    EXPECT_TRUE(verdict.usable);
+    EXPECT_EQ(
+        verdict.text,
+        QStringLiteral("Kovima can study this topic: 3 questions. Some have their own fonts."));
+}
+
+TEST(TopicBytes, VerdictForFewerThanTwoQuestions) {
+    for (int n : {0, 1}) {
+        Topic t;
+        for (int i = 0; i < n; ++i)
+            t.records.push_back(
+                record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
+        const Verdict v = checkBytes(*topicBytes(t, nullptr));
+        EXPECT_FALSE(v.usable) << n;
+        EXPECT_FALSE(v.corrupt) << n;
+        EXPECT_TRUE(v.text.contains(QStringLiteral("at least 2 questions")))
+            << v.text.toStdString();
+    }
+}
+
+TEST(TopicModel, ParsesFilesWrittenByHandLikeKovimasLoad) {
+    const QStringList lines = {
+        QStringLiteral("[q7"),      QStringLiteral("media"),
+        QStringLiteral("Reserved"), QStringLiteral("[A looks like a mark but is the first line"),
+        QStringLiteral("more"),     QStringLiteral("[a ignored"),
+        QStringLiteral("x"),        QStringLiteral(""),
+        QStringLiteral("[[qend"),   QStringLiteral("[Q9 after the end")};
+    const Topic t = parse(lines);
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_EQ(t.records[0].label, QStringLiteral("7"));
+    EXPECT_EQ(t.records[0].media, QStringLiteral("media"));
+    EXPECT_EQ(t.records[0].font, QStringLiteral("Reserved"));
+    EXPECT_EQ(t.records[0].question,
+              QStringLiteral("[A looks like a mark but is the first line\nmore"));
+    EXPECT_EQ(t.records[0].answer, QStringLiteral("x\n"));
+}
+
+TEST(TopicModel, FileCutShortKeepsWhatWasThere) {
+    const Topic t = parse({QStringLiteral("[Q1"), QStringLiteral("MEDIA"), QStringLiteral("FONT"),
+                           QStringLiteral("half a question")});
+    ASSERT_EQ(t.records.size(), 1u);
+    EXPECT_EQ(t.records[0].question, QStringLiteral("half a question"));
+    EXPECT_EQ(t.records[0].answer, QString());
+}
+
+struct ProblemCase {
+    const char* what;
+    Record record;
+    int recordNumber; // 0: accepted
+    const char* mentions;
+};
+
+TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
+    const QString q = QStringLiteral("question");
+    const QString a = QStringLiteral("answer");
+    const ProblemCase cases[] = {
+        {"question line read as an answer mark", record("1", "first\n[a second", a), 2, "\"[a\""},
+        {"first question line read as an answer mark", record("1", "[A", a), 2, "\"[A\""},
+        {"answer line read as a question mark", record("1", q, "x\n[q3"), 2, "\"[q\""},
+        {"answer line that is the end mark", record("1", q, "[[qend"), 2, "[[qend"},
+        {"line separator", record("1", "a~[)b", a), 2, "~[)"},
+        {"label of two lines", record("1\n2", q, a), 2, "label"},
+        {"font line that is a mark", record("1", q, a, "[Answer"), 2, "font line"},
+        {"arrow outside Windows-1252", record("1", q, "go \u2192 there"), 2, "\"\u2192\" (U+2192)"},
+        {"Greek letter in the label", record("\u03B1", q, a), 2, "U+03B1"},
+        {"end mark in capitals is text", record("1", q, "[[QEND"), 0, ""},
+        {"indented mark is text", record("1", " [Q", " [A"), 0, ""},
+        {"euro sign and accents", record("1", "Ça coûte", "5 €"), 0, ""},
+    };
+    for (const ProblemCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Topic t;
+        t.records.push_back(record(QStringLiteral("0"), q, a));
+        t.records.push_back(c.record);
+        const auto problem = findProblem(t);
+        if (c.recordNumber == 0) {
+            EXPECT_FALSE(problem) << problem->message.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(problem->record, c.recordNumber);
+        EXPECT_TRUE(
+            problem->message.startsWith(QStringLiteral("Question %1: ").arg(c.recordNumber)))
+            << problem->message.toStdString();
+        EXPECT_TRUE(problem->message.contains(QString::fromUtf8(c.mentions)))
+            << problem->message.toStdString();
+        EXPECT_FALSE(topicBytes(t, nullptr));
+    }
+}
+
+TEST(TopicModel, RefusesMoreRecordsThanKovimaHolds) {
+    Topic t;
+    t.records.assign(MaxRecords,
+                     record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
+    EXPECT_FALSE(findProblem(t));
+    t.records.push_back(t.records.back());
+    const auto problem = findProblem(t);
+    ASSERT_TRUE(problem);
+    EXPECT_TRUE(problem->message.contains(QStringLiteral("at most 1000")));
+}
+
+TEST(Combine, KeepsRecordsInOrderAndNumbersThemAfresh) {
+    Topic first;
+    first.records.push_back(
+        record(QStringLiteral("1"), QStringLiteral("q1"), QStringLiteral("a1")));
+    first.records.push_back(record(QStringLiteral("2"), QStringLiteral("q2"), QStringLiteral("a2"),
+                                   QStringLiteral("aaaeaaaaaa"), QStringLiteral("x.bmp")));
+    Topic second;
+    second.records.push_back(
+        record(QStringLiteral("7"), QStringLiteral("r1\n\nr1b"), QStringLiteral("b1")));
+    const Topic all = combine({first, second});
+    ASSERT_EQ(all.records.size(), 3u);
+    const QStringList questions = {QStringLiteral("q1"), QStringLiteral("q2"),
+                                   QStringLiteral("r1\n\nr1b")};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(all.records[std::size_t(i)].label, QString::number(i + 1));
+        EXPECT_EQ(all.records[std::size_t(i)].question, questions[i]);
+    }
+    EXPECT_EQ(all.records[1].font, QStringLiteral("aaaeaaaaaa"));
+    EXPECT_EQ(all.records[1].media, QStringLiteral("x.bmp"));
+    EXPECT_EQ(all.records[2].answer, QStringLiteral("b1"));
+}
+
+// ---- Font codes ----
+
+TEST(FontLine, EncodesTheChoicesAsKovimaDecodesThem) {
+    struct Case {
+        FontCodeChoices choices;
+        const char* code;
+        int mediaPt, questionPt, answerPt;
+        const char* questionFamily;
+        bool questionCentred;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", true, "stretched"},
+        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", false, "normal"},
+        {{}, "baacaacaaa", 10, 12, 12, "Arial", false, "normal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = encodeFontCode(c.choices);
+        EXPECT_EQ(code, QString::fromLatin1(c.code));
+        EXPECT_EQ(decodeFontCode(code), c.choices);
+        EXPECT_EQ(decodeFontCode(code.toUpper()), c.choices);
+        const auto kovimaSide = kovima::decodeFontCode(code);
+        ASSERT_TRUE(kovimaSide);
+        EXPECT_EQ(kovimaSide->media.pointSize, c.mediaPt);
+        EXPECT_EQ(kovimaSide->question.pointSize, c.questionPt);
+        EXPECT_EQ(kovimaSide->answer.pointSize, c.answerPt);
+        EXPECT_EQ(kovimaSide->question.family, QString::fromLatin1(c.questionFamily));
+        EXPECT_EQ(kovimaSide->question.centred, c.questionCentred);
+        EXPECT_EQ(kovimaSide->pictureMode, QString::fromLatin1(c.picture));
+    }
+}
+
+TEST(FontLine, DefaultAndBrokenLinesAreNoCode) {
+    for (const char* line : {"FONT", "RESERVED", "", "faadcbbaab", "acadcbbaab", "aaaaaaaaa",
+                             "aaaaaaaaaaa", "aaaadaaaaa", "aaaaaaaaac"})
+        EXPECT_FALSE(decodeFontCode(QString::fromLatin1(line))) << line;
+}

@@ -1,0 +1,185 @@
+// Subjects and topics on disk: saving atomically, refusing what cannot be written, names and case.
+#include "app/io_error.h"
+#include "app/text_codec.h"
+#include "editor/topic_store.h"
+#include "support/fixture.h"
+
+#include <QDir>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+using namespace quillo;
+using kovima::test::WorkingFolder;
+
+namespace {
+
+Topic topicOf(int n, const QString& word = QStringLiteral("Question")) {
+    Topic t;
+    for (int i = 1; i <= n; ++i) {
+        Record r;
+        r.label = QString::number(i);
+        r.question = word + QStringLiteral(" %1").arg(i);
+        r.answer = QStringLiteral("Answer %1").arg(i);
+        t.records.push_back(r);
+    }
+    return t;
+}
+
+QStringList entries(const QString& dir) {
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Lets writes beyond `bytes` fail with EFBIG for the object's lifetime (also for root).
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+  private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(SaveTopic, WritesAFileKovimaCanStudyAndReportsTheVerdict) {
+    WorkingFolder folder;
+    ASSERT_FALSE(createSubject(QStringLiteral("Maths")));
+    const SaveResult result =
+        saveTopic(QStringLiteral("Maths"), QStringLiteral("Sums"), topicOf(2));
+    EXPECT_TRUE(result.saved);
+    EXPECT_EQ(result.message, QStringLiteral("Kovima can study this topic: 2 questions."));
+    EXPECT_EQ(
+        folder.readBytes(QStringLiteral("subjects/Maths/Sums.txt")),
+        kovima::toCp1252(kovima::test::WorkingFolder::topicLines(2).join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n"))
+            .value());
+}
+
+TEST(SaveTopic, RefusesACharacterWindows1252CannotHoldAndWritesNothing) {
+    WorkingFolder folder;
+    folder.writeLines(QStringLiteral("subjects/Greek/Letters.txt"), WorkingFolder::topicLines(2));
+    const QByteArray before = folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt"));
+
+    Topic changed = topicOf(2);
+    changed.records[1].answer = QStringLiteral("alpha is \u03B1");
+    for (const QString& name : {QStringLiteral("Letters"), QStringLiteral("New one")}) {
+        const SaveResult result = saveTopic(QStringLiteral("Greek"), name, changed);
+        EXPECT_FALSE(result.saved);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("\"\u03B1\" (U+03B1)")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("Question 2")));
+        EXPECT_TRUE(result.message.endsWith(QStringLiteral("Nothing was saved.")));
+    }
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt")), before);
+    EXPECT_EQ(entries(folder.path() + QStringLiteral("/subjects/Greek")),
+              QStringList{QStringLiteral("Letters.txt")});
+}
+
+TEST(SaveTopic, AnInterruptedWriteLeavesTheOldFileWhole) {
+    WorkingFolder folder;
+    folder.writeLines(QStringLiteral("subjects/History/Dates.txt"), WorkingFolder::topicLines(3));
+    const QByteArray before = folder.readBytes(QStringLiteral("subjects/History/Dates.txt"));
+    const Topic big = topicOf(400, QStringLiteral("A long question that makes the file large"));
+    bool failed = false;
+    {
+        // The disk "fills up" after 4 KiB: the write of the new text fails half way.
+        FileSizeLimit limit(4096);
+        try {
+            saveTopic(QStringLiteral("History"), QStringLiteral("Dates"), big);
+        } catch (const kovima::IoError& e) {
+            failed = true;
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/History/Dates.txt")), before);
+    EXPECT_EQ(entries(folder.path() + QStringLiteral("/subjects/History")),
+              QStringList{QStringLiteral("Dates.txt")});
+    // Once there is room again the same save goes through.
+    EXPECT_TRUE(saveTopic(QStringLiteral("History"), QStringLiteral("Dates"), big).saved);
+    EXPECT_EQ(readTopic(QStringLiteral("history"), QStringLiteral("DATES")), big);
+}
+
+TEST(SubjectsAndTopics, AreFoundWithoutRegardToCase) {
+    WorkingFolder folder;
+    folder.writeLines(QStringLiteral("Subjects/algebra/b.txt"), WorkingFolder::topicLines(2));
+    folder.writeLines(QStringLiteral("Subjects/algebra/a.TXT"), WorkingFolder::topicLines(2));
+    folder.writeBytes(QStringLiteral("Subjects/algebra/notes.doc"), "x");
+    folder.mkdir(QStringLiteral("Subjects/Biology"));
+    folder.writeBytes(QStringLiteral("MediaFiles/Cat.JPG"), "x");
+    folder.writeBytes(QStringLiteral("MediaFiles/dog.png"), "x");
+    folder.writeBytes(QStringLiteral("MediaFiles/about.txt"), "x");
+
+    EXPECT_EQ(subjects(), (QStringList{QStringLiteral("algebra"), QStringLiteral("Biology")}));
+    EXPECT_EQ(topics(QStringLiteral("ALGEBRA")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(mediaFiles(), (QStringList{QStringLiteral("about.txt"), QStringLiteral("Cat.JPG")}));
+
+    // New subjects go into the existing "Subjects", never a second "subjects".
+    ASSERT_FALSE(createSubject(QStringLiteral("Chemistry")));
+    EXPECT_EQ(entries(folder.path()),
+              (QStringList{QStringLiteral("MediaFiles"), QStringLiteral("Subjects")}));
+    EXPECT_TRUE(QDir(folder.path() + QStringLiteral("/Subjects/Chemistry")).exists());
+
+    const auto clash = createSubject(QStringLiteral("BIOLOGY"));
+    ASSERT_TRUE(clash);
+    EXPECT_EQ(*clash, QStringLiteral("A subject called \"BIOLOGY\" exists already."));
+    EXPECT_TRUE(createTopic(QStringLiteral("algebra"), QStringLiteral("A")));
+}
+
+TEST(SubjectsAndTopics, RenameAndDeleteChangeOnlyWhatWasAskedFor) {
+    WorkingFolder folder;
+    folder.writeLines(QStringLiteral("subjects/Maths/One.txt"), WorkingFolder::topicLines(2));
+    folder.writeLines(QStringLiteral("subjects/Maths/Two.txt"), WorkingFolder::topicLines(3));
+    const QByteArray two = folder.readBytes(QStringLiteral("subjects/Maths/Two.txt"));
+
+    EXPECT_TRUE(renameTopic(QStringLiteral("Maths"), QStringLiteral("One"), QStringLiteral("two")));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Maths/Two.txt")), two);
+    EXPECT_FALSE(
+        renameTopic(QStringLiteral("Maths"), QStringLiteral("One"), QStringLiteral("ONE")));
+    EXPECT_EQ(topics(QStringLiteral("Maths")),
+              (QStringList{QStringLiteral("ONE"), QStringLiteral("Two")}));
+
+    EXPECT_FALSE(renameSubject(QStringLiteral("maths"), QStringLiteral("Mathematics")));
+    EXPECT_EQ(subjects(), QStringList{QStringLiteral("Mathematics")});
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Mathematics/Two.txt")), two);
+
+    EXPECT_FALSE(deleteTopic(QStringLiteral("Mathematics"), QStringLiteral("one")));
+    EXPECT_EQ(topics(QStringLiteral("Mathematics")), QStringList{QStringLiteral("Two")});
+    EXPECT_FALSE(deleteSubject(QStringLiteral("Mathematics")));
+    EXPECT_TRUE(subjects().isEmpty());
+    EXPECT_TRUE(deleteSubject(QStringLiteral("Mathematics")));
+}
+
+TEST(SubjectsAndTopics, NamesThatCannotBeFilesAreRefused) {
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"", "Please enter a name."},
+        {"  ", "Please enter a name."},
+        {" Maths", "A name may not begin or end with a blank."},
+        {"Maths.", "A name may not end with a full stop."},
+        {"..", "A name may not end with a full stop."},
+        {"a/b", "A name may not hold the character \"/\"."},
+        {"a\\b", "A name may not hold the character \"\\\"."},
+        {"what?", "A name may not hold the character \"?\"."},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(nameProblem(QString::fromLatin1(c.name)).value_or(QString()),
+                  QString::fromLatin1(c.message))
+            << c.name;
+    for (const char* fine : {"COMBINED TOPICS", "Français", "Unit 1 - Verbs"})
+        EXPECT_FALSE(nameProblem(QString::fromUtf8(fine))) << fine;
+}
