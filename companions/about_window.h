@@ -4,15 +4,44 @@
 #include "app/widgets.h"
 
 #include <QDialog>
+#include <QStringList>
 
 class TForm1;
 
+namespace kovima::about {
+// The two texts of the about window, read once from the resources.
+const QStringList& introductionLines();
+const QStringList& historyLines();
+// The decorative program excerpt under the introduction.
+const QStringList& excerptLines();
+} // namespace kovima::about
+
 class TForm4 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm4(TForm1& form1);
 
     TForm1& form1;
+    kovima::Label* LblAbout;
     kovima::Label* LblBuildKovima;
     kovima::Label* LblBuildQuillo;
+    kovima::Panel* Panel1;
+    kovima::Memo* Memo1;
+    kovima::Label* Label4;
+    kovima::Label* Label5;
+    kovima::Label* Label6;
+    kovima::Memo* Memo2;
+    QPushButton* BtnVersion;
+    QPushButton* BtnClose;
+
+    void BtnVersionClick();
+    void Label5Click();
+    void Label6Click();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    void showIntroduction();
+    void linkHovered(bool inside);
 };

@@ -1,11 +1,24 @@
 // Opening the search, quotation and about windows from the main window.
 #include "app/main_window.h"
+#include "companions/about_window.h"
+#include "companions/quotation_window.h"
+#include "companions/search_window.h"
 
 using namespace kovima;
 
-void TForm1::BtnSearchClick() {}
+void TForm1::BtnSearchClick() {
+    for (QPushButton* b :
+         {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnNext, BtnPrevious, BtnClose})
+        b->setEnabled(false);
+    Form14->exec();
+}
 
-void TForm1::PnlQuestionClick() {}
+void TForm1::PnlQuestionClick() {
+    // Only the idle panel offers quotations; during and at the end of a session it does nothing.
+    if (!PnlQuestion->isHidden() && PnlQuestion->text().toUpper() == QLatin1String("KOVIMA"))
+        Form13->exec();
+}
 
-void TForm1::BtnAboutClick() {}
-
+void TForm1::BtnAboutClick() {
+    Form4->exec();
+}

@@ -1,10 +1,210 @@
-// The search window TForm14: find a word or phrase in the loaded topic and step through the matches.
+// The search window TForm14: find a word or phrase in the loaded topic and step through the
+// matches.
 #include "companions/search_window.h"
 
+#include "app/io_error.h"
 #include "app/main_window.h"
+#include "companions/search.h"
+
+#include <QKeyEvent>
 
 using namespace kovima;
 
+namespace {
+
+const QColor Idle(0xC0, 0xDC, 0xC0);
+const QColor Found(0x00, 0xFF, 0x00);
+const QColor NothingFound(0xFF, 0xFF, 0x00);
+constexpr int LabelTop = 36;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                    int px) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(geometry);
+    b->setFont(pixelFont(QStringLiteral("Tahoma"), px));
+    b->setEnabled(false);
+    return b;
+}
+
+void placeLabel(Label* label, const search::LabelPlace& place) {
+    label->setCaption(place.text);
+    label->move(place.left, LabelTop);
+}
+
+} // namespace
+
 TForm14::TForm14(TForm1& f) : form1(f) {
-    setupFixedWindow(this, "TForm14", QStringLiteral("Kovima"), 233, 89, QColor(0xC0, 0xDC, 0xC0));
+    setupFixedWindow(this, "TForm14", QStringLiteral("Search"), 233, 89, Idle);
+    setFont(pixelFont(QStringLiteral("Tahoma"), 13));
+
+    EdtSearch = new QLineEdit(this);
+    EdtSearch->setObjectName(QStringLiteral("EdtSearch"));
+    EdtSearch->setGeometry(7, 8, 218, 24);
+    EdtSearch->setFont(pixelFont(QStringLiteral("Tahoma"), 13));
+    EdtSearch->installEventFilter(this);
+
+    LblMatchesFound = new Label(this);
+    LblMatchesFound->setObjectName(QStringLiteral("LblMatchesFound"));
+    LblMatchesFound->setAutoSize(false);
+    LblMatchesFound->setFont(pixelFont(QStringLiteral("Tahoma"), 13));
+    LblMatchesFound->setAlignment(Qt::AlignCenter);
+    LblMatchesFound->setGeometry(45, LabelTop, 142, 16);
+    placeLabel(LblMatchesFound, search::promptLabel());
+
+    BtnSearchPrevious =
+        button(this, "BtnSearchPrevious", QStringLiteral("<<"), {7, 58, 50, 25}, 19);
+    BtnSearch = button(this, "BtnSearch", QStringLiteral("&Search"), {70, 58, 94, 25}, 13);
+    BtnSearchNext = button(this, "BtnSearchNext", QStringLiteral(">>"), {175, 58, 50, 25}, 19);
+
+    connect(EdtSearch, &QLineEdit::textChanged, this, guarded([this] { EdtSearchChange(); }));
+    connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { BtnSearchClick(); }));
+    connect(BtnSearchNext, &QPushButton::clicked, this, guarded([this] { BtnSearchNextClick(); }));
+    connect(BtnSearchPrevious, &QPushButton::clicked, this,
+            guarded([this] { BtnSearchPreviousClick(); }));
+}
+
+void TForm14::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centreOnScreen(this);
+    runGuarded([this] { FormActivate(); });
+}
+
+void TForm14::FormActivate() {
+    BtnSearchNext->setEnabled(false);
+    BtnSearchPrevious->setEnabled(false);
+    BtnSearch->setEnabled(!EdtSearch->text().isEmpty());
+    EdtSearch->setFocus(Qt::OtherFocusReason);
+    EdtSearch->selectAll();
+    showPrompt();
+}
+
+void TForm14::showPrompt() {
+    placeLabel(LblMatchesFound, search::promptLabel());
+    setWindowTitle(QStringLiteral("Search"));
+}
+
+bool TForm14::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != EdtSearch || e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!EdtSearch->text().isEmpty()) {
+            runGuarded([this] { BtnSearchClick(); });
+            EdtSearch->selectAll();
+        }
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape)
+        return QDialog::eventFilter(watched, e);
+    // While the box is empty only a few first characters are taken; control characters too are
+    // dropped, so nothing is pasted into an empty box by the keyboard.
+    const QString typed = key->text();
+    if (EdtSearch->text().isEmpty() && !typed.isEmpty() && key->key() != Qt::Key_Tab &&
+        key->key() != Qt::Key_Backtab && !search::acceptsFirstCharacter(typed.front()))
+        return true;
+    return QDialog::eventFilter(watched, e);
+}
+
+void TForm14::EdtSearchChange() {
+    BtnSearchNext->setEnabled(false);
+    BtnSearchPrevious->setEnabled(false);
+    setBackground(this, Idle);
+    showPrompt();
+    BtnSearch->setEnabled(!EdtSearch->text().isEmpty());
+}
+
+void TForm14::BtnSearchClick() {
+    SearchMatchCount = 0;
+    SearchMatches.fill(0);
+    const auto& topic = form1.state.topic;
+    const auto matches = search::findMatches(topic.SearchQuestionText, topic.SearchAnswerText,
+                                             topic.NumberOfQuestions, EdtSearch->text());
+    for (const std::uint16_t q : matches)
+        SearchMatches[++SearchMatchCount] = q;
+    SearchPosition = 1;
+
+    setBackground(this, SearchMatchCount > 0 ? Found : NothingFound);
+    placeLabel(LblMatchesFound, search::resultLabel(SearchMatchCount));
+
+    if (SearchMatchCount == 0) {
+        BtnSearchNext->setEnabled(false);
+        BtnSearchPrevious->setEnabled(false);
+        EdtSearch->setFocus(Qt::OtherFocusReason);
+        setWindowTitle(QStringLiteral("Search"));
+        return;
+    }
+    form1.state.session.Counter = SearchMatches[1];
+    BtnSearchPrevious->setEnabled(false);
+    BtnSearchNext->setEnabled(SearchMatchCount > 1);
+    if (SearchMatchCount > 1)
+        BtnSearchNext->setFocus(Qt::OtherFocusReason);
+    else
+        EdtSearch->setFocus(Qt::OtherFocusReason);
+    setWindowTitle(search::foundTitle(SearchPosition, SearchMatchCount));
+    showMatch();
+}
+
+void TForm14::BtnSearchNextClick() {
+    if (SearchPosition >= SearchMatchCount)
+        return;
+    ++SearchPosition;
+    form1.state.session.Counter = SearchMatches[SearchPosition];
+    showMatch();
+    BtnSearchPrevious->setEnabled(true);
+    setWindowTitle(search::foundTitle(SearchPosition, SearchMatchCount));
+    if (SearchPosition == SearchMatchCount) {
+        BtnSearchNext->setEnabled(false);
+        EdtSearch->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm14::BtnSearchPreviousClick() {
+    if (SearchPosition <= 1)
+        return;
+    --SearchPosition;
+    form1.state.session.Counter = SearchMatches[SearchPosition];
+    showMatch();
+    BtnSearchNext->setEnabled(true);
+    setWindowTitle(search::foundTitle(SearchPosition, SearchMatchCount));
+    if (SearchPosition == 1) {
+        BtnSearchPrevious->setEnabled(false);
+        EdtSearch->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TForm14::showMatch() {
+    // A cleared name makes the media panel redraw even when two matches share a media file.
+    form1.state.display.LastMediaFile.clear();
+    form1.ShowCurrentQuestion();
+}
+
+void TForm14::done(int result) {
+    runGuarded([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TForm14::FormClose() {
+    TForm1& f = form1;
+    const auto counter = f.state.session.Counter;
+    const bool regular = f.isRegular();
+    if (counter == 1) {
+        if (regular)
+            f.BtnPrevious->setEnabled(false);
+        f.BtnNext->setEnabled(true);
+    } else if (counter == f.state.topic.NumberOfQuestions) {
+        if (regular) {
+            f.BtnPrevious->setEnabled(true);
+            f.BtnNext->setEnabled(false);
+        } else {
+            f.BtnNext->setEnabled(true);
+        }
+    } else {
+        if (regular)
+            f.BtnPrevious->setEnabled(true);
+        f.BtnNext->setEnabled(true);
+    }
+    for (QPushButton* b : {f.BtnSearch, f.BtnStartStop, f.BtnBrowser, f.BtnAbout, f.BtnClose})
+        b->setEnabled(true);
+    setBackground(this, Idle);
 }
