@@ -1,0 +1,28 @@
+// Helpers shared by the settings reader and the customise window: sizes, contrast, the file.
+#pragma once
+
+#include <QFont>
+#include <QStringList>
+
+class QWidget;
+class TForm1;
+
+namespace kovima::appearance {
+
+// A font's size in points; a font given in pixels counts at 96 pixels per inch, as the
+// layouts were drawn.
+int pointSize(const QFont& font);
+// Sets a control's font size in points, keeping its family and weight.
+void setPointSize(QWidget* w, int points);
+
+// The main-window half of the contrast rule: statistics values and scale marks white on a dark
+// window colour, otherwise black.
+void applyMainContrast(TForm1& form1);
+
+// The 19 lines of setup/config.ini (missing lines empty). Throws IoError when it cannot be read.
+QStringList readSettingsFile();
+// Writes 19 lines to setup/config.ini atomically. Throws IoError, also for a character that
+// Windows-1252 cannot store.
+void writeSettingsFile(const QStringList& lines);
+
+} // namespace kovima::appearance

@@ -1,0 +1,32 @@
+// The colour names of the appearance settings, their colours, the dark ones, and the size lists.
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kovima::colours {
+
+// The 20 colour names in list order ("Aqua" .. "Yellow"), with "Button Face" at index 4.
+const QStringList& allNames();
+// The same names without "Button Face" (the 19-entry lists).
+const QStringList& namesWithoutButtonFace();
+// The text sizes offered by the size lists, in points: "8", "10", "12", "14", "18".
+const QStringList& sizeNames();
+
+// The colour a name paints, matched without regard to case; "Button Face" and "Cream" follow the
+// desktop theme. nullopt for a name that is not in the table.
+std::optional<QColor> colourNamed(const QString& name);
+// The point size a size name stands for; nullopt for anything else.
+std::optional<int> sizeNamed(const QString& name);
+
+// True for the nine colours on which text is drawn white, compared by exact RGB value.
+bool isDark(const QColor& colour);
+
+// Text colours the contrast rule chooses between.
+inline const QColor White{0xFF, 0xFF, 0xFF};
+inline const QColor Black{0x00, 0x00, 0x00};
+inline const QColor Navy{0x00, 0x00, 0x80};
+
+} // namespace kovima::colours

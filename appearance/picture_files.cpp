@@ -1,0 +1,51 @@
+// The default picture library folder setup/pictures and showing its pictures in picture boxes.
+#include "appearance/picture_files.h"
+
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "presentation/picture_loader.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace kovima::pictures {
+
+std::optional<QString> inLibrary(const QString& name) {
+    const auto path = paths::resolveInside(Folder, name);
+    if (!path || !QFileInfo(*path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+QString libraryPath(const QString& name) {
+    return paths::actual(Folder + QLatin1Char('/') + name);
+}
+
+QStringList libraryNames() {
+    const auto folder = paths::resolve(Folder);
+    if (!folder)
+        return {};
+    QStringList names;
+    const QDir dir(*folder);
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        const QString tail = entry.fileName().right(3).toUpper();
+        if (tail == QLatin1String("JPG") || tail == QLatin1String("BMP"))
+            names << entry.fileName();
+    }
+    return names;
+}
+
+bool show(PictureBox* box, const QString& path) {
+    try {
+        Picture picture = loadPicture(path, deviceBox(box->size(), box->devicePixelRatioF()));
+        if (!picture.ok())
+            return false;
+        box->setImage(picture.image);
+        return true;
+    } catch (const IoError&) {
+        // An unreadable picture is shown like a broken one: not at all.
+        return false;
+    }
+}
+
+} // namespace kovima::pictures

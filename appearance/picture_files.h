@@ -1,0 +1,27 @@
+// The default picture library folder setup/pictures and showing its pictures in picture boxes.
+#pragma once
+
+#include "app/widgets.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kovima::pictures {
+
+inline const QString Folder = QStringLiteral("setup/pictures");
+inline const QString DefaultName = QStringLiteral("default.jpg");
+
+// The existing file setup/pictures/<name> (matched without regard to case), or nullopt when it
+// is missing, not a file, or the name would leave the folder.
+std::optional<QString> inLibrary(const QString& name);
+// Where setup/pictures/<name> is or would be written.
+QString libraryPath(const QString& name);
+// The names in setup/pictures ending in JPG or BMP (any case), ordered by name.
+QStringList libraryNames();
+
+// Decodes a picture for the box's size and shows it; false (the box unchanged) when the file
+// cannot be read or decoded.
+bool show(PictureBox* box, const QString& path);
+
+} // namespace kovima::pictures

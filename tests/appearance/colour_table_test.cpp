@@ -1,0 +1,73 @@
+// The colour table: names in list order, their colours, the dark set, and the size list.
+#include "appearance/colour_table.h"
+
+#include "app/widgets.h"
+#include "support/fixture.h"
+
+using namespace kovima;
+
+namespace {
+
+struct ColourCase {
+    const char* name;
+    QRgb rgb;
+    bool dark;
+};
+
+const ColourCase FixedColours[] = {
+    {"Aqua", 0x00FFFF, false},    {"Black", 0x000000, true},
+    {"Blue", 0x0000FF, true},     {"Blue (light)", 0xA6CAF0, false},
+    {"Fuchsia", 0xFF00FF, false}, {"Gray", 0x808080, true},
+    {"Green", 0x008000, true},    {"Green (light)", 0xC0DCC0, false},
+    {"Lime", 0x00FF00, false},    {"Maroon", 0x800000, true},
+    {"Navy", 0x000080, true},     {"Olive", 0x808000, true},
+    {"Purple", 0x800080, true},   {"Red", 0xFF0000, false},
+    {"Silver", 0xC0C0C0, false},  {"Teal", 0x008080, true},
+    {"White", 0xFFFFFF, false},   {"Yellow", 0xFFFF00, false},
+};
+
+TEST(ColourTable, EveryFixedNamePaintsItsColourAndKnowsWhetherItIsDark) {
+    for (const ColourCase& c : FixedColours) {
+        SCOPED_TRACE(c.name);
+        const auto colour = colours::colourNamed(QString::fromLatin1(c.name));
+        ASSERT_TRUE(colour.has_value());
+        EXPECT_EQ(colour->rgb() & 0xFFFFFF, c.rgb);
+        EXPECT_EQ(colours::isDark(*colour), c.dark);
+    }
+}
+
+TEST(ColourTable, ListsHoldTheNamesInOrderAndTheShortOneLacksButtonFace) {
+    const QStringList all = colours::allNames();
+    ASSERT_EQ(all.size(), 20);
+    EXPECT_EQ(all.first(), "Aqua");
+    EXPECT_EQ(all[4], "Button Face");
+    EXPECT_EQ(all[5], "Cream");
+    EXPECT_EQ(all.last(), "Yellow");
+    QStringList expected = all;
+    expected.removeAt(4);
+    EXPECT_EQ(colours::namesWithoutButtonFace(), expected);
+    EXPECT_EQ(colours::sizeNames(), QStringList({"8", "10", "12", "14", "18"}));
+}
+
+TEST(ColourTable, ThemeColoursFollowTheDesktopAndNamesMatchInAnyCase) {
+    EXPECT_EQ(colours::colourNamed("Button Face"), buttonFace());
+    EXPECT_EQ(colours::colourNamed("cream"), cream());
+    EXPECT_EQ(colours::colourNamed("NAVY")->rgb() & 0xFFFFFF, 0x000080u);
+    for (const char* unknown : {"Dark blue", "", "Navy ", "Grey"})
+        EXPECT_FALSE(colours::colourNamed(QString::fromLatin1(unknown)).has_value()) << unknown;
+}
+
+TEST(ColourTable, DarkTestComparesExactValues) {
+    EXPECT_TRUE(colours::isDark(QColor(0x00, 0x00, 0x80)));
+    EXPECT_FALSE(colours::isDark(QColor(0x00, 0x00, 0x81)));
+    EXPECT_FALSE(colours::isDark(QColor(0x10, 0x10, 0x10)));
+}
+
+TEST(ColourTable, SizesAreOnlyTheListedOnes) {
+    EXPECT_EQ(colours::sizeNamed("8"), 8);
+    EXPECT_EQ(colours::sizeNamed("18"), 18);
+    for (const char* other : {"9", "08", " 10", "", "ten"})
+        EXPECT_FALSE(colours::sizeNamed(QString::fromLatin1(other)).has_value()) << other;
+}
+
+} // namespace

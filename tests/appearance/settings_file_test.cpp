@@ -1,0 +1,92 @@
+// The settings file format: parsing any bytes into 19 lines, matching entries, writing bytes.
+#include "appearance/settings_file.h"
+
+#include "support/fixture.h"
+
+using namespace kovima;
+
+namespace {
+
+TEST(SettingsFile, DefaultFileIsTheNineteenDocumentedLines) {
+    const QByteArray expected =
+        "Button Face\r\nButton Face\r\nBlack\r\n10\r\nGreen (light)\r\nBlack\r\nGreen\r\n"
+        "Button Face\r\ndefault.jpg\r\nNormal\r\nGreen\r\n12\r\nBlack\r\nCream\r\n12\r\n"
+        "Black\r\nCream\r\nNavy\r\nLeft\r\n";
+    EXPECT_EQ(settings::serialise(settings::defaultLines()), expected);
+}
+
+struct ParseCase {
+    const char* what;
+    QByteArray bytes;
+    QStringList firstLines; // the rest must be empty
+};
+
+TEST(SettingsFile, ParseGivesNineteenLinesWhateverTheFileHolds) {
+    QByteArray longFile;
+    for (int i = 1; i <= 25; ++i)
+        longFile += "L" + QByteArray::number(i) + "\r\n";
+    QStringList first19;
+    for (int i = 1; i <= 19; ++i)
+        first19 << QStringLiteral("L%1").arg(i);
+    const ParseCase cases[] = {
+        {"empty file", "", {}},
+        {"CR LF", "Navy\r\nRed\r\n", {"Navy", "Red"}},
+        {"LF only and no final line end", "Navy\nRed", {"Navy", "Red"}},
+        {"empty lines inside", "\r\n\r\nBlack\r\n", {"", "", "Black"}},
+        {"lines after the 19th ignored", longFile, first19},
+        {"Windows-1252 bytes", "Caf\xE9\r\n\x80\r\n", {"Caf\u00E9", "\u20AC"}},
+        {"a lone CR stays in its line", "Navy\rRed\r\n", {"Navy\rRed"}},
+    };
+    for (const ParseCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList lines = settings::parse(c.bytes);
+        ASSERT_EQ(lines.size(), settings::LineCount);
+        EXPECT_EQ(lines.mid(0, c.firstLines.size()), c.firstLines);
+        for (int i = static_cast<int>(c.firstLines.size()); i < settings::LineCount; ++i)
+            EXPECT_TRUE(lines[i].isEmpty()) << "line " << i + 1;
+    }
+}
+
+TEST(SettingsFile, SerialisePadsToNineteenLinesAndRefusesUnwritableCharacters) {
+    const auto bytes = settings::serialise({"Navy", "", "Caf\u00E9"});
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->startsWith("Navy\r\n\r\nCaf\xE9\r\n"));
+    EXPECT_EQ(bytes->count("\r\n"), 19);
+    EXPECT_EQ(settings::parse(*bytes).mid(0, 3), QStringList({"Navy", "", "Caf\u00E9"}));
+    EXPECT_FALSE(settings::serialise({"\u65E5\u672C.jpg"}).has_value());
+}
+
+TEST(SettingsFile, EntriesMatchWithoutRegardToCase) {
+    using settings::Values;
+    struct Case {
+        Values values;
+        const char* text;
+        int index;
+    };
+    const Case cases[] = {
+        {Values::Colours20, "navy", 12},
+        {Values::Colours19, "NAVY", 11},
+        {Values::Colours20, "Button Face", 4},
+        {Values::Colours19, "Button Face", -1},
+        {Values::Colours20, "Dark blue", -1},
+        {Values::Sizes, "14", 3},
+        {Values::Sizes, "13", -1},
+        {Values::Aspects, "stretched", 1},
+        {Values::Aspects, "", -1},
+        {Values::Pictures, "default.jpg", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(settings::match(c.values, QString::fromLatin1(c.text)), c.index) << c.text;
+}
+
+TEST(SettingsFile, AlignmentAndAspectWordsAreReadInAnyCase) {
+    for (const char* left : {"Left", "left", "LEFT"})
+        EXPECT_TRUE(settings::isLeft(QString::fromLatin1(left))) << left;
+    for (const char* other : {"center", "Centre", "", " left", "Left  "})
+        EXPECT_FALSE(settings::isLeft(QString::fromLatin1(other))) << other;
+    EXPECT_TRUE(settings::isStretched("sTrEtChEd"));
+    EXPECT_FALSE(settings::isStretched("Normal"));
+    EXPECT_EQ(settings::alignmentText(QString(40, QLatin1Char('x'))).size(), 25);
+}
+
+} // namespace

@@ -1,0 +1,217 @@
+// Reading setup/config.ini at start-up: each line's effect on both windows, the default file,
+// unmatched lines, and files that cannot be read or written.
+#include "appearance_fixture.h"
+
+#include "appearance/colour_table.h"
+
+#include <QFileInfo>
+
+using namespace kovima;
+using namespace kovima::test;
+namespace S = kovima::settings;
+
+namespace {
+
+const QColor NavyColour(0x00, 0x00, 0x80);
+const QColor GreenColour(0x00, 0x80, 0x00);
+const QColor GreenLight(0xC0, 0xDC, 0xC0);
+const QColor RedColour(0xFF, 0x00, 0x00);
+
+class SettingsLoad : public AppearanceTest {};
+
+TEST_F(SettingsLoad, FirstStartWritesTheDefaultFileAndKeepsTheBuiltLook) {
+    startProgram();
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), S::serialise(S::defaultLines()).value());
+    TForm1& f = form();
+    EXPECT_EQ(background(&f), buttonFace());
+    EXPECT_EQ(textColour(f.PnlQuestion), GreenColour);
+    EXPECT_EQ(background(f.MemoMedia), GreenLight);
+    EXPECT_EQ(background(f.MemoQuestion), cream());
+    EXPECT_EQ(background(f.MemoAnswer), cream());
+    EXPECT_EQ(textColour(f.Label7), NavyColour);
+    EXPECT_EQ(background(f.PnlPicture), GreenColour);
+    EXPECT_EQ(f.state.display.TextBoxSizeSetting, "10");
+    EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
+    EXPECT_EQ(f.state.display.AnswerSizeSetting, "12");
+    EXPECT_EQ(f.state.display.PictureAspectSetting, "normal");
+    EXPECT_EQ(f.state.display.MediaTextAlignment, "Left");
+    // The customise window's lists know the defaults (the two picture lists wait for its opening).
+    TForm7& c = customise();
+    EXPECT_EQ(c.CbxFormBackground->currentText(), "Button Face");
+    EXPECT_EQ(c.CbxTextBoxColour->currentText(), "Green (light)");
+    EXPECT_EQ(c.CbxStatisticsFont->currentText(), "Navy");
+    EXPECT_EQ(c.CbxQuestionSize->currentText(), "12");
+}
+
+class FormBackgroundLine : public SettingsLoad,
+                           public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FormBackgroundLine, NavyInAnyCaseTurnsBothWindowsNavyWithWhiteContrast) {
+    writeSettings(with(defaults(), S::FormBackground, QString::fromLatin1(GetParam())));
+    startProgram();
+    TForm1& f = form();
+    TForm7& c = customise();
+    EXPECT_EQ(background(&f), NavyColour);
+    EXPECT_EQ(background(&c), NavyColour);
+    EXPECT_EQ(c.CbxFormBackground->currentText(), "Navy");
+    for (QWidget* w :
+         {static_cast<QWidget*>(f.LblCorrect), static_cast<QWidget*>(f.LblIncorrect),
+          static_cast<QWidget*>(f.LblAttempted), static_cast<QWidget*>(f.LblPercentage)})
+        EXPECT_EQ(textColour(w), colours::White) << w->objectName().toStdString();
+    for (int i = 1; i <= 11; ++i)
+        EXPECT_EQ(f.Shape[i]->lineColour(), colours::White) << "Shape" << i;
+    for (QWidget* w : {static_cast<QWidget*>(c.Label25), static_cast<QWidget*>(c.CheckBox1),
+                       static_cast<QWidget*>(c.LblCorrect), static_cast<QWidget*>(c.LblIncorrect)})
+        EXPECT_EQ(textColour(w), colours::White) << w->objectName().toStdString();
+}
+INSTANTIATE_TEST_SUITE_P(Spellings, FormBackgroundLine, ::testing::Values("Navy", "navy", "NAVY"));
+
+TEST_F(SettingsLoad, UnknownColourChangesNothingAndLeavesTheListEmpty) {
+    QStringList lines = with(defaults(), S::FormBackground, "Dark blue");
+    lines = with(lines, S::PictureBorder, "Red");
+    writeSettings(lines);
+    startProgram();
+    EXPECT_EQ(background(&form()), buttonFace());
+    EXPECT_EQ(background(&customise()), buttonFace());
+    EXPECT_EQ(customise().CbxFormBackground->currentIndex(), -1);
+    EXPECT_EQ(textColour(form().LblCorrect), colours::Black);
+    EXPECT_EQ(textColour(customise().Label25), NavyColour);
+    // The other lines were read all the same.
+    EXPECT_EQ(background(form().PnlPicture), RedColour);
+    EXPECT_EQ(background(customise().PnlPicture), RedColour);
+}
+
+TEST_F(SettingsLoad, ATenLineFileLeavesTheLaterLooksAsBuiltAndCentresTheMediaText) {
+    QStringList lines = with(defaults(), S::KovimaFont, "Red");
+    writeSettings(lines.mid(0, 10));
+    startProgram();
+    TForm1& f = form();
+    EXPECT_EQ(textColour(f.PnlQuestion), RedColour); // the first ten lines count
+    EXPECT_EQ(background(f.PnlPicture), GreenColour);
+    EXPECT_EQ(background(f.MemoQuestion), cream());
+    EXPECT_EQ(background(f.MemoAnswer), cream());
+    EXPECT_EQ(textColour(f.Label7), NavyColour);
+    EXPECT_TRUE(f.MemoMedia->isCentred());
+    EXPECT_TRUE(customise().MemoMedia->isCentred());
+    EXPECT_EQ(f.state.display.TextBoxAlignSetting, "center");
+    EXPECT_EQ(customise().CbxPictureBorder->currentIndex(), -1);
+    EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
+}
+
+TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch) {
+    QStringList lines = with(defaults(), S::TextBoxFontSize, "14");
+    lines = with(lines, S::QuestionSize, "13");
+    lines = with(lines, S::AnswerSize, "18");
+    writeSettings(lines);
+    startProgram();
+    const auto& display = form().state.display;
+    EXPECT_EQ(display.TextBoxSizeSetting, "14");
+    EXPECT_EQ(display.QuestionSizeSetting, "12");
+    EXPECT_EQ(display.AnswerSizeSetting, "18");
+    EXPECT_EQ(form().MemoMedia->font().pointSize(), 14);
+    EXPECT_EQ(customise().MemoMedia->font().pointSize(), 14);
+    EXPECT_EQ(form().MemoAnswer->font().pointSize(), 18);
+    EXPECT_EQ(customise().MemoAnswer->font().pointSize(), 18);
+    EXPECT_EQ(customise().CbxQuestionSize->currentIndex(), -1);
+}
+
+TEST_F(SettingsLoad, PictureLineShowsAnExistingPictureInBothWindows) {
+    writePicture("setup/pictures/sunset.bmp", RedColour);
+    writeSettings(with(defaults(), S::PictureDefault, "sunset.bmp"));
+    startProgram();
+    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(shownColour(customise().Image1), RedColour);
+}
+
+class MissingPicture : public SettingsLoad, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(MissingPicture, FallsBackToDefaultJpgWithoutAMessage) {
+    folder.writeBytes("setup/pictures/broken.jpg", "not a picture");
+    writeSettings(with(defaults(), S::PictureDefault, QString::fromLatin1(GetParam())));
+    startProgram();
+    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+}
+INSTANTIATE_TEST_SUITE_P(Names, MissingPicture,
+                         ::testing::Values("sunset.jpg", "broken.jpg", "../default.jpg", ""));
+
+struct AspectCase {
+    const char* line;
+    bool stretched;
+    const char* mode;
+};
+
+class AspectLine : public SettingsLoad, public ::testing::WithParamInterface<AspectCase> {};
+
+TEST_P(AspectLine, DecidesHowTheMainPictureIsDrawn) {
+    writeSettings(with(defaults(), S::PictureAspect, QString::fromLatin1(GetParam().line)));
+    startProgram();
+    const auto& display = form().state.display;
+    EXPECT_EQ(form().Image1->isStretched(), GetParam().stretched);
+    EXPECT_EQ(display.PictureAspectSetting, GetParam().stretched ? "stretched" : "normal");
+    EXPECT_EQ(display.PictureMode, QString::fromLatin1(GetParam().mode));
+}
+INSTANTIATE_TEST_SUITE_P(Values, AspectLine,
+                         ::testing::Values(AspectCase{"Stretched", true, "Stretched"},
+                                           AspectCase{"STRETCHED", true, "Stretched"},
+                                           AspectCase{"normal", false, "Normal"},
+                                           AspectCase{"Stretch", false, ""}));
+
+struct AlignCase {
+    const char* line;
+    bool left;
+};
+
+class AlignmentLine : public SettingsLoad, public ::testing::WithParamInterface<AlignCase> {};
+
+TEST_P(AlignmentLine, LeftInAnyCaseLeftJustifiesAndAnythingElseCentres) {
+    writeSettings(with(defaults(), S::TextBoxAlign, QString::fromLatin1(GetParam().line)));
+    startProgram();
+    const auto& display = form().state.display;
+    EXPECT_EQ(form().MemoMedia->isCentred(), !GetParam().left);
+    EXPECT_EQ(customise().MemoMedia->isCentred(), !GetParam().left);
+    EXPECT_EQ(display.TextBoxAlignSetting, GetParam().left ? "left" : "center");
+    EXPECT_EQ(display.MediaTextAlignment, QString::fromLatin1(GetParam().line));
+}
+INSTANTIATE_TEST_SUITE_P(Values, AlignmentLine,
+                         ::testing::Values(AlignCase{"Left", true}, AlignCase{"left", true},
+                                           AlignCase{"LEFT", true}, AlignCase{"center", false},
+                                           AlignCase{"Centre", false}));
+
+TEST_F(SettingsLoad, AlignmentKeepsOnlyItsFirstTwentyFiveCharacters) {
+    writeSettings(with(defaults(), S::TextBoxAlign, QString(30, QLatin1Char('c'))));
+    startProgram();
+    EXPECT_EQ(form().state.display.MediaTextAlignment, QString(25, QLatin1Char('c')));
+}
+
+TEST_F(SettingsLoad, SavingAfterAnUnmatchedLineWritesThatLineEmpty) {
+    QStringList lines = with(defaults(), S::OptionsFont, "Dark blue");
+    lines = with(lines, S::TextBoxAlign, "Centre");
+    writeSettings(lines);
+    startProgram();
+    inCustomise([](TForm7& c) {
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    EXPECT_EQ(settingsLines(),
+              with(with(defaults(), S::OptionsFont, ""), S::TextBoxAlign, "Centre"));
+}
+
+TEST_F(SettingsLoad, ASettingsFileThatCannotBeReadShowsTheErrorBoxAndLosesNothing) {
+    folder.mkdir("setup/config.ini");
+    startProgram();
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_TRUE(log.errorBoxes.first().contains("config.ini"));
+    EXPECT_TRUE(QFileInfo(folder.path() + "/setup/config.ini").isDir());
+    EXPECT_EQ(background(&form()), buttonFace());
+}
+
+TEST_F(SettingsLoad, AFolderSpelledSetupIsUsed) {
+    folder.writeLines("Setup/Config.INI", with(defaults(), S::FormBackground, "Teal"));
+    startProgram();
+    EXPECT_EQ(background(&form()), QColor(0x00, 0x80, 0x80));
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "/setup"));
+}
+
+} // namespace
