@@ -159,12 +159,16 @@ void QuilloWindow::buildControls() {
 
     auto* texts = new QHBoxLayout;
     auto* questionColumn = new QVBoxLayout;
-    questionColumn->addWidget(new QLabel(QStringLiteral("&Question"), this));
+    auto* questionCaption = new QLabel(QStringLiteral("&Question"), this);
+    questionColumn->addWidget(questionCaption);
     MemoQuestion = named(new QPlainTextEdit(this), "MemoQuestion");
+    questionCaption->setBuddy(MemoQuestion);
     questionColumn->addWidget(MemoQuestion);
     auto* answerColumn = new QVBoxLayout;
-    answerColumn->addWidget(new QLabel(QStringLiteral("A&nswer"), this));
+    auto* answerCaption = new QLabel(QStringLiteral("A&nswer"), this);
+    answerColumn->addWidget(answerCaption);
     MemoAnswer = named(new QPlainTextEdit(this), "MemoAnswer");
+    answerCaption->setBuddy(MemoAnswer);
     answerColumn->addWidget(MemoAnswer);
     texts->addLayout(questionColumn);
     texts->addLayout(answerColumn);
