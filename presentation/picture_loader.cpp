@@ -1,0 +1,290 @@
+// Decoding JPEG (libjpeg, scaled in the DCT domain) and BMP (Qt) pictures for a box.
+#include "presentation/picture_loader.h"
+
+#include "app/io_error.h"
+#include "app/text_codec.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+// jpeglib.h needs size_t and FILE declared first.
+#include <jerror.h>
+#include <jpeglib.h>
+
+namespace kovima {
+
+namespace {
+
+// libjpeg's own memory for a progressive picture (its coefficients at full size) stays below this;
+// beyond it libjpeg asks for a backing store, which it has none of, and fails cleanly.
+constexpr long MaxJpegWorkingMemory = 1024L * 1024 * 1024;
+// A progressive file may hold any number of scans; real ones have a dozen or so.
+constexpr int MaxJpegScans = 500;
+// Corrupt-data warnings after which the data is taken as garbage.
+constexpr int MaxJpegWarnings = 1000;
+
+// libjpeg's default error handler calls exit(); ours jumps back to the decoder instead.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    int warnings = 0;
+};
+
+[[noreturn]] void errorExit(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    std::longjmp(err->jump, 1);
+}
+
+void emitMessage(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level >= 0)
+        return; // trace messages
+    // Data that ends early would otherwise be padded with grey to the claimed size, which lets a
+    // few bytes claiming a huge picture cost a full decode; such a file counts as broken.
+    const int code = cinfo->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || ++err->warnings > MaxJpegWarnings)
+        std::longjmp(err->jump, 1);
+}
+
+void outputMessage(j_common_ptr) {}
+
+struct ProgressMonitor {
+    jpeg_progress_mgr pub;
+    ErrorManager* err;
+};
+
+void progress(j_common_ptr cinfo) {
+    auto* monitor = reinterpret_cast<ProgressMonitor*>(cinfo->progress);
+    if (cinfo->is_decompressor &&
+        reinterpret_cast<j_decompress_ptr>(cinfo)->input_scan_number > MaxJpegScans)
+        std::longjmp(monitor->err->jump, 1);
+}
+
+// Everything the decoder touches after setjmp lives here, on the heap, so that a longjmp back
+// leaves no automatic object in an indeterminate state.
+struct JpegDecoder {
+    jpeg_decompress_struct cinfo{};
+    ErrorManager err{};
+    ProgressMonitor monitor{};
+    bool created = false;
+    QImage image;
+    std::vector<JSAMPLE> cmykRow;
+    Picture result;
+
+    ~JpegDecoder() {
+        if (created)
+            jpeg_destroy_decompress(&cinfo);
+    }
+};
+
+// Adobe applications store CMYK inverted (0 = full ink); others store it plain.
+void cmykRowToRgb(const JSAMPLE* in, QRgb* out, int width, bool inverted) {
+    for (int x = 0; x < width; ++x, in += 4) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) {
+            c = 255 - c;
+            m = 255 - m;
+            y = 255 - y;
+            k = 255 - k;
+        }
+        out[x] = qRgb(c * k / 255, m * k / 255, y * k / 255);
+    }
+}
+
+bool isJpeg(const QByteArray& b) {
+    return b.size() >= 3 && static_cast<unsigned char>(b[0]) == 0xFF &&
+           static_cast<unsigned char>(b[1]) == 0xD8 && static_cast<unsigned char>(b[2]) == 0xFF;
+}
+
+bool isBmp(const QByteArray& b) {
+    return b.size() >= 2 && b[0] == 'B' && b[1] == 'M';
+}
+
+// Qt reads an uncompressed BMP whose pixel rows are cut short without complaint, leaving the rest
+// of the picture uninitialised; such a file counts as broken.
+bool bmpRowsCutShort(const QByteArray& b, QSize size) {
+    if (b.size() < 34)
+        return false;
+    const auto* d = reinterpret_cast<const uchar*>(b.constData());
+    const std::uint32_t offset = qFromLittleEndian<std::uint32_t>(d + 10);
+    const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(d + 14);
+    if (headerSize < 40)
+        return false; // the old OS/2 header: left to Qt
+    const std::uint16_t bitsPerPixel = qFromLittleEndian<std::uint16_t>(d + 28);
+    const std::uint32_t compression = qFromLittleEndian<std::uint32_t>(d + 30);
+    if (compression != 0 && compression != 3)
+        return false; // run-length encoded: no fixed length
+    const std::int64_t stride = (std::int64_t(size.width()) * bitsPerPixel + 31) / 32 * 4;
+    return std::int64_t(offset) + stride * size.height() > b.size();
+}
+
+std::int64_t pixels(QSize s) {
+    return std::int64_t(s.width()) * std::int64_t(s.height());
+}
+
+} // namespace
+
+QSize deviceBox(QSize box, qreal devicePixelRatio) {
+    const qreal r = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    return {int(std::ceil(box.width() * r)), int(std::ceil(box.height() * r))};
+}
+
+QSize jpegScaledSize(QSize source, QSize target) {
+    auto scaled = [](int side, int n) { return int((std::int64_t(side) * n + 7) / 8); };
+    if (target.width() > 0 && target.height() > 0) {
+        for (int n = 1; n < 8; ++n) {
+            const QSize s(scaled(source.width(), n), scaled(source.height(), n));
+            if (s.width() >= target.width() && s.height() >= target.height())
+                return s;
+        }
+    }
+    return source;
+}
+
+Picture decodeJpeg(const QByteArray& bytes, QSize target) {
+    auto d = std::make_unique<JpegDecoder>();
+    if (!isJpeg(bytes)) {
+        d->result.failure = PictureFailure::Unsupported;
+        return std::move(d->result);
+    }
+    j_decompress_ptr cinfo = &d->cinfo;
+    cinfo->err = jpeg_std_error(&d->err.pub);
+    d->err.pub.error_exit = errorExit;
+    d->err.pub.emit_message = emitMessage;
+    d->err.pub.output_message = outputMessage;
+
+    if (setjmp(d->err.jump)) {
+        d->image = QImage();
+        if (d->result.failure == PictureFailure::None)
+            d->result.failure = PictureFailure::Corrupt;
+        d->result.image = QImage();
+        return std::move(d->result);
+    }
+
+    jpeg_create_decompress(cinfo);
+    d->created = true;
+    cinfo->mem->max_memory_to_use = MaxJpegWorkingMemory;
+    d->monitor.pub.progress_monitor = progress;
+    d->monitor.err = &d->err;
+    cinfo->progress = &d->monitor.pub;
+    jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                 static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(cinfo, TRUE);
+    d->result.sourceSize = QSize(int(cinfo->image_width), int(cinfo->image_height));
+
+    const QSize want = jpegScaledSize(d->result.sourceSize, target);
+    cinfo->scale_denom = 8;
+    for (unsigned n = 1; n <= 8; ++n) {
+        cinfo->scale_num = n;
+        jpeg_calc_output_dimensions(cinfo);
+        if (int(cinfo->output_width) >= want.width() && int(cinfo->output_height) >= want.height())
+            break;
+    }
+
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    const bool grey = cinfo->jpeg_color_space == JCS_GRAYSCALE;
+    if (cmyk)
+        cinfo->out_color_space = JCS_CMYK;
+    else if (grey)
+        cinfo->out_color_space = JCS_GRAYSCALE;
+    else
+        cinfo->out_color_space =
+            QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_calc_output_dimensions(cinfo);
+
+    const QSize out(int(cinfo->output_width), int(cinfo->output_height));
+    if (pixels(out) > MaxPicturePixels) {
+        d->result.failure = PictureFailure::TooLarge;
+        return std::move(d->result);
+    }
+
+    jpeg_start_decompress(cinfo);
+    d->image = QImage(out, grey ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
+    if (d->image.isNull()) {
+        d->result.failure = PictureFailure::TooLarge;
+        return std::move(d->result);
+    }
+    if (cmyk)
+        d->cmykRow.resize(std::size_t(out.width()) * 4);
+    const bool inverted = cinfo->saw_Adobe_marker;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        const int y = int(cinfo->output_scanline);
+        JSAMPROW row = cmyk ? d->cmykRow.data() : d->image.scanLine(y);
+        jpeg_read_scanlines(cinfo, &row, 1);
+        if (cmyk)
+            cmykRowToRgb(d->cmykRow.data(), reinterpret_cast<QRgb*>(d->image.scanLine(y)),
+                         out.width(), inverted);
+    }
+    jpeg_finish_decompress(cinfo);
+    d->result.image = std::move(d->image);
+    return std::move(d->result);
+}
+
+Picture decodeBmp(const QByteArray& bytes, QSize target) {
+    Picture result;
+    if (!isBmp(bytes)) {
+        result.failure = PictureFailure::Unsupported;
+        return result;
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
+    reader.setDecideFormatFromContent(false);
+    result.sourceSize = reader.size();
+    if (!result.sourceSize.isValid() || result.sourceSize.isEmpty()) {
+        result.failure = PictureFailure::Corrupt;
+        return result;
+    }
+    if (pixels(result.sourceSize) > MaxPicturePixels) {
+        result.failure = PictureFailure::TooLarge;
+        return result;
+    }
+    if (bmpRowsCutShort(bytes, result.sourceSize)) {
+        result.failure = PictureFailure::Corrupt;
+        return result;
+    }
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+        // Qt refuses pictures above its own allocation limit as well.
+        result.failure = PictureFailure::Corrupt;
+        return result;
+    }
+    if (target.width() > 0 && target.height() > 0) {
+        const QSize cover = image.size().scaled(target, Qt::KeepAspectRatioByExpanding);
+        if (cover.width() < image.width() && cover.height() < image.height())
+            image = image.scaled(cover, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    result.image = std::move(image);
+    return result;
+}
+
+Picture decodePicture(const QByteArray& bytes, QSize target) {
+    if (isJpeg(bytes))
+        return decodeJpeg(bytes, target);
+    if (isBmp(bytes))
+        return decodeBmp(bytes, target);
+    Picture result;
+    result.failure = PictureFailure::Unsupported;
+    return result;
+}
+
+Picture loadPicture(const QString& path, QSize target) {
+    const QFileInfo info(path);
+    if (info.exists() && info.size() > MaxPictureFileBytes) {
+        Picture result;
+        result.failure = PictureFailure::TooLarge;
+        return result;
+    }
+    return decodePicture(readFileBytes(path), target);
+}
+
+} // namespace kovima
