@@ -1,19 +1,158 @@
 // The media panel: a question's picture or text, the default picture, and their toggles.
 #include "app/main_window.h"
 
+#include "app/paths.h"
+#include "app/text_codec.h"
+#include "appearance/colour_table.h"
+#include "appearance/customise_window.h"
+#include "presentation/picture_loader.h"
+
 using namespace kovima;
 
-void TForm1::DisplayMediaFileIfApplicable() {}
+namespace {
 
-void TForm1::SizePictureCaption() {}
+const QString MediaFolder = QStringLiteral("mediafiles");
+const QString PicturesFolder = QStringLiteral("setup/pictures");
 
-void TForm1::ShowDefaultPicture() {}
+// Caption size in points for a name of n characters: longer names get smaller type.
+int captionPointSize(qsizetype n) {
+    if (n <= 18)
+        return 18;
+    if (n <= 21)
+        return 16;
+    if (n <= 31)
+        return 14;
+    if (n <= 38)
+        return 12;
+    if (n <= 50)
+        return 10;
+    return 8;
+}
 
-void TForm1::ApplyPictureAspect() {}
+QString currentMediaName(const TForm1& f) {
+    const auto& rows = f.state.topic.QuestionArray;
+    const std::size_t row = f.state.session.Counter;
+    return row < rows.size() ? rows[row].media : QString();
+}
 
-void TForm1::Image1Click() {}
+void sizeCaptionFor(TForm1& f, const QString& name) {
+    f.Image1->hide();
+    QFont font = f.PnlPicture->font();
+    font.setPointSize(captionPointSize(name.size()));
+    f.PnlPicture->setFont(font);
+    setTextColour(f.PnlPicture, colours::isDark(background(f.PnlPicture)) ? Qt::white : Qt::black);
+}
 
-void TForm1::Image1ContextPopup() {}
+void showNameMessage(TForm1& f, const QString& name, const char* what) {
+    sizeCaptionFor(f, name);
+    f.PnlPicture->setText(QStringLiteral("< ") + name.toUpper() + QStringLiteral(" >  ") +
+                          QLatin1String(what));
+}
 
-void TForm1::MemoMediaClick() {}
+// Decodes a picture for Image1's box; a file that exists but cannot be decoded shows "invalid"
+// in the caption. Returns whether Image1 now holds the picture.
+bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
+    const Picture picture =
+        loadPicture(path, deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF()));
+    if (!picture.ok()) {
+        f.Image1->clear();
+        showNameMessage(f, name, "invalid");
+        return false;
+    }
+    f.Image1->setImage(picture.image);
+    return true;
+}
 
+// The default picture into Image1; a missing one leaves the box empty.
+void loadDefaultPicture(TForm1& f) {
+    const QString& name = f.state.display.DefaultPictureName;
+    const auto path = paths::resolveInside(PicturesFolder, name);
+    if (!path) {
+        f.Image1->clear();
+        return;
+    }
+    loadIntoImage1(f, *path, name);
+}
+
+} // namespace
+
+void TForm1::DisplayMediaFileIfApplicable() {
+    const QString media = currentMediaName(*this);
+    const QString ending = media.right(4).toUpper();
+    const DisplayState& display = state.display;
+
+    if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP")) {
+        MemoMedia->hide();
+        const auto path = paths::resolveInside(MediaFolder, media);
+        if (!path) {
+            showNameMessage(*this, media, "not found");
+            return;
+        }
+        if (!loadIntoImage1(*this, *path, media))
+            return;
+        PnlPicture->clear();
+        Image1->show();
+        Image1->setStretched(display.PictureMode.toUpper() == QLatin1String("STRETCHED"));
+        return;
+    }
+
+    if (ending == QLatin1String(".TXT")) {
+        Image1->hide();
+        const auto path = paths::resolveInside(MediaFolder, media);
+        if (!path) {
+            MemoMedia->hide();
+            showNameMessage(*this, media, "not found");
+            return;
+        }
+        MemoMedia->clearLines();
+        MemoMedia->show();
+        MemoMedia->setLines(decodeTextWithBom(readFileBytes(*path)));
+        MemoMedia->setCentred(display.MediaTextAlignment.toUpper() != QLatin1String("LEFT"));
+        MemoMedia->scrollToTop();
+        return;
+    }
+
+    MemoMedia->hide();
+    if (media.toUpper() != QLatin1String("MEDIA")) {
+        showNameMessage(*this, media, "invalid");
+    } else {
+        PnlPicture->clear();
+        Image1->show();
+        loadDefaultPicture(*this);
+    }
+    ApplyPictureAspect();
+}
+
+void TForm1::SizePictureCaption() {
+    sizeCaptionFor(*this, currentMediaName(*this));
+}
+
+void TForm1::ShowDefaultPicture() {
+    MemoMedia->hide();
+    Image1->show();
+    loadDefaultPicture(*this);
+    ApplyPictureAspect();
+}
+
+void TForm1::ApplyPictureAspect() {
+    // The customise window's list holds the applied choice; the setting holds the same otherwise.
+    const QString aspect =
+        Form7 ? Form7->CbxPictureAspect->currentText() : state.display.PictureAspectSetting;
+    Image1->setStretched(aspect.toUpper() == QLatin1String("STRETCHED"));
+}
+
+void TForm1::Image1Click() {
+    Image1->setStretched(!Image1->isStretched());
+}
+
+void TForm1::Image1ContextPopup() {
+    Image1->setStretched(!Image1->isStretched());
+}
+
+void TForm1::MemoMediaClick() {
+    MemoMedia->setCentred(!MemoMedia->isCentred());
+    if (isLearning())
+        focusControl(BtnNext->isEnabled() ? BtnNext : BtnPrevious);
+    else
+        focusControl(Panel1);
+}
