@@ -1,10 +1,124 @@
 // The automatic advance interval window TForm9.
 #include "session/interval_window.h"
 
+#include "app/io_error.h"
 #include "app/main_window.h"
 
 using namespace kovima;
 
+namespace {
+
+const QColor Navy(0x00, 0x00, 0x80);
+const QColor Lime(0x00, 0xFF, 0x00);
+
+// The radio items sit in two rows of seven inside the group's frame.
+constexpr int ItemColumns = 7;
+constexpr int ItemLeft = 10;
+constexpr int ItemTop = 20;
+constexpr int ItemWidth = 60;
+constexpr int ItemHeight = 24;
+constexpr int ItemRowStep = 28;
+
+QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setFont(pixelFont(QStringLiteral("Tahoma"), 16));
+    return b;
+}
+
+} // namespace
+
+namespace kovima {
+
+QString armedClockCaption(int index, bool practice) {
+    const QString seconds = QString::fromLatin1(IntervalChoices[std::size_t(index)].item);
+    return practice ? seconds + QStringLiteral(" sec")
+                    : QStringLiteral("Automatic  Advance  =  ") + seconds + QStringLiteral(" sec");
+}
+
+QString intervalGroupCaption(const QString& mode) {
+    if (mode == QLatin1String("Learning"))
+        return QStringLiteral("SECONDS: LEARNING");
+    if (mode == QLatin1String("Practice"))
+        return QStringLiteral("SECONDS: PRACTICE");
+    return QStringLiteral("SECONDS: TEST");
+}
+
+} // namespace kovima
+
 TForm9::TForm9(TForm1& f) : form1(f) {
     setupFixedWindow(this, "TForm9", QStringLiteral("Kovima"), 488, 189, QColor(0xC0, 0xDC, 0xC0));
+    const QString tahoma = QStringLiteral("Tahoma");
+
+    Label1 = new Label(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAutoSize(false);
+    Label1->setGeometry(125, 8, 238, 19);
+    Label1->setFont(pixelFont(tahoma, 16, true));
+    setTextColour(Label1, Navy);
+    Label1->setCaption(QStringLiteral("Automatic  Advance  Interval"));
+
+    RadioGroup1 = new QGroupBox(this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(24, 35, 440, 81);
+    RadioGroup1->setFont(pixelFont(tahoma, 13));
+    m_items = new QButtonGroup(this);
+    m_items->setExclusive(true);
+    for (std::size_t i = 0; i < IntervalChoices.size(); ++i) {
+        auto* item = new QRadioButton(QString::fromLatin1(IntervalChoices[i].item), RadioGroup1);
+        item->setObjectName(QStringLiteral("RadioItem%1").arg(i));
+        const int column = int(i) % ItemColumns;
+        const int row = int(i) / ItemColumns;
+        item->setGeometry(ItemLeft + column * ItemWidth, ItemTop + row * ItemRowStep, ItemWidth,
+                          ItemHeight);
+        m_items->addButton(item, int(i));
+        RadioItems[i] = item;
+    }
+    RadioItems[DefaultIntervalIndex]->setChecked(true);
+
+    BtnSet = dialogButton(this, "BtnSet", QStringLiteral("&Set and Close"), {24, 136, 172, 33});
+    BtnCancel =
+        dialogButton(this, "BtnCancel", QStringLiteral("&Unset and Close"), {292, 136, 172, 33});
+
+    // Choosing an item (by mouse or arrow keys) puts the focus on Set, so Enter then sets.
+    connect(m_items, &QButtonGroup::idClicked, this, [this](int) { BtnSet->setFocus(); });
+    connect(BtnSet, &QPushButton::clicked, this, guarded([this] { BtnSetClick(); }));
+    connect(BtnCancel, &QPushButton::clicked, this, guarded([this] { BtnCancelClick(); }));
+}
+
+int TForm9::itemIndex() const {
+    return m_items->checkedId();
+}
+
+void TForm9::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centreOnScreen(this);
+    runGuarded([this] { FormActivate(); });
+}
+
+void TForm9::FormActivate() {
+    RadioGroup1->setTitle(intervalGroupCaption(form1.mode()));
+    if (form1.state.AutoAdvanceArmed) {
+        BtnCancel->setEnabled(true);
+        BtnCancel->setFocus();
+    } else {
+        BtnCancel->setEnabled(false);
+        BtnSet->setEnabled(true);
+        BtnSet->setFocus();
+    }
+}
+
+void TForm9::BtnSetClick() {
+    const int index = itemIndex() >= 0 ? itemIndex() : DefaultIntervalIndex;
+    form1.Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
+    form1.BtnClock->setText(armedClockCaption(index, form1.isPractice()));
+    form1.state.AutoAdvanceArmed = true;
+    setBackground(form1.PnlTimer, Lime);
+    accept();
+}
+
+void TForm9::BtnCancelClick() {
+    form1.DisarmAutoAdvance();
+    accept();
 }
