@@ -1,13 +1,78 @@
 // Showing the current question: its lines, its font code and its number.
 #include "app/main_window.h"
+#include "presentation/font_code.h"
+
+#include <algorithm>
 
 using namespace kovima;
 
-void TForm1::ShowCurrentQuestion() {}
+namespace {
 
-void TForm1::ShowQuestionTexts() {}
+// The row on show; Counter is kept inside the table even if a caller left it out of range.
+QuestionRow& rowOnShow(TForm1& f) {
+    auto& s = f.state.session;
+    s.Counter = std::clamp<std::uint16_t>(s.Counter, 1, MaxQuestions);
+    return f.state.topic.QuestionArray[s.Counter];
+}
 
-void TForm1::FontDecodeAndDisplay() {}
+void fillMemo(Memo* memo, const QString& joined) {
+    memo->setLines(joined.split(LineSeparator, Qt::KeepEmptyParts));
+    memo->scrollToTop();
+}
 
-void TForm1::ShowQuestionNumber() {}
+void applyBoxFont(QWidget* box, const BoxFont& font) {
+    QFont f(font.family);
+    f.setPointSize(font.pointSize);
+    box->setFont(f);
+}
 
+} // namespace
+
+void TForm1::ShowCurrentQuestion() {
+    ShowQuestionTexts();
+    FontDecodeAndDisplay();
+    // A media file shared with the question before is left as it is (and as the learner set it).
+    if (rowOnShow(*this).media != state.display.LastMediaFile)
+        DisplayMediaFileIfApplicable();
+    ShowQuestionNumber();
+}
+
+void TForm1::ShowQuestionTexts() {
+    MemoQuestion->clearLines();
+    MemoAnswer->clearLines();
+    QuestionRow& row = rowOnShow(*this);
+    const std::uint16_t c = state.session.Counter;
+    row.question = state.topic.OriginalQuestion[c];
+    row.answer = state.topic.OriginalAnswer[c];
+    fillMemo(MemoQuestion, row.question);
+    fillMemo(MemoAnswer, row.answer);
+}
+
+void TForm1::FontDecodeAndDisplay() {
+    DisplayState& d = state.display;
+    const FontSettings settings{d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
+                                d.TextBoxAlignSetting, d.PictureAspectSetting};
+    const FontChoice choice = chooseFonts(rowOnShow(*this).font, ChkSwopQA->isChecked(), settings);
+
+    applyBoxFont(MemoMedia, choice.media);
+    d.MediaTextAlignment = choice.mediaAlignment;
+    if (choice.fromCode) {
+        d.QuestionFontSize = static_cast<std::uint8_t>(choice.question.pointSize);
+        d.QuestionFontName = choice.question.family;
+        d.QuestionAlign = choice.questionAlign;
+        d.AnswerFontSize = static_cast<std::uint8_t>(choice.answer.pointSize);
+        d.AnswerFontName = choice.answer.family;
+        d.AnswerAlign = choice.answerAlign;
+    }
+    applyBoxFont(MemoQuestion, choice.question);
+    MemoQuestion->setCentred(choice.question.centred);
+    applyBoxFont(MemoAnswer, choice.answer);
+    MemoAnswer->setCentred(choice.answer.centred);
+    d.PictureMode = choice.pictureMode;
+}
+
+void TForm1::ShowQuestionNumber() {
+    setTextColour(PnlNumber, Qt::black);
+    PnlNumber->setText(rowOnShow(*this).label + QStringLiteral("  of  ") +
+                       QString::number(state.topic.NumberOfQuestions));
+}

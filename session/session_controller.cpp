@@ -1,15 +1,274 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
 #include "app/main_window.h"
+#include "app/paths.h"
+#include "app/problem_report.h"
+#include "app/seams.h"
+
+#include <QListWidget>
 
 using namespace kovima;
 
-void TForm1::BtnStartStopClick() {}
+namespace {
 
-void TForm1::CbxModeChange() {}
+const QColor Grey(0x80, 0x80, 0x80);
 
-void TForm1::CbxSequenceChange() {}
+// Where the automatic advance frame and button sit, and the button's unarmed caption, by mode.
+struct ClockPlace {
+    QRect frame;
+    QRect button;
+    const char* caption;
+};
+const ClockPlace LearningClock{{476, 199, 239, 30}, {480, 202, 232, 25}, "Au&tomatic   Advance"};
+const ClockPlace PracticeClock{{613, 157, 89, 28}, {617, 160, 81, 23}, "Au&to"};
+const ClockPlace TestClock{{491, 157, 209, 28}, {495, 160, 202, 23}, "Au&tomatic   Advance"};
 
-void TForm1::CheckBox1Click() {}
+constexpr int MarkingButtonsLeft = 476;
+constexpr int NextHeightAlone = 111; // Next takes the place of Next and Back
+constexpr int NextHeightPaired = 48;
 
-void TForm1::ApplySequenceRule() {}
+void showIdlePanels(TForm1& f) {
+    f.MemoQuestion->hide();
+    f.MemoAnswer->hide();
+    f.PnlQuestion->show();
+    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+    f.PnlAnswer->show();
+}
 
+void focusStartOrSubject(TForm1& f) {
+    f.focusControl(f.BtnStartStop->isEnabled() ? static_cast<QWidget*>(f.BtnStartStop)
+                                               : static_cast<QWidget*>(f.CbxSubject));
+}
+
+void placeClock(TForm1& f, const ClockPlace& place) {
+    f.PnlTimer->setGeometry(place.frame);
+    f.BtnClock->setGeometry(place.button);
+    f.BtnClock->setText(QString::fromLatin1(place.caption));
+}
+
+// Steps back to the idle window after Stop or Reset.
+void stopSession(TForm1& f) {
+    f.BtnStartStop->setText(QStringLiteral("&Start"));
+    f.Timer->stop();
+    f.BtnClock->setEnabled(true);
+    if (!f.isLearning()) {
+        // The statistics stay in view, greyed, at 0.
+        f.Gauge1->setBackColour(buttonFace());
+        f.ShowStatistics();
+        f.DisableStatistics();
+    } else {
+        f.BtnSearch->setEnabled(false);
+        f.HideStatistics();
+        if (f.BtnNext->text() == QLatin1String("&End"))
+            f.BtnNext->setText(QStringLiteral("&Next"));
+    }
+    f.BtnNext->setEnabled(false);
+    f.BtnSetup->setEnabled(true);
+    f.ChkSwopQA->setEnabled(true);
+    f.ChkSwopQA->setChecked(false);
+    f.BtnEdit->setEnabled(true);
+
+    f.MemoQuestion->clearLines();
+    f.MemoAnswer->clearLines();
+    f.PnlPicture->setText(QString());
+
+    setTextColour(f.PnlNumber, Grey);
+    f.PnlNumber->setText(QStringLiteral("0  of  ") + QString::number(f.state.topic.TotalQuestions));
+
+    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+    f.PnlAnswer->show();
+    f.MemoAnswer->hide();
+    f.PnlQuestion->setText(QStringLiteral("KOVIMA"));
+    f.PnlQuestion->show();
+    f.MemoQuestion->hide();
+
+    f.BmbCorrect->setEnabled(false);
+    f.BmbIncorrect->setEnabled(false);
+    f.ShowDefaultPicture();
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{f.Label3, f.Label4, f.Label6, f.LblTopic, f.CbxSubject,
+                                         f.CbxTopic, f.CbxMode, f.BtnRefresh})
+        w->setEnabled(true);
+    f.CbxSequence->setEnabled(!f.isPractice());
+    f.CheckBox1->setEnabled(f.isPractice() || (f.isLearning() && f.isRandom()));
+}
+
+// A topic that loaded no question cannot be studied: back to idle and report it.
+void refuseEmptyTopic(TForm1& f) {
+    stopSession(f);
+    ProblemFlags& p = f.state.problems;
+    p.NothingToStudy = true;
+    p.TopicUnusable = true;
+    f.ShowProblemReport();
+}
+
+void startSession(TForm1& f) {
+    KovimaState& st = f.state;
+    f.BtnStartStop->setText(QStringLiteral("&Stop"));
+    if (f.isPractice() && f.CheckBox1->isChecked()) {
+        for (int r = 1; r <= MaxQuestions; ++r)
+            st.topic.QuestionArray[static_cast<size_t>(r)].mark = QStringLiteral("nothing");
+    }
+    if (f.isLearning() && !st.AutoAdvanceArmed) {
+        std::fill(st.topic.SearchQuestionText.begin(), st.topic.SearchQuestionText.end(),
+                  QString());
+        std::fill(st.topic.SearchAnswerText.begin(), st.topic.SearchAnswerText.end(), QString());
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             f.Label3, f.Label4, f.Label6, f.LblTopic, f.CbxSubject, f.CbxTopic, f.CbxMode,
+             f.CbxSequence, f.CheckBox1, f.BtnRefresh, f.BtnSetup, f.BtnEdit, f.ChkSwopQA})
+        w->setEnabled(false);
+
+    st.problems.MediaFilesOk = true;
+    f.Form10->ListBox->clear();
+    f.LoadTopic();
+    const int n = st.topic.NumberOfQuestions;
+    if (n == 0) {
+        refuseEmptyTopic(f);
+        return;
+    }
+    if (!st.problems.MediaFilesOk) {
+        f.Timer->stop();
+        f.ShowProblemReport();
+    }
+
+    f.PnlQuestion->hide();
+    f.MemoQuestion->show();
+    f.BtnClock->setEnabled(false);
+    f.ResumeAutoAdvance();
+
+    if (f.isLearning()) {
+        f.PnlAnswer->hide();
+        f.MemoAnswer->show();
+        f.BtnNext->setEnabled(true);
+        f.focusControl(f.BtnNext);
+        f.BtnSearch->setEnabled(!st.AutoAdvanceArmed);
+        f.HideStatistics();
+    } else {
+        f.MemoAnswer->hide();
+        f.PnlAnswer->show();
+        f.PnlAnswer->setEnabled(true);
+        f.PnlAnswer->setText(QStringLiteral("SHOW ANSWER"));
+        f.BtnNext->setEnabled(false);
+        st.session.SessionComplete = false;
+        f.Gauge1->setBackColour(Qt::white);
+        f.focusControl(f.Panel1);
+        f.ShowStatistics();
+        f.EnableStatistics();
+        f.BtnSearch->hide();
+    }
+
+    SessionState& s = st.session;
+    if (f.isRandom()) {
+        s.Counter = static_cast<std::uint16_t>(seams::randomInt(n));
+        if (f.isTest() || (f.isLearning() && f.CheckBox1->isChecked())) {
+            std::fill(s.ShownFlags.begin() + 1, s.ShownFlags.begin() + n + 1, false);
+            s.ShownFlags[s.Counter] = true;
+        }
+    }
+
+    // The media panel is always redrawn at the start, whatever the last session left.
+    f.ShowQuestionTexts();
+    f.FontDecodeAndDisplay();
+    f.DisplayMediaFileIfApplicable();
+    f.ShowQuestionNumber();
+    f.FinishTopicLoad();
+}
+
+} // namespace
+
+void TForm1::BtnStartStopClick() {
+    if (!paths::fileExists(topicPath())) {
+        BtnRefreshClick();
+        return;
+    }
+    SessionState& s = state.session;
+    s.ShownCount = 1;
+    s.Counter = 1;
+    state.topic.NumberOfQuestions = 0;
+    BtnPrevious->setEnabled(false);
+    ResetStatistics();
+
+    const QString caption = BtnStartStop->text();
+    if (caption == QLatin1String("&Reset") || caption == QLatin1String("&Stop"))
+        stopSession(*this);
+    else
+        startSession(*this);
+}
+
+void TForm1::CbxModeChange() {
+    focusStartOrSubject(*this);
+    BtnNext->setEnabled(false);
+    MemoQuestion->clearLines();
+    MemoAnswer->clearLines();
+    showIdlePanels(*this);
+    DisarmAutoAdvance();
+    BtnClock->setEnabled(true);
+    ResetStatistics();
+
+    const bool learning = isLearning();
+    if (learning) {
+        HideStatistics();
+    } else {
+        ShowStatistics();
+        Gauge1->setEnabled(true);
+        Gauge1->setBackColour(buttonFace());
+    }
+    BtnSearch->setVisible(learning);
+    BtnSearch->setEnabled(false);
+    BmbCorrect->setVisible(!learning);
+    BmbIncorrect->setVisible(!learning);
+    if (!learning) {
+        BtnNext->hide();
+        BtnPrevious->hide();
+        for (QPushButton* b : {BmbCorrect, BmbIncorrect}) {
+            b->move(MarkingButtonsLeft, b->y());
+            b->setText(QString());
+        }
+    }
+
+    if (learning) {
+        CheckBox1->setText(QStringLiteral(" Display each question once only"));
+        CbxSequence->setEnabled(true);
+        ApplySequenceRule();
+        placeClock(*this, LearningClock);
+    } else if (isPractice()) {
+        CheckBox1->setText(QStringLiteral(" Eliminator"));
+        CheckBox1->setEnabled(true);
+        CbxSequence->selectText(QStringLiteral("Random"));
+        CbxSequence->setEnabled(false);
+        placeClock(*this, PracticeClock);
+    } else {
+        CheckBox1->setText(QStringLiteral(" Eliminator"));
+        CheckBox1->setChecked(false);
+        CheckBox1->setEnabled(false);
+        CbxSequence->setEnabled(true);
+        placeClock(*this, TestClock);
+    }
+}
+
+void TForm1::CbxSequenceChange() {
+    focusStartOrSubject(*this);
+    showIdlePanels(*this);
+    ResetStatistics();
+    DisarmAutoAdvance();
+    BtnClock->setEnabled(true);
+    if (isLearning()) {
+        CheckBox1->setChecked(false);
+        ApplySequenceRule();
+    }
+}
+
+void TForm1::CheckBox1Click() {
+    focusControl(BtnStartStop);
+}
+
+void TForm1::ApplySequenceRule() {
+    const bool random = isRandom();
+    CheckBox1->setEnabled(random);
+    if (!random)
+        CheckBox1->setChecked(false);
+    BtnPrevious->setVisible(!random);
+    BtnNext->show();
+    BtnNext->resize(BtnNext->width(), random ? NextHeightAlone : NextHeightPaired);
+}

@@ -1,10 +1,90 @@
 // The keyboard shortcuts window TForm16.
 #include "session/shortcuts_window.h"
 
+#include "app/io_error.h"
 #include "app/main_window.h"
 
 using namespace kovima;
 
+namespace {
+
+const QColor Background(0xC0, 0xDC, 0xC0);
+const QColor Navy(0x00, 0x00, 0x80);
+const QColor Blue(0x00, 0x00, 0xFF);
+const QColor Red(0xFF, 0x00, 0x00);
+
+// One label of the window: name, text, place (a width of 0 sizes it to its text), look.
+struct LabelSpec {
+    const char* name;
+    const char* text;
+    QRect place;
+    int px;
+    bool bold;
+    QColor colour;
+};
+
+const std::array<LabelSpec, 10> Labels = {{
+    {"Label1", "KEYBOARD SHORTCUTS", {151, 12, 232, 23}, 19, true, Navy},
+    {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39, 273, 18}, 15, true, Blue},
+    {"Label3", "Ctrl-Home:", {16, 72, 0, 0}, 16, true, Qt::black},
+    {"Label4", "Ctrl-End:", {16, 96, 0, 0}, 16, true, Qt::black},
+    {"Label5", "Ctrl-Page Up:", {237, 72, 0, 0}, 16, true, Qt::black},
+    {"Label6", "Ctrl-Page Down:", {237, 96, 0, 0}, 16, true, Qt::black},
+    {"Label7", "First Question", {112, 72, 0, 0}, 16, false, Red},
+    {"Label8", "Last Question", {112, 96, 0, 0}, 16, false, Red},
+    {"Label9", "Previous Question", {388, 72, 0, 0}, 16, false, Red},
+    {"Label10", "Next Question", {388, 96, 0, 0}, 16, false, Red},
+}};
+
+} // namespace
+
 TForm16::TForm16(TForm1& f) : form1(f) {
-    setupFixedWindow(this, "TForm16", QStringLiteral("Kovima"), 533, 185, QColor(0xC0, 0xDC, 0xC0));
+    setupFixedWindow(this, "TForm16", QStringLiteral("Kovima"), 533, 185, Background);
+    const QString tahoma = QStringLiteral("Tahoma");
+    setFont(pixelFont(tahoma, 11));
+
+    std::array<Label*, 10> made{};
+    for (size_t i = 0; i < Labels.size(); ++i) {
+        const LabelSpec& spec = Labels[i];
+        auto* l = new Label(this);
+        l->setObjectName(QString::fromLatin1(spec.name));
+        l->setFont(pixelFont(tahoma, spec.px, spec.bold));
+        setTextColour(l, spec.colour);
+        if (spec.place.width() > 0) {
+            l->setAutoSize(false);
+            l->setGeometry(spec.place);
+            l->setAlignment(Qt::AlignCenter);
+        } else {
+            l->move(spec.place.topLeft());
+        }
+        l->setCaption(QString::fromLatin1(spec.text));
+        made[i] = l;
+    }
+    Label1 = made[0];
+    Label2 = made[1];
+    Label3 = made[2];
+    Label4 = made[3];
+    Label5 = made[4];
+    Label6 = made[5];
+    Label7 = made[6];
+    Label8 = made[7];
+    Label9 = made[8];
+    Label10 = made[9];
+
+    BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
+    BtnOk->setObjectName(QStringLiteral("BtnOk"));
+    BtnOk->setGeometry(210, 133, 113, 33);
+    BtnOk->setFont(pixelFont(tahoma, 16));
+    BtnOk->setDefault(true);
+    connect(BtnOk, &QPushButton::clicked, this, guarded([this] { BtnOkClick(); }));
+}
+
+void TForm16::BtnOkClick() {
+    accept();
+}
+
+void TForm16::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    centreOnScreen(this);
+    BtnOk->setFocus();
 }

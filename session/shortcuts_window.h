@@ -9,8 +9,24 @@ class TForm1;
 
 class TForm16 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm16(TForm1& form1);
 
     TForm1& form1;
+    kovima::Label* Label1;
+    kovima::Label* Label2;
+    kovima::Label* Label3;
+    kovima::Label* Label4;
+    kovima::Label* Label5;
+    kovima::Label* Label6;
+    kovima::Label* Label7;
+    kovima::Label* Label8;
+    kovima::Label* Label9;
+    kovima::Label* Label10;
+    QPushButton* BtnOk;
+
+    void BtnOkClick();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
 };

@@ -1,0 +1,103 @@
+// The font code: which lines are codes, what each letter chooses, the settings' defaults, the swap.
+#include "presentation/font_code.h"
+
+#include <gtest/gtest.h>
+
+using namespace kovima;
+
+namespace {
+
+const FontSettings Settings{"14", "18", "8", "center", "Stretched"};
+
+TEST(FontCode, ExampleCodeDecodesEveryPosition) {
+    for (const char* line : {"eaadcbbaab", "EAADCBBAAB", "eAaDcBbAaB"}) {
+        const auto c = decodeFontCode(QString::fromLatin1(line));
+        ASSERT_TRUE(c.has_value()) << line;
+        EXPECT_TRUE(c->fromCode);
+        EXPECT_EQ(c->media, (BoxFont{18, "Arial", false})) << line;
+        EXPECT_EQ(c->mediaAlignment, "left");
+        EXPECT_EQ(c->question, (BoxFont{14, "SPIonic", true}));
+        EXPECT_EQ(c->questionAlign, "Center");
+        EXPECT_EQ(c->answer, (BoxFont{10, "Arial", false}));
+        EXPECT_EQ(c->answerAlign, "Left");
+        EXPECT_EQ(c->pictureMode, "stretched");
+    }
+}
+
+TEST(FontCode, EachLetterChoosesItsValue) {
+    const auto low = decodeFontCode("aaaaaaaaaa");
+    const auto high = decodeFontCode("ebbecbecbb");
+    ASSERT_TRUE(low && high);
+    EXPECT_EQ(low->media, (BoxFont{8, "Arial", false}));
+    EXPECT_EQ(high->media, (BoxFont{18, "Lucida Console", true}));
+    EXPECT_EQ(high->mediaAlignment, "center");
+    EXPECT_EQ(low->question, (BoxFont{8, "Arial", false}));
+    EXPECT_EQ(high->question, (BoxFont{18, "SPIonic", true}));
+    EXPECT_EQ(high->answer, (BoxFont{18, "SPIonic", true}));
+    EXPECT_EQ(low->pictureMode, "normal");
+    const auto mid = decodeFontCode("cabbbacbab");
+    ASSERT_TRUE(mid);
+    EXPECT_EQ(mid->media.pointSize, 12);
+    EXPECT_EQ(mid->question, (BoxFont{10, "Lucida Console", false}));
+    EXPECT_EQ(mid->answer, (BoxFont{12, "Lucida Console", false}));
+}
+
+TEST(FontCode, LinesThatAreNotCodesGetTheSettings) {
+    // Letters out of range at each position, wrong lengths, and the default words.
+    const char* lines[] = {"faadcbbaab", "acadcbbaab",  "aacdcbbaab", "aaafcbbaab", "aaaedbbaab",
+                           "aaaeccbaab", "aaaecbfaab",  "aaaecbadab", "aaaecbaacb", "aaaecbaaac",
+                           "aaaecbaaa",  "aaaecbaaaaa", "FONT",       "font",       "RESERVED",
+                           "",           "aaaecbaa1a",  "aaaecb aaa"};
+    const FontChoice defaults = defaultFonts(Settings);
+    for (const char* line : lines) {
+        EXPECT_FALSE(isFontCode(QString::fromLatin1(line))) << line;
+        EXPECT_EQ(chooseFonts(QString::fromLatin1(line), false, Settings), defaults) << line;
+        EXPECT_EQ(chooseFonts(QString::fromLatin1(line), true, Settings), defaults) << line;
+    }
+}
+
+TEST(FontCode, SettingsDefaults) {
+    const FontChoice d = defaultFonts(Settings);
+    EXPECT_FALSE(d.fromCode);
+    EXPECT_EQ(d.media, (BoxFont{14, "Arial", true}));
+    EXPECT_EQ(d.mediaAlignment, "center");
+    EXPECT_EQ(d.question, (BoxFont{18, "Arial", false}));
+    EXPECT_EQ(d.answer, (BoxFont{8, "Arial", false}));
+    EXPECT_EQ(d.pictureMode, "stretched");
+
+    // "center" must be written exactly; anything but "stretched" draws pictures whole.
+    const FontChoice other = defaultFonts({"10", "12", "12", "Center", "normal"});
+    EXPECT_EQ(other.mediaAlignment, "left");
+    EXPECT_FALSE(other.media.centred);
+    EXPECT_EQ(other.pictureMode, "normal");
+}
+
+TEST(FontCode, SizeSettingsWithoutANumberUseTheDefaultFileSizes) {
+    for (const FontSettings& s : {FontSettings{}, FontSettings{"big", "x", "-3", "", ""}}) {
+        const FontChoice d = defaultFonts(s);
+        EXPECT_EQ(d.media.pointSize, 10);
+        EXPECT_EQ(d.question.pointSize, 12);
+        EXPECT_EQ(d.answer.pointSize, 12);
+    }
+}
+
+TEST(FontCode, SwapGivesEachBoxTheLookOfTheTextItShows) {
+    const FontChoice plain = chooseFonts("aaaeaaaaaa", false, Settings);
+    EXPECT_EQ(plain.question.pointSize, 18);
+    EXPECT_EQ(plain.answer.pointSize, 8);
+
+    const FontChoice swapped = chooseFonts("aaaeaaaaaa", true, Settings);
+    EXPECT_EQ(swapped.question.pointSize, 8);
+    EXPECT_EQ(swapped.answer.pointSize, 18);
+
+    const FontChoice mixed = chooseFonts("aaaebbacab", true, Settings);
+    EXPECT_EQ(mixed.question, (BoxFont{8, "SPIonic", false}));
+    EXPECT_EQ(mixed.questionAlign, "Left");
+    EXPECT_EQ(mixed.answer, (BoxFont{18, "Lucida Console", true}));
+    EXPECT_EQ(mixed.answerAlign, "Center");
+    // The media box and picture mode are not part of the exchange.
+    EXPECT_EQ(mixed.media, (BoxFont{8, "Arial", false}));
+    EXPECT_EQ(mixed.pictureMode, "stretched");
+}
+
+} // namespace
