@@ -49,11 +49,17 @@ TEST(SearchMatches, CaseAndSubstringRules) {
         std::vector<std::uint16_t> expected;
     };
     const std::vector<Case> cases = {
-        {"ABC", {1, 2, 6}},     {"abc", {1, 2, 6}}, {"aBc", {1, 2, 6}},    {"cat", {3}},
-        {"line second", {5}},   {" first", {5}},    {"\u00c9T\u00c9", {}}, // upper-case accents do
-                                                                           // not find lower-case
-                                                                           // ones
-        {"\u00e9t\u00e9", {4}}, {"zzz", {}},
+        {"ABC", {1, 2, 6}},
+        {"abc", {1, 2, 6}},
+        {"aBc", {1, 2, 6}},
+        {"cat", {3}},
+        {"line second", {5}},
+        {" first", {5}},
+        {"\u00c9T\u00c9", {}}, // upper-case accents do
+                               // not find lower-case
+                               // ones
+        {"\u00e9t\u00e9", {4}},
+        {"zzz", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(find(t, QString::fromUtf8(c.text)), c.expected) << c.text;

@@ -116,6 +116,10 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
     m_program.reset();
     seams::resetAll();
+    // A program that ended asked every event loop to stop, and each later modal window's loop
+    // would return at once; a short application loop clears that request for the next test.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
 }
 
 void ProgramTest::startProgram() {
@@ -124,6 +128,15 @@ void ProgramTest::startProgram() {
     const bool done = QTest::qWaitFor(
         [this] { return m_program->ended() || m_program->form1()->state.activationDone; }, 5000);
     ASSERT_TRUE(done) << "the activation work did not run";
+}
+
+void ProgramTest::restartProgram() {
+    m_program.reset();
+    m_program = std::make_unique<Program>();
+    m_program->start();
+    const bool done = QTest::qWaitFor(
+        [this] { return m_program->ended() || m_program->form1()->state.activationDone; }, 5000);
+    EXPECT_TRUE(done) << "the activation work did not run after a restart";
 }
 
 void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
