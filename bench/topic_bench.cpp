@@ -23,7 +23,8 @@ QByteArray generatedTopic() {
         bytes += "[Q" + n + "\r\nMEDIA\r\n" + (i % 10 == 0 ? "AB12CD34EF" : "FONT") + "\r\n";
         bytes += "Question " + n + ": what does the caf\xe9 on the corner charge for a coffee?\r\n";
         bytes += "\r\n(give the price in \x80, rounded to the nearest cent)\r\n";
-        bytes += "[A\r\nThree euros and twenty cents, \x80 3.20\r\nor less with a loyalty card.\r\n";
+        bytes +=
+            "[A\r\nThree euros and twenty cents, \x80 3.20\r\nor less with a loyalty card.\r\n";
     }
     bytes += "[[qend\r\n";
     return bytes;
@@ -92,7 +93,8 @@ void BM_ReadLinesFloor(benchmark::State& state) {
                 line.pop_back();
             QString decoded(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
             for (size_t i = 0; i < line.size(); ++i)
-                decoded[static_cast<qsizetype>(i)] = QChar(table[static_cast<unsigned char>(line[i])]);
+                decoded[static_cast<qsizetype>(i)] =
+                    QChar(table[static_cast<unsigned char>(line[i])]);
             benchmark::DoNotOptimize(decoded);
             bytes += static_cast<qint64>(line.size()) + 2;
             ++lines;

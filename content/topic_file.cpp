@@ -29,12 +29,12 @@ bool isDefaultFontLine(const QString& line) {
 
 // Lines of the file; reading past the end gives empty lines, as the loops expect.
 class LineReader {
-public:
+  public:
     explicit LineReader(const QByteArray& bytes) : m_lines(bytes) {}
     bool atEnd() const { return m_lines.atEnd(); }
     QString next() { return m_lines.atEnd() ? QString() : m_lines.next(); }
 
-private:
+  private:
     LineSplitter m_lines;
 };
 
@@ -44,9 +44,13 @@ bool mediaInWorkingFolder(const QString& name) {
 
 } // namespace
 
-bool isQuestionLine(const QString& line) { return startsWithMark(line, u'Q'); }
+bool isQuestionLine(const QString& line) {
+    return startsWithMark(line, u'Q');
+}
 
-bool isAnswerLine(const QString& line) { return startsWithMark(line, u'A'); }
+bool isAnswerLine(const QString& line) {
+    return startsWithMark(line, u'A');
+}
 
 TopicCheck checkTopic(const QByteArray& bytes) {
     TopicCheck check;

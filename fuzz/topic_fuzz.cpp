@@ -16,12 +16,13 @@ void require(bool ok) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data),
-                                                     static_cast<qsizetype>(size));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const kovima::TopicCheck check = kovima::checkTopic(bytes);
     const kovima::TopicVerdict verdict = kovima::topicVerdict(check);
     if (verdict == kovima::TopicVerdict::Usable)
-        require(check.counters.questionLines >= 2 && check.counters.questionLines <= kovima::MaxQuestions);
+        require(check.counters.questionLines >= 2 &&
+                check.counters.questionLines <= kovima::MaxQuestions);
 
     // Media names are judged by their ending only, so nothing on disk is touched.
     kovima::LoadOptions plain;

@@ -16,14 +16,15 @@ namespace {
 const QString NoSubjects = QStringLiteral("No sub-folders were found in the Subjects folder.");
 const QString NoTopicsText = QStringLiteral("No Topics have been created for this Subject.");
 const QString TooFew = QStringLiteral("This Topic has less than 2 questions (must be 2 or more).");
-const QString Corrupt = QStringLiteral("Corrupt or invalid Topic file. This Topic cannot be loaded.");
+const QString Corrupt =
+    QStringLiteral("Corrupt or invalid Topic file. This Topic cannot be loaded.");
 
 const QColor Yellow(0xFF, 0xFF, 0x00);
 
 // Answers every modal window that opens while it lives: the problem report is closed with OK
 // after its description has been noted. Polling from a timer keeps working inside exec().
 class ModalWatch {
-public:
+  public:
     ModalWatch() {
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
@@ -32,7 +33,7 @@ public:
     QStringList windows;      // objectNames of the modal windows, in order
     QStringList descriptions; // the problem report's description texts
 
-private:
+  private:
     void answer() {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible())
@@ -59,14 +60,15 @@ QStringList corruptLines() {
 }
 
 class CatalogueTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         folder.addDefaultJpg();
         folder.mkdir(QStringLiteral("subjects"));
     }
     void topic(const QString& subjectAndTopic, const QStringList& lines) {
-        folder.writeLines(QStringLiteral("subjects/") + subjectAndTopic + QStringLiteral(".txt"), lines);
+        folder.writeLines(QStringLiteral("subjects/") + subjectAndTopic + QStringLiteral(".txt"),
+                          lines);
     }
     QStringList items(ComboBox* box) {
         QStringList out;
@@ -201,19 +203,19 @@ std::vector<ProblemCase> problemCases() {
          write("Zeta/Bad.txt", corruptLines()), Corrupt, nullptr, true},
         {"topic of only empty lines", Trigger::TopicChoice, write("Alpha/Zeta.txt", {"", ""}),
          TooFew, nullptr, true},
-        {"topic with an empty first line", Trigger::TopicChoice, write("Alpha/Zeta.txt", emptyFirst),
-         TooFew, nullptr, true},
+        {"topic with an empty first line", Trigger::TopicChoice,
+         write("Alpha/Zeta.txt", emptyFirst), TooFew, nullptr, true},
         {"topic with a capital end mark", Trigger::TopicChoice, write("Alpha/Zeta.txt", capitalEnd),
          Corrupt, nullptr, true},
         {"refresh with no subjects", Trigger::Refresh,
-         [](WorkingFolder& f) { removeInside(f, QStringLiteral("subjects/Alpha")); },
-         NoSubjects, "BtnEdit", false},
+         [](WorkingFolder& f) { removeInside(f, QStringLiteral("subjects/Alpha")); }, NoSubjects,
+         "BtnEdit", false},
         {"refresh with an empty first subject", Trigger::Refresh, emptyFolder("Aaa"), NoTopicsText,
          "CbxSubject", false},
         {"refresh with a one-question first topic", Trigger::Refresh,
          write("Aaa/t.txt", WorkingFolder::topicLines(1)), TooFew, "CbxSubject", true},
-        {"refresh with a corrupt first topic", Trigger::Refresh,
-         write("Aaa/t.txt", corruptLines()), Corrupt, nullptr, true},
+        {"refresh with a corrupt first topic", Trigger::Refresh, write("Aaa/t.txt", corruptLines()),
+         Corrupt, nullptr, true},
     };
 }
 
@@ -246,8 +248,9 @@ TEST_P(CatalogueProblemTest, ReportsTheProblemAndLocksStart) {
     EXPECT_EQ(form().LblTopic->text(), "TOPIC");
     EXPECT_EQ(form().CbxTopic->isEnabled(), c.topicListEnabled);
     EXPECT_EQ(background(form().CbxTopic), Yellow);
-    if (c.focus)
+    if (c.focus) {
         EXPECT_EQ(focusName(), QString::fromLatin1(c.focus));
+    }
     if (c.description == Corrupt) {
         EXPECT_FALSE(form().CbxMode->isEnabled());
         EXPECT_FALSE(form().BtnClock->isEnabled());

@@ -27,7 +27,9 @@ QStringList record(const QString& label, const QStringList& question, const QStr
     return lines;
 }
 
-QStringList topic(int n) { return kovima::test::WorkingFolder::topicLines(n); }
+QStringList topic(int n) {
+    return kovima::test::WorkingFolder::topicLines(n);
+}
 
 // ---- The check and its verdict
 
@@ -59,8 +61,10 @@ std::vector<VerdictCase> verdictCases() {
         {"one record", topic(1), TopicVerdict::TooFewQuestions, 1},
         {"only empty lines", {QString(), QString(), QString()}, TopicVerdict::TooFewQuestions, 0},
         {"no end mark", withoutLine(topic(3), topic(3).size() - 1), TopicVerdict::Corrupt, 3},
-        {"end mark in capitals", withLast(topic(3), QStringLiteral("[[QEND")), TopicVerdict::Corrupt, 3},
-        {"end mark with a blank", withLast(topic(3), QStringLiteral("[[qend ")), TopicVerdict::Corrupt, 3},
+        {"end mark in capitals", withLast(topic(3), QStringLiteral("[[QEND")),
+         TopicVerdict::Corrupt, 3},
+        {"end mark with a blank", withLast(topic(3), QStringLiteral("[[qend ")),
+         TopicVerdict::Corrupt, 3},
         {"answer line missing", withoutLine(topic(3), 4), TopicVerdict::Corrupt, 3},
         {"lower-case marks", lowerCase, TopicVerdict::Usable, 2},
         {"empty first line", emptyFirst, TopicVerdict::TooFewQuestions, 0},
@@ -159,9 +163,9 @@ Loaded load(const QByteArray& bytes, LoadOptions options = {}) {
 }
 
 TEST(TopicLoad, FillsLabelMediaFontAndTexts) {
-    QStringList lines = record(QStringLiteral(" 7 "), {QStringLiteral("What?")},
-                               {QStringLiteral("That.")}, QStringLiteral("media"),
-                               QStringLiteral("Reserved"));
+    QStringList lines =
+        record(QStringLiteral(" 7 "), {QStringLiteral("What?")}, {QStringLiteral("That.")},
+               QStringLiteral("media"), QStringLiteral("Reserved"));
     lines << record(QStringLiteral("8"), {QStringLiteral("Second")}, {QStringLiteral("Two")},
                     QString(), QStringLiteral("AB12CD34EF"));
     lines << QStringLiteral("[[qend");
@@ -196,8 +200,8 @@ TEST(TopicLoad, MultiLineTextsKeepEmptyLinesAndGiveOneLineForms) {
 
 TEST(TopicLoad, OneLineForms) {
     const std::vector<std::pair<QString, QString>> cases = {
-        {"", ""}, {"plain", "plain"}, {"a~[)b", " a b"}, {"~[)", "  "}, {"a~[)~[)c", " a  c"},
-        {"~~[)[)", " ~ [)"}};
+        {"", ""},      {"plain", "plain"},    {"a~[)b", " a b"},
+        {"~[)", "  "}, {"a~[)~[)c", " a  c"}, {"~~[)[)", " ~ [)"}};
     for (const auto& [joined, form] : cases)
         EXPECT_EQ(oneLineForm(joined), form) << joined.toStdString();
 }
@@ -213,7 +217,7 @@ TEST(TopicLoad, SearchFormsOnlyWhenAskedFor) {
 }
 
 TEST(TopicLoad, RecordsStartAfterTheEndMarkAndStopAtAnEmptyLine) {
-    QStringList lines = topic(1);                                  // ... [[qend
+    QStringList lines = topic(1);                                     // ... [[qend
     lines << record(QStringLiteral("2"), {"q2"}, {"a2"}) << "[[qend"; // read on after the end mark
     lines << QString() << record(QStringLiteral("3"), {"q3"}, {"a3"}) << "[[qend";
     const Loaded l = load(crlf(lines));
@@ -325,9 +329,9 @@ TEST(MediaCheck, LinesThatPassAndFail) {
                                 QStringLiteral("flag.bmp")};
     const auto exists = [&](const QString& name) { return present.contains(name); };
     const std::vector<std::pair<QString, bool>> cases = {
-        {"", true},           {"MEDIA", true},       {"media", true},     {"MeDiA", true},
-        {"Map.JPG", true},    {"notes.txt", true},   {"flag.bmp", true},  {"gone.jpg", false},
-        {"photo.png", false}, {"anim.GIF", false},   {"MEDIA ", false},   {"Map.JPG ", false},
+        {"", true},           {"MEDIA", true},     {"media", true},    {"MeDiA", true},
+        {"Map.JPG", true},    {"notes.txt", true}, {"flag.bmp", true}, {"gone.jpg", false},
+        {"photo.png", false}, {"anim.GIF", false}, {"MEDIA ", false},  {"Map.JPG ", false},
         {"JPG", false},       {"FONT", false}};
     for (const auto& [line, passes] : cases)
         EXPECT_EQ(mediaLinePasses(line, exists), passes) << line.toStdString();
@@ -340,9 +344,9 @@ TEST(MediaCheck, LooksInsideMediafilesWithoutRegardToCase) {
     folder.writeBytes(QStringLiteral("outside.jpg"), "x");
     folder.mkdir(QStringLiteral("MediaFiles/folder.jpg"));
     const std::vector<std::pair<QString, bool>> cases = {
-        {"photo.jpg", true},  {"PHOTO.JPG", true},     {"sub\\flag.BMP", true},
+        {"photo.jpg", true},    {"PHOTO.JPG", true},       {"sub\\flag.BMP", true},
         {"sub/Flag.bmp", true}, {"../outside.jpg", false}, {"..\\outside.jpg", false},
-        {"folder.jpg", false}, {"missing.jpg", false}};
+        {"folder.jpg", false},  {"missing.jpg", false}};
     for (const auto& [line, passes] : cases)
         EXPECT_EQ(mediaLinePasses(line, {}), passes) << line.toStdString();
 }

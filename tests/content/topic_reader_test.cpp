@@ -12,15 +12,15 @@ using namespace kovima::test;
 
 namespace {
 
-QStringList record(int n, const QString& media, const QStringList& question, const QStringList& answer,
-                   const QString& font = QStringLiteral("FONT")) {
+QStringList record(int n, const QString& media, const QStringList& question,
+                   const QStringList& answer, const QString& font = QStringLiteral("FONT")) {
     QStringList lines{QStringLiteral("[Q%1").arg(n), media, font};
     lines << question << QStringLiteral("[A") << answer;
     return lines;
 }
 
 class TopicReaderTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         folder.addDefaultJpg();
