@@ -207,6 +207,25 @@ TEST_F(SettingsLoad, ASettingsFileThatCannotBeReadShowsTheErrorBoxAndLosesNothin
     EXPECT_EQ(background(&form()), buttonFace());
 }
 
+TEST_F(SettingsLoad, ASaveOverAReadOnlyFileShowsTheErrorBoxAndLosesNothing) {
+    writeSettings(with(defaults(), S::PictureBorder, "Red"));
+    const QByteArray before = folder.readBytes("setup/config.ini");
+    startProgram();
+    ReadOnly readOnly(folder.path() + "/setup/config.ini");
+    if (!readOnly.effective())
+        GTEST_SKIP() << "this file system cannot make the file read-only";
+    inCustomise([](TForm7& c) {
+        choose(c.CbxFormBackground, "Navy");
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_TRUE(log.errorBoxes.first().contains("config.ini"));
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
+    EXPECT_EQ(background(&form()), NavyColour); // applied all the same
+    EXPECT_FALSE(customise().isVisible());
+}
+
 TEST_F(SettingsLoad, AFolderSpelledSetupIsUsed) {
     folder.writeLines("Setup/Config.INI", with(defaults(), S::FormBackground, "Teal"));
     startProgram();
