@@ -10,6 +10,7 @@ using namespace kovima;
 
 void TForm1::CheckTopicFile() {
     state.check = TopicCheckCounters{};
+    state.topic.NumberOfQuestions = 0;
     ProblemFlags& problems = state.problems;
     if (CbxTopic->count() == 0) {
         problems.NothingToStudy = true;
