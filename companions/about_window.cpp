@@ -83,14 +83,33 @@ const QStringList& historyLines() {
 const QStringList& excerptLines() {
     static const QStringList lines = {
         QStringLiteral("void TForm1::BtnNextClick() {"),
+        QStringLiteral("    if (BtnNext->text() == EndCaption) {"),
+        QStringLiteral("        BtnNext->setText(QStringLiteral(\"&Next\"));"),
+        QStringLiteral("        BtnStartStopClick();"),
+        QStringLiteral("        return;"),
+        QStringLiteral("    }"),
+        QStringLiteral("    if (!hasQuestions(*this))"),
+        QStringLiteral("        return;"),
+        QStringLiteral("    rememberMedia(*this);"),
+        QStringLiteral("    SessionState& s = state.session;"),
+        QStringLiteral("    const int n = questionCount(*this);"),
         QStringLiteral("    if (isRegular()) {"),
-        QStringLiteral("        if (state.session.Counter < state.topic.NumberOfQuestions)"),
-        QStringLiteral("            ++state.session.Counter;"),
         QStringLiteral("        BtnPrevious->setEnabled(true);"),
-        QStringLiteral("        if (state.session.Counter == state.topic.NumberOfQuestions)"),
+        QStringLiteral("        if (s.Counter < n)"),
+        QStringLiteral("            ++s.Counter;"),
+        QStringLiteral("        if (s.Counter == n) {"),
         QStringLiteral("            BtnNext->setEnabled(false);"),
-        QStringLiteral("    } else {"),
-        QStringLiteral("        ChooseOnceOnly(true);"),
+        QStringLiteral("            focusControl(BtnPrevious);"),
+        QStringLiteral("        }"),
+        QStringLiteral("    } else if (isRandom()) {"),
+        QStringLiteral("        if (CheckBox1->isChecked()) {"),
+        QStringLiteral("            ChooseOnceOnly(true);"),
+        QStringLiteral("        } else {"),
+        QStringLiteral("            s.PreviousCounter = s.Counter;"),
+        QStringLiteral("            s.Counter = static_cast<std::uint16_t>(drawOther(n, "
+                       "s.PreviousCounter, seams::randomInt));"),
+        QStringLiteral("            BtnPrevious->setEnabled(false);"),
+        QStringLiteral("        }"),
         QStringLiteral("    }"),
         QStringLiteral("    ShowCurrentQuestion();"),
         QStringLiteral("}"),
@@ -142,7 +161,9 @@ TForm4::TForm4(TForm1& f) : form1(f) {
     setBackground(Memo1, cream());
     setTextColour(Memo1, Qt::black);
 
-    Label4 = label(this, "Label4", product::AuthorName, {137, 291}, pixelFont(tahoma, 15), Navy);
+    // Short enough to end before the contact address at 285.
+    Label4 = label(this, "Label4", QStringLiteral("The Kovima team"), {137, 291},
+                   pixelFont(tahoma, 15), Navy);
     QFont link = pixelFont(tahoma, 15);
     link.setUnderline(true);
     Label5 = label(this, "Label5", product::AuthorMail, {285, 290}, link, LinkBlue);
