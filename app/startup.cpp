@@ -24,9 +24,17 @@
 #include <QDir>
 #include <QFile>
 
-namespace kovima {
+// The library's own resources must be registered by hand: nothing else pulls the compiled
+// resource file out of the static library.
+static void registerLibraryResources() { Q_INIT_RESOURCE(resources); }
 
-Program::Program() = default;
+namespace kovima {
+namespace {
+// True while runKovima's event loop runs; a program embedded in a test has no loop of its own.
+bool g_mainLoopRunning = false;
+} // namespace
+
+Program::Program() { registerLibraryResources(); }
 
 Program::~Program() {
     // Windows refer to the main window; it goes last.
@@ -96,14 +104,20 @@ void Program::endProgram() {
             w->hide();
     }
     emit programEnded();
-    QCoreApplication::exit(0);
+    // Hiding a modal window ends its loop; the main loop is left only when it is ours (leaving
+    // every loop from inside a test would make each later loop return at once).
+    if (g_mainLoopRunning)
+        QCoreApplication::exit(0);
 }
 
 int runKovima() {
     prepareApplication();
     Program program;
     program.start();
-    return QApplication::exec();
+    g_mainLoopRunning = true;
+    const int code = QApplication::exec();
+    g_mainLoopRunning = false;
+    return code;
 }
 
 void prepareApplication() {

@@ -116,10 +116,6 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
     m_program.reset();
     seams::resetAll();
-    // A program that ended asked every event loop to stop, and each later modal window's loop
-    // would return at once; a short application loop clears that request for the next test.
-    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-    QCoreApplication::exec();
 }
 
 void ProgramTest::startProgram() {

@@ -70,6 +70,8 @@ protected:
     // Starts the program and waits until the activation work has run. Modal windows opened
     // during start-up must be answered with answerModal() before calling this.
     void startProgram();
+    // Ends the current program object and starts a new one in the same folder.
+    void restartProgram();
     TForm1& form() { return *m_program->form1(); }
     Program& program() { return *m_program; }
 

@@ -1,0 +1,242 @@
+// A long random use of the whole program: a seeded driver clicks, chooses, types and answers
+// windows at random on a varied working folder, and checks the main window's invariants after
+// every action. KOVIMA_RANDOM_ACTIONS sets the length (scripts/random-use.sh runs a long one).
+#include "support/fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDirIterator>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimer>
+#include <random>
+
+using namespace kovima;
+using namespace kovima::test;
+
+namespace {
+
+// Copies the demo library and adds the awkward cases a learner's folder can hold.
+void layOutVariedFolder(WorkingFolder& folder) {
+    const QString source = QStringLiteral(KOVIMA_SOURCE_DIR "/demo-library");
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QString rel = QDir(source).relativeFilePath(path);
+        if (rel.startsWith(QLatin1String("subjects/")) || rel.startsWith(QLatin1String("mediafiles/")))
+            folder.writeBytes(rel, f.readAll());
+    }
+    folder.addDefaultJpg();
+    // Broken, tiny and large topics.
+    folder.writeLines("subjects/Odd/Corrupt.txt", {"[Q1", "MEDIA", "FONT", "q", "[A", "a", "[Q2", "MEDIA"});
+    folder.writeLines("subjects/Odd/Tiny.txt", WorkingFolder::topicLines(1));
+    folder.writeBytes("subjects/Odd/Garbage.txt", QByteArray("\x00\xff[Q\r\n[A\n\x01\x02", 12));
+    QStringList big;
+    const char* media[] = {"broken.jpg", "huge.jpg", "MEDIA", "notes.txt", "missing.jpg", "tiny.bmp", "odd.gif"};
+    for (int i = 1; i <= 1000; ++i) {
+        big << QStringLiteral("[Q%1").arg(i) << QString::fromLatin1(media[i % 7])
+            << (i % 5 == 0 ? QStringLiteral("eaadcbbaab") : QStringLiteral("FONT"))
+            << QStringLiteral("Question %1 line one").arg(i) << QString() << QStringLiteral("line three")
+            << QStringLiteral("[A") << QStringLiteral("Answer %1").arg(i);
+    }
+    big << QStringLiteral("[[qend");
+    folder.writeLines("subjects/Odd/Thousand.txt", big);
+    folder.writeBytes("subjects/Empty subject/readme.doc", "not a topic");
+    // Broken and oversized pictures, text media.
+    folder.writeBytes("mediafiles/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 broken", 12));
+    QByteArray huge = folder.readBytes("default.jpg");
+    // Claim 60000 x 60000 in the first frame header.
+    for (int i = 0; i + 8 < huge.size(); ++i) {
+        if (static_cast<unsigned char>(huge[i]) == 0xFF &&
+            (static_cast<unsigned char>(huge[i + 1]) == 0xC0 || static_cast<unsigned char>(huge[i + 1]) == 0xC2)) {
+            huge[i + 5] = char(0xEA); huge[i + 6] = char(0x60);
+            huge[i + 7] = char(0xEA); huge[i + 8] = char(0x60);
+            break;
+        }
+    }
+    folder.writeBytes("mediafiles/huge.jpg", huge);
+    QImage tiny(3, 2, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    tiny.save(folder.path() + "/mediafiles/tiny.bmp");
+    folder.writeLines("mediafiles/notes.txt", {"Some notes", "", QStringLiteral("caf\u00e9 \u20ac")});
+}
+
+class RandomUse : public ProgramTest {
+protected:
+    std::mt19937 rng{20261216};
+    int actions = 0;
+    int checks = 0;
+    int restarts = 0;
+
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    QWidget* topWindow() {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            return modal;
+        return &form();
+    }
+
+    QList<QWidget*> candidates(QWidget* window) {
+        QList<QWidget*> out;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || w->window() != window)
+                continue;
+            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                qobject_cast<QLineEdit*>(w) || qobject_cast<Memo*>(w) ||
+                qobject_cast<Panel*>(w) || qobject_cast<PictureBox*>(w) || qobject_cast<Label*>(w))
+                out << w;
+        }
+        return out;
+    }
+
+    void act() {
+        QWidget* window = topWindow();
+        const bool modal = window != &form();
+        // Inside a modal window, leave it now and then so the run moves on.
+        if (modal && pick(6) == 0) {
+            if (pick(2) == 0 && window->focusWidget())
+                QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+            else
+                window->close();
+            return;
+        }
+        const int kind = pick(10);
+        if (kind < 6) {
+            const QList<QWidget*> all = candidates(window);
+            if (all.isEmpty())
+                return;
+            QWidget* w = all[pick(static_cast<int>(all.size()))];
+            if (auto* box = qobject_cast<QComboBox*>(w)) {
+                if (box->count() > 0) {
+                    const int i = pick(box->count());
+                    box->setCurrentIndex(i);
+                    emit box->activated(i);
+                }
+            } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+                const char* words[] = {"a", "Rome", "the", " x", "*", "1", "é"};
+                QTest::keyClicks(edit, QString::fromUtf8(words[pick(7)]));
+                QTest::keyClick(edit, Qt::Key_Return);
+            } else {
+                const bool right = pick(5) == 0;
+                QWidget* target = qobject_cast<Memo*>(w) ? static_cast<Memo*>(w)->viewport() : w;
+                QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, Qt::NoModifier,
+                                  target->rect().center());
+                if (right) {
+                    const QPoint at = target->rect().center();
+                    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+                    QApplication::sendEvent(target, &menu);
+                }
+            }
+        } else if (kind < 9) {
+            static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+                {Qt::Key_Escape, Qt::NoModifier},   {Qt::Key_F1, Qt::NoModifier},
+                {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_Home, Qt::ControlModifier},
+                {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_PageUp, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_Backspace, Qt::NoModifier},
+                {Qt::Key_Insert, Qt::NoModifier},   {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_N, Qt::AltModifier},       {Qt::Key_S, Qt::AltModifier}};
+            const auto& [k, m] = keys[pick(14)];
+            QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+            // Esc on the main window asks to close; the driver answers that window at random.
+            QTest::keyClick(target, k, m);
+        } else {
+            // An automatic advance tick, as if the interval had passed.
+            if (form().Timer->isActive()) {
+                form().Timer->setInterval(1);
+                QTest::qWait(3);
+            }
+        }
+    }
+
+    void checkInvariants() {
+        TForm1& f = form();
+        const KovimaState& s = f.state;
+        ++checks;
+        const QString running = f.BtnStartStop->text();
+        if (running == QLatin1String("&Stop")) {
+            ASSERT_GE(s.session.Counter, 1);
+            ASSERT_LE(s.session.Counter, s.topic.NumberOfQuestions);
+        } else {
+            ASSERT_FALSE(f.Timer->isActive()) << "timer running without a session";
+        }
+        const bool picture = f.Image1->isVisibleTo(&f);
+        const bool text = f.MemoMedia->isVisibleTo(&f);
+        ASSERT_FALSE(picture && text) << "picture and media text both visible";
+        if (f.PnlPicture->text().isEmpty()) {
+            ASSERT_TRUE(picture || text) << "media panel empty without a message";
+        }
+        if (running == QLatin1String("&Stop")) {
+            ASSERT_TRUE(f.MemoQuestion->isVisibleTo(&f));
+            ASSERT_FALSE(f.PnlQuestion->isVisibleTo(&f));
+        }
+        ASSERT_FALSE(f.MemoAnswer->isVisibleTo(&f) && f.PnlAnswer->isVisibleTo(&f));
+        ASSERT_FALSE(f.BtnNext->isVisibleTo(&f) && f.BmbCorrect->isVisibleTo(&f));
+        ASSERT_EQ(f.LblCorrect->text(), QString::number(s.session.CorrectCount));
+        ASSERT_EQ(f.LblIncorrect->text(), QString::number(s.session.IncorrectCount));
+        ASSERT_EQ(f.LblAttempted->text(), QString::number(s.session.AttemptedCount));
+        ASSERT_EQ(s.session.AttemptedCount, s.session.CorrectCount + s.session.IncorrectCount);
+        ASSERT_TRUE(f.LblPercentage->text().endsWith(QLatin1String(" %")));
+        ASSERT_GE(f.Gauge1->value(), 0);
+        ASSERT_LE(f.Gauge1->value(), 100);
+    }
+};
+
+TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
+    layOutVariedFolder(folder);
+    const int total = qEnvironmentVariableIntValue("KOVIMA_RANDOM_ACTIONS") > 0
+                          ? qEnvironmentVariableIntValue("KOVIMA_RANDOM_ACTIONS")
+                          : 1500;
+    // Answer the problem report that start-up may show.
+    answerModal([](QWidget* w) { w->close(); });
+    startProgram();
+
+    // One pending tick at a time; a tick that opens a modal window keeps acting inside it
+    // through the same chain of ticks, from that window's own event loop. Ending the program
+    // leaves every loop; the program is then started again from here, outside its windows.
+    QEventLoop loop;
+    bool failed = false;
+    bool ended = false;
+    std::function<void()> tick = [&] {
+        if (failed || ended || actions >= total) {
+            loop.quit();
+            return;
+        }
+        QTimer::singleShot(0, &loop, tick);
+        ++actions;
+        if (qEnvironmentVariableIsSet("KOVIMA_RANDOM_TRACE"))
+            std::fprintf(stderr, "%d %s\n", actions, qPrintable(topWindow()->objectName()));
+        act();
+        if (program().ended()) {
+            ended = true;
+            return;
+        }
+        if (!QApplication::activeModalWidget()) {
+            checkInvariants();
+            if (::testing::Test::HasFatalFailure())
+                failed = true;
+        }
+    };
+    while (!failed && actions < total) {
+        if (ended) {
+            ++restarts;
+            restartProgram();
+            ended = false;
+        }
+        QTimer::singleShot(0, &loop, tick);
+        loop.exec();
+    }
+
+    EXPECT_FALSE(failed) << "after action " << actions;
+    RecordProperty("actions", actions);
+    RecordProperty("invariant_checks", checks);
+    std::printf("random use: %d actions, %d invariant checks, %d restarts\n", actions, checks, restarts);
+    EXPECT_EQ(actions, total);
+    EXPECT_GT(checks, total / 4);
+}
+
+} // namespace
