@@ -33,7 +33,7 @@ LaunchResult realLaunch(const QString& target, LaunchKind kind) {
             process.setWorkingDirectory(QDir::currentPath());
             if (process.startDetached())
                 return {};
-            return {false, QStringLiteral("The program could not be started: %1").arg(target)};
+            return {false, process.errorString()};
         }
     }
     const QUrl url = kind == LaunchKind::Url ? QUrl(target, QUrl::StrictMode)
