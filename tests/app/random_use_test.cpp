@@ -117,8 +117,10 @@ protected:
                     emit box->activated(i);
                 }
             } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-                const char* words[] = {"a", "Rome", "the", " x", "*", "1", "é"};
-                QTest::keyClicks(edit, QString::fromUtf8(words[pick(7)]));
+                const char* words[] = {"a", "Rome", "the", " x", "*", "1", "\xc3\xa9"};
+                // Typed key by key with their texts (QTest's ASCII table knows no accents).
+                for (const QChar c : QString::fromUtf8(words[pick(7)]))
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
                 QTest::keyClick(edit, Qt::Key_Return);
             } else {
                 const bool right = pick(5) == 0;
