@@ -138,15 +138,17 @@ void ProgramTest::restartProgram() {
 void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
     m_lastModal.clear();
     auto attempt = std::make_shared<std::function<void(int)>>();
-    *attempt = [this, answer, attempt](int triesLeft) {
+    // Only the pending timer holds the attempt, so it is freed once answered or given up.
+    std::weak_ptr<std::function<void(int)>> weak = attempt;
+    *attempt = [this, answer, weak](int triesLeft) {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             m_lastModal = modal->objectName();
             answer(modal);
             return;
         }
-        if (triesLeft > 0)
-            QTimer::singleShot(5, [attempt, triesLeft] { (*attempt)(triesLeft - 1); });
+        if (auto self = weak.lock(); self && triesLeft > 0)
+            QTimer::singleShot(5, [self, triesLeft] { (*self)(triesLeft - 1); });
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(400); });
 }
