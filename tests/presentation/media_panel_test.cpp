@@ -269,11 +269,14 @@ TEST_P(CaptionColourTest, WhiteOnDarkBordersBlackOtherwise) {
     EXPECT_EQ(textColour(panel), GetParam().white ? QColor(Qt::white) : QColor(Qt::black));
 }
 
-INSTANTIATE_TEST_SUITE_P(Borders, CaptionColourTest,
-                         ::testing::Values(BorderCase{"Navy", true}, BorderCase{"Teal", true},
-                                           BorderCase{"Cream", false},
-                                           BorderCase{"Button Face", false},
-                                           BorderCase{"Yellow", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Borders, CaptionColourTest,
+    ::testing::Values(BorderCase{"Navy", true}, BorderCase{"Teal", true},
+                      BorderCase{"Cream", false}, BorderCase{"Button Face", false},
+                      BorderCase{"Yellow", false}),
+    [](const ::testing::TestParamInfo<BorderCase>& info) {
+        return QString::fromLatin1(info.param.border).remove(QLatin1Char(' ')).toStdString();
+    });
 
 // ---- The default picture
 
