@@ -1,6 +1,7 @@
 // Learning sessions: start and stop, Next and Back, random and once-only orders, box clicks.
 #include "session_fixture.h"
 
+#include <QListWidget>
 #include <set>
 
 using namespace kovima;
@@ -128,6 +129,61 @@ TEST_F(LearningTest, StopReturnsToTheIdleWindow) {
                              "BtnSetup", "BtnEdit", "ChkSwopQA", "BtnClock"})
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
     EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isEnabled()); // Regular
+    EXPECT_FALSE(find<QCheckBox>("ChkSwopQA")->isChecked());
+}
+
+TEST_F(LearningTest, StopUnticksSwopAndTheNextStartCanSwopAgain) {
+    startOnTopic(2);
+    auto* swop = find<QCheckBox>("ChkSwopQA");
+    click(swop);
+    pressStartStop();
+    EXPECT_EQ(memo("MemoQuestion")->lines(), QStringList{"Answer 1"});
+    pressStartStop();
+    EXPECT_FALSE(swop->isChecked());
+    EXPECT_TRUE(swop->isEnabled());
+    pressStartStop();
+    EXPECT_EQ(memo("MemoQuestion")->lines(), QStringList{"Question 1"});
+    pressStartStop();
+    click(swop);
+    pressStartStop();
+    EXPECT_EQ(memo("MemoQuestion")->lines(), QStringList{"Answer 1"});
+}
+
+TEST_F(LearningTest, MissingMediaIsReportedAndTheSessionGoesOn) {
+    QStringList lines = WorkingFolder::topicLines(2);
+    lines[1] = "missing.jpg";
+    startOn(lines);
+    QStringList listed;
+    answerModal([&listed](QWidget* w) {
+        auto* list = w->findChild<QListWidget*>("ListBox");
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        click(w->findChild<QPushButton*>("BtnOk"));
+    });
+    pressStartStop();
+    EXPECT_EQ(lastModalName(), "TForm10");
+    EXPECT_EQ(listed, QStringList{"Q1: missing.jpg"});
+    EXPECT_EQ(button("BtnStartStop")->text(), "&Stop");
+    EXPECT_EQ(questionOnShow(), 1);
+    EXPECT_EQ(panel("PnlPicture")->text(), "< MISSING.JPG >  not found");
+}
+
+TEST_F(LearningTest, ATopicThatLoadsNoQuestionIsRefused) {
+    // With a subject "COMBINED TOPICS" the first topic is not checked at start-up, so Start is
+    // offered on a file whose reading stops at its empty first line.
+    folder.addDefaultJpg();
+    folder.writeLines("subjects/COMBINED TOPICS/Topic.txt",
+                      QStringList{""} + WorkingFolder::topicLines(3));
+    startProgram();
+    ASSERT_TRUE(button("BtnStartStop")->isEnabled());
+    answerModal([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); });
+    pressStartStop();
+    EXPECT_EQ(lastModalName(), "TForm10");
+    EXPECT_EQ(button("BtnStartStop")->text(), "&Start");
+    EXPECT_FALSE(button("BtnStartStop")->isEnabled());
+    EXPECT_FALSE(button("BtnNext")->isEnabled());
+    EXPECT_EQ(panel("PnlQuestion")->text(), "KOVIMA");
+    EXPECT_TRUE(memo("MemoQuestion")->lines().isEmpty());
 }
 
 TEST_F(LearningTest, AVanishedTopicRefreshesTheListsInsteadOfStarting) {
