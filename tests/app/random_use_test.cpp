@@ -3,6 +3,8 @@
 // every action. KOVIMA_RANDOM_ACTIONS sets the length (scripts/random-use.sh runs a long one).
 #include "support/fixture.h"
 
+#include "appearance/customise_window.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -196,6 +198,12 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
     // Answer the problem report that start-up may show.
     answerModal([](QWidget* w) { w->close(); });
     startProgram();
+    // The add-picture dialog picks a picture or nothing, at random.
+    const QString pictures[] = {QString(), folder.path() + "/mediafiles/tiny.bmp",
+                                folder.path() + "/mediafiles/broken.jpg",
+                                folder.path() + "/default.jpg"};
+    auto pictureDialog = [this, pictures](QWidget*) { return pictures[pick(4)]; };
+    form().Form7->OpenPictureDialog = pictureDialog;
 
     // One pending tick at a time; a tick that opens a modal window keeps acting inside it
     // through the same chain of ticks, from that window's own event loop. Ending the program
@@ -227,6 +235,7 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
         if (ended) {
             ++restarts;
             restartProgram();
+            form().Form7->OpenPictureDialog = pictureDialog;
             ended = false;
         }
         QTimer::singleShot(0, &loop, tick);
