@@ -1,5 +1,6 @@
 // The media panel: a question's picture or text, the default picture, and their toggles.
 #include "app/main_window.h"
+#include "presentation/picture_prefetch.h"
 
 #include "app/paths.h"
 #include "app/text_codec.h"
@@ -52,8 +53,10 @@ void showNameMessage(TForm1& f, const QString& name, const char* what) {
 // Decodes a picture for Image1's box; a file that exists but cannot be decoded shows "invalid"
 // in the caption. Returns whether Image1 now holds the picture.
 bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
-    const Picture picture =
-        loadPicture(path, deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF()));
+    const QSize box = deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF());
+    // A neighbour decoded ahead is used when the file has not changed since.
+    const auto ahead = PicturePrefetch::instance().take(path, box);
+    const Picture picture = ahead ? *ahead : loadPicture(path, box);
     if (!picture.ok()) {
         f.Image1->clear();
         showNameMessage(f, name, "invalid");

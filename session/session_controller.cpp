@@ -1,5 +1,6 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
 #include "app/main_window.h"
+#include "presentation/picture_prefetch.h"
 #include "app/paths.h"
 #include "app/problem_report.h"
 #include "app/seams.h"
@@ -172,6 +173,7 @@ void startSession(TForm1& f) {
     f.FontDecodeAndDisplay();
     f.DisplayMediaFileIfApplicable();
     f.ShowQuestionNumber();
+    prefetchNeighbourPictures(f);
     f.FinishTopicLoad();
 }
 

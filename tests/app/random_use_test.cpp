@@ -74,6 +74,13 @@ protected:
     int checks = 0;
     int restarts = 0;
 
+    QStringList recent; // the last actions, shown when an invariant fails
+    void note(const QString& what) {
+        recent << what;
+        if (recent.size() > 25)
+            recent.removeFirst();
+    }
+
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
 
     QWidget* topWindow() {
@@ -100,6 +107,7 @@ protected:
         const bool modal = window != &form();
         // Inside a modal window, leave it now and then so the run moves on.
         if (modal && pick(6) == 0) {
+            note(QStringLiteral("%1: leave").arg(window->objectName()));
             if (pick(2) == 0 && window->focusWidget())
                 QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
             else
@@ -112,6 +120,8 @@ protected:
             if (all.isEmpty())
                 return;
             QWidget* w = all[pick(static_cast<int>(all.size()))];
+            note(QStringLiteral("%1: use %2 (%3)").arg(window->objectName(), w->objectName(),
+                                                       QString::fromLatin1(w->metaObject()->className())));
             if (auto* box = qobject_cast<QComboBox*>(w)) {
                 if (box->count() > 0) {
                     const int i = pick(box->count());
@@ -146,10 +156,13 @@ protected:
                 {Qt::Key_N, Qt::AltModifier},       {Qt::Key_S, Qt::AltModifier}};
             const auto& [k, m] = keys[pick(14)];
             QWidget* target = window->focusWidget() ? window->focusWidget() : window;
+            note(QStringLiteral("%1: key %2 mods %3 on %4").arg(window->objectName()).arg(int(k), 0, 16)
+                     .arg(int(m), 0, 16).arg(target->objectName()));
             // Esc on the main window asks to close; the driver answers that window at random.
             QTest::keyClick(target, k, m);
         } else {
             // An automatic advance tick, as if the interval had passed.
+            note(QStringLiteral("tick"));
             if (form().Timer->isActive()) {
                 form().Timer->setInterval(1);
                 QTest::qWait(3);
@@ -211,6 +224,7 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
     QEventLoop loop;
     bool failed = false;
     bool ended = false;
+    int depth = 0;
     std::function<void()> tick = [&] {
         if (failed || ended || actions >= total) {
             loop.quit();
@@ -220,15 +234,24 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
         ++actions;
         if (qEnvironmentVariableIsSet("KOVIMA_RANDOM_TRACE"))
             std::fprintf(stderr, "%d %s\n", actions, qPrintable(topWindow()->objectName()));
+        ++depth;
         act();
+        --depth;
         if (program().ended()) {
             ended = true;
             return;
         }
-        if (!QApplication::activeModalWidget()) {
+        // Only between handlers: a tick run from a modal window's loop may return while the
+        // handler that opened that window has not finished yet.
+        if (depth == 0 && !QApplication::activeModalWidget()) {
             checkInvariants();
-            if (::testing::Test::HasFatalFailure())
+            if (::testing::Test::HasFatalFailure()) {
                 failed = true;
+                ADD_FAILURE() << "recent actions:\n" << recent.join(QLatin1Char('\n')).toStdString()
+                              << "\nmode " << form().mode().toStdString() << ", sequence "
+                              << form().sequence().toStdString() << ", caption "
+                              << form().PnlQuestion->text().toStdString();
+            }
         }
     };
     while (!failed && actions < total) {

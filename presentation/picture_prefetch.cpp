@@ -1,0 +1,143 @@
+// Pictures of the neighbouring questions, decoded ahead of time off the user-interface thread.
+#include "presentation/picture_prefetch.h"
+
+#include "app/io_error.h"
+#include "app/main_window.h"
+#include "app/paths.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <condition_variable>
+#include <list>
+#include <mutex>
+
+namespace kovima {
+namespace {
+
+// A file as it was when its decode began; a different stamp means the file changed.
+struct Stamp {
+    qint64 size = -1;
+    qint64 modified = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp stampOf(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return {};
+    return {info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+struct Entry {
+    QString path;
+    QSize target;
+    Stamp stamp;
+    bool ready = false;
+    Picture picture;
+};
+
+// Three neighbours and the picture on show are plenty; older entries are dropped.
+constexpr std::size_t MaxEntries = 4;
+
+} // namespace
+
+struct PicturePrefetch::Impl {
+    std::mutex mutex;
+    std::condition_variable done;
+    std::list<std::shared_ptr<Entry>> entries; // newest first
+};
+
+PicturePrefetch& PicturePrefetch::instance() {
+    static PicturePrefetch prefetch;
+    return prefetch;
+}
+
+PicturePrefetch::Impl& PicturePrefetch::impl() {
+    static Impl data;
+    return data;
+}
+
+void PicturePrefetch::request(const QString& path, QSize target) {
+    Impl& d = impl();
+    const QString key = QFileInfo(path).absoluteFilePath();
+    const Stamp stamp = stampOf(key);
+    if (stamp.size < 0)
+        return;
+    std::shared_ptr<Entry> entry;
+    {
+        std::lock_guard lock(d.mutex);
+        for (const auto& e : d.entries) {
+            if (e->path == key && e->target == target && e->stamp == stamp)
+                return;
+        }
+        entry = std::make_shared<Entry>();
+        entry->path = key;
+        entry->target = target;
+        entry->stamp = stamp;
+        d.entries.push_front(entry);
+        // Drop the oldest finished entries beyond the limit; one under way finishes unseen.
+        while (d.entries.size() > MaxEntries)
+            d.entries.pop_back();
+    }
+    QThreadPool::globalInstance()->start([entry, &d] {
+        Picture picture;
+        try {
+            picture = loadPicture(entry->path, entry->target);
+        } catch (const IoError&) {
+            picture.failure = PictureFailure::Corrupt; // the display reads it again and reports
+        }
+        {
+            std::lock_guard lock(d.mutex);
+            entry->picture = std::move(picture);
+            entry->ready = true;
+        }
+        d.done.notify_all();
+    });
+}
+
+std::optional<Picture> PicturePrefetch::take(const QString& path, QSize target) {
+    Impl& d = impl();
+    const QString key = QFileInfo(path).absoluteFilePath();
+    const Stamp stamp = stampOf(key);
+    std::unique_lock lock(d.mutex);
+    for (const auto& e : d.entries) {
+        if (e->path != key || e->target != target)
+            continue;
+        if (!(e->stamp == stamp))
+            return std::nullopt;
+        // A decode under way is nearer its end than a new one would be.
+        d.done.wait(lock, [&e] { return e->ready; });
+        if (!e->picture.ok())
+            return std::nullopt;
+        return e->picture;
+    }
+    return std::nullopt;
+}
+
+void PicturePrefetch::clear() {
+    Impl& d = impl();
+    std::lock_guard lock(d.mutex);
+    d.entries.clear();
+}
+
+void prefetchNeighbourPictures(TForm1& form) {
+    const auto& topic = form.state.topic;
+    const int n = topic.NumberOfQuestions;
+    const int counter = form.state.session.Counter;
+    if (!form.isRegular() || n == 0)
+        return;
+    const QSize box = deviceBox(form.Image1->size(), form.Image1->devicePixelRatioF());
+    for (const int row : {counter + 1, counter - 1}) {
+        if (row < 1 || row > n)
+            continue;
+        const QString& media = topic.QuestionArray[static_cast<size_t>(row)].media;
+        const QString ending = media.right(4).toUpper();
+        if (ending != QLatin1String(".JPG") && ending != QLatin1String(".BMP"))
+            continue;
+        if (const auto path = paths::resolveInside(QStringLiteral("mediafiles"), media))
+            PicturePrefetch::instance().request(*path, box);
+    }
+}
+
+} // namespace kovima
