@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <benchmark/benchmark.h>
 #include <fstream>
 #include <memory>
@@ -40,9 +41,9 @@ struct Session {
     std::unique_ptr<kovima::Program> program;
     TForm1* form = nullptr;
 
-    explicit Session(const QStringList& media) {
+    explicit Session(const QStringList& media, QSize photoSize = {1600, 1200}) {
         QDir::setCurrent(dir.path());
-        QImage photo(1600, 1200, QImage::Format_RGB32);
+        QImage photo(photoSize, QImage::Format_RGB32);
         for (int k = 0; k < 4; ++k) {
             QPainter p(&photo);
             p.fillRect(photo.rect(), QColor::fromHsv(k * 80, 160, 200));
@@ -108,6 +109,22 @@ void BM_StepWithNewPicture(benchmark::State& state) {
         s.step(i++);
 }
 BENCHMARK(BM_StepWithNewPicture)->Unit(benchmark::kMillisecond);
+
+// Next onto a question with a new 24-megapixel photo, the learner having read the question before
+// for a moment (the neighbour's picture is decoded meanwhile, off the interface thread).
+void BM_NextOntoNewLargePhoto(benchmark::State& state) {
+    Session s({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}, {6000, 4000});
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (s.form->state.session.Counter >= s.form->state.topic.NumberOfQuestions - 1)
+            s.form->GoFirst();
+        QThread::msleep(600); // reading time
+        state.ResumeTiming();
+        s.form->BtnNextClick();
+        s.form->Image1->repaint();
+    }
+}
+BENCHMARK(BM_NextOntoNewLargePhoto)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_MemoryGrowthOver20000Steps(benchmark::State& state) {
     Session s({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("t0.txt"),

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <vector>
+
+#include <cstdio>
+#include <jpeglib.h>
 
 namespace {
 
@@ -45,33 +49,67 @@ QByteArray photoBytes() {
     return f.readAll();
 }
 
+// The bare floor: libjpeg alone, scaled to 1/8 into one buffer, no error manager of ours.
+void BareLibjpegScaledDecode(benchmark::State& state) {
+    const QByteArray bytes = photoBytes();
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                     static_cast<unsigned long>(bytes.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = 8;
+        cinfo.out_color_space = JCS_EXT_BGRX;
+        jpeg_start_decompress(&cinfo);
+        std::vector<unsigned char> buffer(size_t(cinfo.output_width) * cinfo.output_height * 4);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            unsigned char* row = buffer.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
 // Ours: libjpeg decodes straight to 1/8 (750 x 500), which the box then draws.
 void ScaledDecode(benchmark::State& state) {
     const QByteArray bytes = photoBytes();
+    qsizetype decodedBytes = 0;
     for (auto _ : state) {
         kovima::Picture p = kovima::decodeJpeg(bytes, Box);
+        decodedBytes = p.image.sizeInBytes();
         benchmark::DoNotOptimize(p.image.constBits());
         if (!p.ok())
             state.SkipWithError("decode failed");
     }
     const QSize decoded = kovima::jpegScaledSize({6000, 4000}, Box);
+    // The picture held in memory (the dominant allocation of each path).
+    state.counters["picture_mib"] = double(decodedBytes) / (1024.0 * 1024.0);
     state.counters["decoded_w"] = decoded.width();
     state.counters["decoded_h"] = decoded.height();
 }
 
 // The plain way: decode all 24 megapixels, then scale smoothly to the box.
 void FullDecodeThenSmoothScale(benchmark::State& state) {
+    qsizetype decodedBytes = 0;
     for (auto _ : state) {
         QImageReader reader(photoPath(), "jpg");
         reader.setAllocationLimit(0);
         QImage full = reader.read();
         QImage shown = full.scaled(Box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        decodedBytes = full.sizeInBytes() + shown.sizeInBytes();
         benchmark::DoNotOptimize(shown.constBits());
         if (shown.isNull())
             state.SkipWithError("decode failed");
     }
+    state.counters["picture_mib"] = double(decodedBytes) / (1024.0 * 1024.0);
 }
 
+BENCHMARK(BareLibjpegScaledDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(ScaledDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(FullDecodeThenSmoothScale)->Unit(benchmark::kMillisecond);
 
