@@ -130,10 +130,12 @@ void writeCp1252Lines(const QString& path, const QStringList& lines) {
         throwIoError(path, EACCES);
     QSaveFile file(path);
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk) is seen here and not lost in a later flush.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throwIoError(path, errno, file.errorString());
+    errno = 0;
     if (file.write(bytes) != bytes.size())
-        throwIoError(path, errno, file.errorString());
+        throwIoError(path, errno != 0 ? errno : EIO, file.errorString());
     errno = 0;
     if (!file.commit())
         throwIoError(path, errno, file.errorString());

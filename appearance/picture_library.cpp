@@ -80,7 +80,8 @@ void TForm7::CopyPictureFile(const QString& source, const QString& target) {
         throwIoError(source, errno, in.errorString());
     QSaveFile out(target);
     errno = 0;
-    if (!out.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (a full disk) is seen at once and the copy abandoned.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throwIoError(target, errno, out.errorString());
     QByteArray chunk;
     while (!in.atEnd()) {
@@ -90,7 +91,7 @@ void TForm7::CopyPictureFile(const QString& source, const QString& target) {
             throwIoError(source, errno, in.errorString());
         errno = 0;
         if (out.write(chunk) != chunk.size())
-            throwIoError(target, errno, out.errorString());
+            throwIoError(target, errno != 0 ? errno : EIO, out.errorString());
     }
     errno = 0;
     if (!out.commit())

@@ -1,0 +1,194 @@
+// Faults from outside while the program runs: files that vanish, folders that turn read-only,
+// a disk that fills up. Each ends in the behaviour the program gives it or the I/O error box,
+// and no file that existed before is lost or half-written.
+#include "appearance/appearance_fixture.h"
+
+#include <QFileInfo>
+#include <csignal>
+#include <sys/resource.h>
+
+using namespace kovima;
+using namespace kovima::test;
+
+namespace {
+
+// Writes beyond `bytes` fail with EFBIG while the object lives (a full disk, also for root).
+class DiskFull {
+public:
+    explicit DiskFull(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_old;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~DiskFull() {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+class FaultTest : public AppearanceTest {
+protected:
+    void SetUp() override {
+        AppearanceTest::SetUp();
+        // Two topics; the first has a picture on every question.
+        QStringList lines;
+        for (int i = 1; i <= 4; ++i)
+            lines << QStringLiteral("[Q%1").arg(i) << QStringLiteral("photo%1.bmp").arg(i) << "FONT"
+                  << QStringLiteral("Question %1").arg(i) << "[A" << QStringLiteral("Answer %1").arg(i);
+        lines << "[[qend";
+        folder.writeLines("subjects/English/Basics.txt", lines);
+        folder.writeLines("subjects/English/More.txt", WorkingFolder::topicLines(5));
+        for (int i = 1; i <= 4; ++i)
+            writePicture(QStringLiteral("mediafiles/photo%1.bmp").arg(i), QColor::fromHsv(i * 60, 200, 200));
+        startProgram();
+    }
+    void startSession() {
+        click(form().BtnStartStop);
+        ASSERT_EQ(form().BtnStartStop->text(), "&Stop");
+    }
+    int questionOnShow() { return form().state.session.Counter; }
+};
+
+TEST_F(FaultTest, TopicDeletedBetweenChoosingAndStartRefreshesInsteadOfStarting) {
+    ASSERT_EQ(form().CbxTopic->currentText(), "Basics");
+    QFile::remove(folder.path() + "/subjects/English/Basics.txt");
+    click(form().BtnStartStop);
+    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
+    EXPECT_EQ(form().CbxTopic->count(), 1);
+    EXPECT_EQ(form().CbxTopic->currentText(), "More");
+    EXPECT_EQ(form().PnlQuestion->text(), "KOVIMA");
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+}
+
+TEST_F(FaultTest, TopicDeletedDuringASessionKeepsTheLoadedQuestionsUntilStop) {
+    startSession();
+    QFile::remove(folder.path() + "/subjects/English/Basics.txt");
+    // Between two Next presses: the loaded topic is in memory.
+    click(form().BtnNext);
+    EXPECT_EQ(questionOnShow(), 2);
+    click(form().BtnNext);
+    EXPECT_EQ(questionOnShow(), 3);
+    EXPECT_EQ(form().MemoQuestion->lines(), QStringList{"Question 3"});
+    // Stop finds the file gone and re-reads the library instead.
+    click(form().BtnStartStop);
+    EXPECT_EQ(form().CbxTopic->currentText(), "More");
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+    EXPECT_FALSE(program().ended());
+}
+
+TEST_F(FaultTest, UnreadableTopicAtStartShowsTheErrorBoxAndTheProgramStaysOpen) {
+    // A folder where the file was: it exists, and reading it fails, also for root.
+    QFile::remove(folder.path() + "/subjects/English/Basics.txt");
+    folder.mkdir("subjects/English/Basics.txt");
+    choose(form().CbxTopic, "More");
+    ASSERT_TRUE(form().BtnStartStop->isEnabled());
+    form().CbxTopic->setCurrentIndex(form().CbxTopic->findText("Basics"));
+    click(form().BtnStartStop);
+    EXPECT_FALSE(program().ended());
+    EXPECT_TRUE(form().isVisible());
+    // Whatever the start did, the window is left in a state the learner can go on from.
+    EXPECT_TRUE(form().BtnStartStop->isEnabled() || form().BtnRefresh->isEnabled());
+}
+
+TEST_F(FaultTest, MediaFolderRemovedDuringASessionShowsNotFound) {
+    startSession();
+    EXPECT_TRUE(form().Image1->isVisible());
+    QDir(folder.path() + "/mediafiles").removeRecursively();
+    click(form().BtnNext);
+    EXPECT_EQ(questionOnShow(), 2);
+    EXPECT_FALSE(form().Image1->isVisible());
+    EXPECT_EQ(form().PnlPicture->text(), "< PHOTO2.BMP >  not found");
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+}
+
+TEST_F(FaultTest, ReadOnlySettingsFileRefusesMakeDefaultAndStaysAsItWas) {
+    const QByteArray before = folder.readBytes("setup/config.ini");
+    ASSERT_FALSE(before.isEmpty());
+    ReadOnly readOnly(folder.path() + "/setup/config.ini");
+    if (!readOnly.effective())
+        GTEST_SKIP() << "this machine cannot make a file unwritable";
+    inCustomise([](TForm7& c) {
+        c.CbxFormBackground->setCurrentIndex(c.CbxFormBackground->findText("Navy"));
+        emit c.CbxFormBackground->activated(c.CbxFormBackground->currentIndex());
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
+    EXPECT_FALSE(program().ended());
+}
+
+TEST_F(FaultTest, FullDiskWhileSavingSettingsKeepsTheOldFileWhole) {
+    const QByteArray before = folder.readBytes("setup/config.ini");
+    {
+        DiskFull full(16);
+        inCustomise([](TForm7& c) {
+            click(c.CheckBox1);
+            click(c.BtnApply);
+        });
+    }
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
+    EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+TEST_F(FaultTest, FullDiskWhileCopyingAPictureLeavesTheLibraryAsItWas) {
+    writePicture("elsewhere/sunset.bmp", Qt::yellow, "BMP", {300, 200});
+    writePicture("elsewhere/default.jpg", Qt::red, "JPEG", {300, 200});
+    const QStringList before = QDir(folder.path() + "/setup/pictures").entryList(QDir::Files);
+    const QByteArray oldDefault = folder.readBytes("setup/pictures/default.jpg");
+    {
+        DiskFull full(64);
+        // A new picture, then a replace of default.jpg: both copies fail.
+        for (const char* name : {"sunset.bmp", "default.jpg"}) {
+            const QString chosen = folder.path() + "/elsewhere/" + name;
+            answerModal([&, chosen](QWidget* w) {
+                auto* c = qobject_cast<TForm7*>(w);
+                ASSERT_NE(c, nullptr);
+                c->OpenPictureDialog = [chosen](QWidget*) { return chosen; };
+                // default.jpg is in the library already: the question is answered "replace".
+                if (chosen.endsWith("default.jpg")) {
+                    answerModal([](QWidget* box) {
+                        if (auto* replace = box->findChild<QPushButton*>("BtnReplace"))
+                            click(replace);
+                    });
+                }
+                key(c->CbxPictureDefault, Qt::Key_Insert);
+                c->reject();
+            });
+            click(form().BtnSetup);
+        }
+    }
+    EXPECT_EQ(log.errorBoxes.size(), 2);
+    EXPECT_EQ(QDir(folder.path() + "/setup/pictures").entryList(QDir::Files), before);
+    EXPECT_EQ(folder.readBytes("setup/pictures/default.jpg"), oldDefault);
+}
+
+TEST_F(FaultTest, WorkingFolderTurnedReadOnlyAfterStartUpShowsTheErrorBoxOnSave) {
+    const QByteArray before = folder.readBytes("setup/config.ini");
+    ReadOnly rootReadOnly(folder.path());
+    ReadOnly setupReadOnly(folder.path() + "/setup");
+    if (!rootReadOnly.effective() || !setupReadOnly.effective())
+        GTEST_SKIP() << "this machine cannot make a folder unwritable";
+    // Studying still works.
+    startSession();
+    click(form().BtnNext);
+    click(form().BtnStartStop);
+    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
+    // Saving the look cannot.
+    inCustomise([](TForm7& c) {
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
+    EXPECT_FALSE(program().ended());
+}
+
+} // namespace
