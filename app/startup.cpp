@@ -177,8 +177,13 @@ void TForm1::FormActivate() {
     const auto source = paths::resolve(QStringLiteral("default.jpg"));
     if (!source || !QFileInfo(*source).isFile())
         state.problems.DefaultPictureMissing = true;
-    if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source)
-        QFile::copy(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")));
+    // A failed copy is not reported; a half-written one is never left behind either.
+    if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source) {
+        try {
+            copyFileAtomically(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")));
+        } catch (const IoError&) {
+        }
+    }
 
     if (state.problems.DefaultPictureMissing) {
         ShowProblemReport();

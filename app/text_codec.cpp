@@ -141,4 +141,28 @@ void writeCp1252Lines(const QString& path, const QStringList& lines) {
         throwIoError(path, errno, file.errorString());
 }
 
+void copyFileAtomically(const QString& source, const QString& target) {
+    QFile in(source);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        throwIoError(source, errno, in.errorString());
+    QSaveFile out(target);
+    errno = 0;
+    // Unbuffered, so a short write (a full disk) is seen at once and the copy abandoned.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throwIoError(target, errno, out.errorString());
+    while (!in.atEnd()) {
+        errno = 0;
+        const QByteArray chunk = in.read(1 << 16);
+        if (in.error() != QFileDevice::NoError)
+            throwIoError(source, errno, in.errorString());
+        errno = 0;
+        if (out.write(chunk) != chunk.size())
+            throwIoError(target, errno != 0 ? errno : EIO, out.errorString());
+    }
+    errno = 0;
+    if (!out.commit())
+        throwIoError(target, errno, out.errorString());
+}
+
 } // namespace kovima

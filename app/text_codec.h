@@ -45,4 +45,9 @@ QStringList decodeTextWithBom(const QByteArray& bytes);
 // EncodingError when a character cannot be written in Windows-1252.
 void writeCp1252Lines(const QString& path, const QStringList& lines);
 
+// Copies a file byte for byte through a temporary file renamed over the target, so a failed
+// copy (a full disk, an unreadable source) never leaves a half-written or lost target.
+// Throws IoError with the system's text on failure.
+void copyFileAtomically(const QString& source, const QString& target);
+
 } // namespace kovima

@@ -1,5 +1,6 @@
 // The default picture library: adding pictures to setup/pictures, replacing and deleting them.
 #include "app/io_error.h"
+#include "app/text_codec.h"
 #include "app/main_window.h"
 #include "appearance/appearance_settings.h"
 #include "appearance/customise_window.h"
@@ -74,28 +75,7 @@ QString runOpenPictureDialog(QWidget* parent) {
 }
 
 void TForm7::CopyPictureFile(const QString& source, const QString& target) {
-    QFile in(source);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        throwIoError(source, errno, in.errorString());
-    QSaveFile out(target);
-    errno = 0;
-    // Unbuffered, so a short write (a full disk) is seen at once and the copy abandoned.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwIoError(target, errno, out.errorString());
-    QByteArray chunk;
-    while (!in.atEnd()) {
-        errno = 0;
-        chunk = in.read(1 << 16);
-        if (in.error() != QFileDevice::NoError)
-            throwIoError(source, errno, in.errorString());
-        errno = 0;
-        if (out.write(chunk) != chunk.size())
-            throwIoError(target, errno != 0 ? errno : EIO, out.errorString());
-    }
-    errno = 0;
-    if (!out.commit())
-        throwIoError(target, errno, out.errorString());
+    copyFileAtomically(source, target);
 }
 
 void TForm7::AddNewPicture() {
