@@ -4,33 +4,11 @@
 #include "appearance/appearance_fixture.h"
 
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kovima;
 using namespace kovima::test;
 
 namespace {
-
-// Writes beyond `bytes` fail with EFBIG while the object lives (a full disk, also for root).
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~DiskFull() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 class FaultTest : public AppearanceTest {
 protected:

@@ -5,8 +5,6 @@
 #include "app/text_codec.h"
 
 #include <QFileInfo>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -127,20 +125,15 @@ namespace {
 TEST(Cp1252Writer, AFullDiskThrowsAndKeepsTheOldFileWhole) {
     WorkingFolder folder;
     folder.writeBytes("config.ini", "old contents\r\n");
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = old;
-    limited.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &limited);
     bool thrown = false;
-    try {
-        writeCp1252Lines("config.ini", QStringList(19, QStringLiteral("a line of some length")));
-    } catch (const IoError&) {
-        thrown = true;
+    {
+        DiskFull full(16);
+        try {
+            writeCp1252Lines("config.ini", QStringList(19, QStringLiteral("a line of some length")));
+        } catch (const IoError&) {
+            thrown = true;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
     EXPECT_TRUE(thrown);
     EXPECT_EQ(folder.readBytes("config.ini"), "old contents\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"config.ini"});

@@ -30,26 +30,6 @@ QStringList entries(const QString& dir) {
     return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// Lets writes beyond `bytes` fail with EFBIG for the object's lifetime (also for root).
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_old;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-  private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 } // namespace
 
 TEST(SaveTopic, WritesAFileKovimaCanStudyAndReportsTheVerdict) {
@@ -94,7 +74,7 @@ TEST(SaveTopic, AnInterruptedWriteLeavesTheOldFileWhole) {
     bool failed = false;
     {
         // The disk "fills up" after 4 KiB: the write of the new text fails half way.
-        FileSizeLimit limit(4096);
+        kovima::test::DiskFull limit(4096);
         try {
             saveTopic(QStringLiteral("History"), QStringLiteral("Dates"), big);
         } catch (const kovima::IoError& e) {

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <csignal>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <QFileInfo>
 #include <QTimer>
@@ -100,6 +102,23 @@ ReadOnly::~ReadOnly() {
     else
         QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                           QFileDevice::ExeOwner);
+}
+
+DiskFull::DiskFull(long bytes) {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_oldSoft = limit.rlim_cur;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+DiskFull::~DiskFull() {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_oldSoft;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_oldHandler);
 }
 
 void ProgramTest::SetUp() {

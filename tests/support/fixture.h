@@ -53,6 +53,19 @@ private:
     bool m_effective = false;
 };
 
+// Writes beyond `bytes` fail with EFBIG while the object lives: a full disk, also for root.
+class DiskFull {
+public:
+    explicit DiskFull(long bytes);
+    ~DiskFull();
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    unsigned long m_oldSoft = 0;
+    void (*m_oldHandler)(int) = nullptr;
+};
+
 // What the seams saw during a test.
 struct SeamLog {
     QStringList errorBoxes;
