@@ -14,7 +14,7 @@ const QColor Blue(0x00, 0x00, 0xFF);
 const QColor Red(0xFF, 0x00, 0x00);
 
 // One label of the window: name, text, place (a width of 0 sizes it to its text), look.
-struct LabelSpec {
+struct LabelRow {
     const char* name;
     const char* text;
     QRect place;
@@ -23,7 +23,7 @@ struct LabelSpec {
     QColor colour;
 };
 
-const std::array<LabelSpec, 10> Labels = {{
+const std::array<LabelRow, 10> Labels = {{
     {"Label1", "KEYBOARD SHORTCUTS", {151, 12, 232, 23}, 19, true, Navy},
     {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39, 273, 18}, 15, true, Blue},
     {"Label3", "Ctrl-Home:", {16, 72, 0, 0}, 16, true, Qt::black},
@@ -45,19 +45,19 @@ TForm16::TForm16(TForm1& f) : form1(f) {
 
     std::array<Label*, 10> made{};
     for (size_t i = 0; i < Labels.size(); ++i) {
-        const LabelSpec& spec = Labels[i];
+        const LabelRow& row = Labels[i];
         auto* l = new Label(this);
-        l->setObjectName(QString::fromLatin1(spec.name));
-        l->setFont(pixelFont(tahoma, spec.px, spec.bold));
-        setTextColour(l, spec.colour);
-        if (spec.place.width() > 0) {
+        l->setObjectName(QString::fromLatin1(row.name));
+        l->setFont(pixelFont(tahoma, row.px, row.bold));
+        setTextColour(l, row.colour);
+        if (row.place.width() > 0) {
             l->setAutoSize(false);
-            l->setGeometry(spec.place);
+            l->setGeometry(row.place);
             l->setAlignment(Qt::AlignCenter);
         } else {
-            l->move(spec.place.topLeft());
+            l->move(row.place.topLeft());
         }
-        l->setCaption(QString::fromLatin1(spec.text));
+        l->setCaption(QString::fromLatin1(row.text));
         made[i] = l;
     }
     Label1 = made[0];
