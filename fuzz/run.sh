@@ -15,6 +15,7 @@ cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]}"
 for t in "${targets[@]}"; do
   mkdir -p "fuzz/findings/$t" "build-fuzz/corpus-$t"
   echo "== $t for ${seconds}s"
+  # Absolute paths: a target may change the current folder.
   QT_QPA_PLATFORM=offscreen ./build-fuzz/fuzz/"$t" -max_total_time="$seconds" -rss_limit_mb=4096 \
-    -artifact_prefix="fuzz/findings/$t/" "build-fuzz/corpus-$t" "fuzz/corpus/$t" 2>&1 | tail -n 3
+    -artifact_prefix="$PWD/fuzz/findings/$t/" "$PWD/build-fuzz/corpus-$t" "$PWD/fuzz/corpus/$t" 2>&1 | tail -n 3
 done
