@@ -8,6 +8,10 @@ mkdir -p "$target"
 cp -f "$build/kovima" "$target/kovima"
 [ -f "$target/default.jpg" ] || cp "$root/resources/default.jpg" "$target/default.jpg"
 if [ -x "$build/editor/quillo" ]; then cp -f "$build/editor/quillo" "$target/quillo.exe"; fi
-if [ -d "$root/demo-library" ]; then
-  cp -rn "$root/demo-library/." "$target/"
-fi
+# Only the library itself; the scripts that made it stay in the source tree.
+for part in subjects mediafiles; do
+  if [ -d "$root/demo-library/$part" ]; then
+    mkdir -p "$target/$part"
+    cp -rn "$root/demo-library/$part/." "$target/$part/"
+  fi
+done

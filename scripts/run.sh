@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target kovima
+cmake --build --preset default -j "$(nproc)" --target kovima quillo
 bash scripts/make-demo.sh build demo
 cd demo
 exec ./kovima
