@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <array>
 #include <cerrno>
+#include <cstring>
 
 namespace kovima {
 namespace {
@@ -19,15 +20,28 @@ constexpr std::array<char16_t, 32> HighTable = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
+// Every byte's character, so decoding is one look-up per byte.
+constexpr std::array<char16_t, 256> FullTable = [] {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b)
+        table[static_cast<size_t>(b)] =
+            (b >= 0x80 && b < 0xA0) ? HighTable[static_cast<size_t>(b - 0x80)] : char16_t(b);
+    return table;
+}();
+
 } // namespace
+
+void decodeCp1252Into(QByteArrayView bytes, QChar* out) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    auto* dst = reinterpret_cast<char16_t*>(out);
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size; ++i)
+        dst[i] = FullTable[data[i]];
+}
 
 QString fromCp1252(const char* data, qsizetype size) {
     QString out(size, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto b = static_cast<unsigned char>(data[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(HighTable[b - 0x80]) : QChar(char16_t(b));
-    }
+    decodeCp1252Into(QByteArrayView(data, size), out.data());
     return out;
 }
 
@@ -56,17 +70,20 @@ std::optional<QByteArray> toCp1252(const QString& text, QChar* bad) {
     return out;
 }
 
-QString LineSplitter::next() {
+QByteArrayView LineSplitter::nextBytes() {
     m_started = true;
     const qsizetype size = m_bytes.size();
     const char* base = m_bytes.constData();
-    qsizetype end = m_pos;
-    while (end < size && base[end] != '\n')
-        ++end;
+    if (m_pos >= size) {
+        m_pos = size + 1;
+        return QByteArrayView(base + size, 0);
+    }
+    const void* lf = std::memchr(base + m_pos, '\n', static_cast<size_t>(size - m_pos));
+    const qsizetype end = lf ? static_cast<const char*>(lf) - base : size;
     qsizetype lineEnd = end;
     if (lineEnd > m_pos && base[lineEnd - 1] == '\r')
         --lineEnd;
-    QString line = fromCp1252(base + m_pos, lineEnd - m_pos);
+    const QByteArrayView line(base + m_pos, lineEnd - m_pos);
     m_pos = end + 1; // past the LF, or past the end when there was none
     if (end == size)
         m_pos = size + 1;

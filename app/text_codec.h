@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,7 +11,9 @@ namespace kovima {
 
 // Decodes Windows-1252 bytes; the five unassigned bytes map to the C1 control characters.
 QString fromCp1252(const char* data, qsizetype size);
-inline QString fromCp1252(const QByteArray& bytes) { return fromCp1252(bytes.constData(), bytes.size()); }
+inline QString fromCp1252(QByteArrayView bytes) { return fromCp1252(bytes.data(), bytes.size()); }
+// Decodes into room the caller has made: `out` receives exactly bytes.size() characters.
+void decodeCp1252Into(QByteArrayView bytes, QChar* out);
 
 // Encodes to Windows-1252. Returns nullopt when a character has no Windows-1252 byte;
 // `bad` then receives the first such character.
@@ -23,7 +26,9 @@ public:
     explicit LineSplitter(const QByteArray& bytes) : m_bytes(bytes) {}
     bool atEnd() const { return m_pos > m_bytes.size() || (m_pos == m_bytes.size() && m_started); }
     // The next line, decoded. Call only while !atEnd().
-    QString next();
+    QString next() { return fromCp1252(nextBytes()); }
+    // The next line as bytes (without its CR LF), valid while the buffer lives.
+    QByteArrayView nextBytes();
 
 private:
     const QByteArray& m_bytes;

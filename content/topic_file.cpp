@@ -5,6 +5,8 @@
 #include "app/text_codec.h"
 
 #include <limits>
+#include <string_view>
+#include <vector>
 #include <utility>
 
 namespace kovima {
@@ -22,21 +24,98 @@ bool startsWithMark(const QString& line, char16_t letter) {
            line.at(1).toUpper().unicode() == letter;
 }
 
-bool isDefaultFontLine(const QString& line) {
-    return line.compare(QLatin1String("FONT"), Qt::CaseInsensitive) == 0 ||
-           line.compare(QLatin1String("RESERVED"), Qt::CaseInsensitive) == 0;
+// The same tests on the raw bytes of a line: the marks and fixed words are ASCII, and no
+// Windows-1252 character outside ASCII changes case into an ASCII letter, so comparing bytes
+// without regard to ASCII case gives the same answers as comparing the decoded texts.
+bool startsWithMark(QByteArrayView line, char letter) {
+    return line.size() >= 2 && line[0] == '[' && (line[1] | 0x20) == (letter | 0x20);
 }
 
-// Lines of the file; reading past the end gives empty lines, as the loops expect.
+bool isQuestionBytes(QByteArrayView line) {
+    return startsWithMark(line, 'Q');
+}
+
+bool isAnswerBytes(QByteArrayView line) {
+    return startsWithMark(line, 'A');
+}
+
+bool equalsIgnoringAsciiCase(QByteArrayView line, QLatin1String word) {
+    if (line.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        char c = line[i];
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        if (c != word[i])
+            return false;
+    }
+    return true;
+}
+
+bool isDefaultFontLine(QByteArrayView line) {
+    return equalsIgnoringAsciiCase(line, QLatin1String("FONT")) ||
+           equalsIgnoringAsciiCase(line, QLatin1String("RESERVED"));
+}
+
+const QByteArrayView EndMarkBytes("[[qend");
+const QByteArrayView SeparatorBytes("~[)");
+
+// Lines of the file as bytes; reading past the end gives empty lines, as the loops expect.
 class LineReader {
   public:
     explicit LineReader(const QByteArray& bytes) : m_lines(bytes) {}
     bool atEnd() const { return m_lines.atEnd(); }
-    QString next() { return m_lines.atEnd() ? QString() : m_lines.next(); }
+    QByteArrayView next() { return m_lines.atEnd() ? QByteArrayView() : m_lines.nextBytes(); }
 
   private:
     LineSplitter m_lines;
 };
+
+bool containsBytes(QByteArrayView text, QByteArrayView part) {
+    return std::string_view(text.data(), static_cast<size_t>(text.size()))
+               .find(std::string_view(part.data(), static_cast<size_t>(part.size()))) !=
+           std::string_view::npos;
+}
+
+// The lines of a question or an answer joined by the line separator, decoded in one allocation.
+QString joinedText(const std::vector<QByteArrayView>& lines) {
+    qsizetype size = static_cast<qsizetype>(lines.size() - 1) * SeparatorBytes.size();
+    for (QByteArrayView line : lines)
+        size += line.size();
+    QString out(size, Qt::Uninitialized);
+    QChar* at = out.data();
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            decodeCp1252Into(SeparatorBytes, at);
+            at += SeparatorBytes.size();
+        }
+        decodeCp1252Into(lines[i], at);
+        at += lines[i].size();
+    }
+    return out;
+}
+
+// oneLineForm(joinedText(lines)) without searching the joined text for separators, unless a
+// line itself holds the separator's characters.
+QString searchForm(const std::vector<QByteArrayView>& lines, const QString& joined) {
+    for (QByteArrayView line : lines) {
+        if (containsBytes(line, SeparatorBytes))
+            return oneLineForm(joined);
+    }
+    if (lines.size() == 1)
+        return joined;
+    qsizetype size = static_cast<qsizetype>(lines.size());
+    for (QByteArrayView line : lines)
+        size += line.size();
+    QString out(size, Qt::Uninitialized);
+    QChar* at = out.data();
+    for (QByteArrayView line : lines) {
+        *at++ = QLatin1Char(' ');
+        decodeCp1252Into(line, at);
+        at += line.size();
+    }
+    return out;
+}
 
 bool mediaInWorkingFolder(const QString& name) {
     return paths::resolveInside(QStringLiteral("mediafiles"), name).has_value();
@@ -58,12 +137,12 @@ TopicCheck checkTopic(const QByteArray& bytes) {
     LineSplitter lines(bytes);
     bool first = true;
     while (!lines.atEnd()) {
-        const QString line = lines.next();
+        const QByteArrayView line = lines.nextBytes();
         if (first) {
             check.firstLineEmpty = line.isEmpty();
             first = false;
         }
-        if (isQuestionLine(line)) {
+        if (isQuestionBytes(line)) {
             bump(c.questionLines);
             ++c.recordPosition;
             if (c.questionLines > MaxQuestions)
@@ -77,9 +156,9 @@ TopicCheck checkTopic(const QByteArray& bytes) {
                     bump(c.defaultFontLines);
             }
         }
-        if (isAnswerLine(line))
+        if (isAnswerBytes(line))
             bump(c.answerLines);
-        if (line == TopicEndMark)
+        if (line == EndMarkBytes)
             c.endMarkSeen = true;
         if (!line.isEmpty())
             bump(c.nonEmptyLines);
@@ -118,7 +197,7 @@ bool mediaLinePasses(const QString& line, const std::function<bool(const QString
     if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP") ||
         ending == QLatin1String(".TXT"))
         return mediaExists ? mediaExists(line) : mediaInWorkingFolder(line);
-    return line.isEmpty() || line.toUpper() == QLatin1String("MEDIA");
+    return line.isEmpty() || line.compare(QLatin1String("MEDIA"), Qt::CaseInsensitive) == 0;
 }
 
 QString oneLineForm(const QString& joined) {
@@ -142,52 +221,54 @@ QString oneLineForm(const QString& joined) {
 LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
     LoadResult result;
     LineReader in(bytes);
-    QString current;
+    // Lines are kept as views into `bytes` and decoded once, straight into their final texts.
+    std::vector<QByteArrayView> questionLines;
+    std::vector<QByteArrayView> answerLines;
+    QByteArrayView current;
     int r = 1;
     for (;;) {
         // A record starts at a question line, at the first line, or at the line after the end mark.
-        if (!isQuestionLine(current))
+        if (!isQuestionBytes(current))
             current = in.next();
         if (current.isEmpty())
             break;
 
         QuestionRow& row = topic.QuestionArray[static_cast<size_t>(r)];
-        row.label = current.mid(2);
+        // The first line of a file may be a one-character line that is not a question line.
+        row.label = current.size() > 2 ? fromCp1252(current.sliced(2)) : QString();
 
-        row.media = in.next();
+        row.media = fromCp1252(in.next());
         if (!mediaLinePasses(row.media, options.mediaExists))
             result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
 
-        row.font = in.next();
-        if (row.font.size() == 10)
+        const QByteArrayView font = in.next();
+        row.font = fromCp1252(font);
+        if (font.size() == 10)
             result.hasCustomFonts = true;
 
-        // Built in locals and stored once, so appending never copies a shared text.
-        QString question = in.next();
-        current = question;
-        while (!isAnswerLine(current) && !in.atEnd()) {
+        questionLines.assign(1, in.next());
+        current = questionLines.front();
+        while (!isAnswerBytes(current) && !in.atEnd()) {
             current = in.next();
-            if (!isAnswerLine(current)) {
-                question += LineSeparator;
-                question += current;
-            }
+            if (!isAnswerBytes(current))
+                questionLines.push_back(current);
         }
 
-        QString answer = in.next();
-        current = answer;
-        while (!isQuestionLine(current) && !in.atEnd()) {
+        answerLines.assign(1, in.next());
+        current = answerLines.front();
+        while (!isQuestionBytes(current) && !in.atEnd()) {
             current = in.next();
-            if (current == TopicEndMark)
+            if (current == EndMarkBytes)
                 break;
-            if (!isQuestionLine(current)) {
-                answer += LineSeparator;
-                answer += current;
-            }
+            if (!isQuestionBytes(current))
+                answerLines.push_back(current);
         }
 
+        QString question = joinedText(questionLines);
+        QString answer = joinedText(answerLines);
         if (options.buildSearchForms) {
-            topic.SearchQuestionText[static_cast<size_t>(r)] = oneLineForm(question);
-            topic.SearchAnswerText[static_cast<size_t>(r)] = oneLineForm(answer);
+            topic.SearchQuestionText[static_cast<size_t>(r)] = searchForm(questionLines, question);
+            topic.SearchAnswerText[static_cast<size_t>(r)] = searchForm(answerLines, answer);
         }
         row.question = question;
         row.answer = answer;

@@ -198,6 +198,33 @@ TEST(TopicLoad, MultiLineTextsKeepEmptyLinesAndGiveOneLineForms) {
     EXPECT_EQ(l.topic->SearchAnswerText[2], "only");
 }
 
+TEST(TopicLoad, SeparatorCharactersInsideALineSplitTheSearchFormToo) {
+    QStringList lines = record(QStringLiteral("1"), {"a~[)b", "c"}, {"x~[)y"});
+    lines << record(QStringLiteral("2"), {"~["}, {")"}) << QStringLiteral("[[qend");
+    const Loaded l = load(crlf(lines));
+    ASSERT_EQ(l.topic->NumberOfQuestions, 2);
+    EXPECT_EQ(l.topic->QuestionArray[1].question, "a~[)b~[)c");
+    EXPECT_EQ(l.topic->SearchQuestionText[1], " a b c");
+    EXPECT_EQ(l.topic->SearchAnswerText[1], " x y");
+    EXPECT_EQ(l.topic->SearchQuestionText[2], "~[");
+    EXPECT_EQ(l.topic->SearchAnswerText[2], ")");
+}
+
+TEST(TopicLoad, FirstLineThatIsNoQuestionLineStartsARecordWithoutItsFirstTwoCharacters) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"x", ""}, {"ab", ""}, {"abc", "c"}, {"[A7", "7"}};
+    for (const auto& [first, label] : cases) {
+        QStringList lines = record(QStringLiteral("1"), {"q1"}, {"a1"});
+        lines[0] = first;
+        lines << record(QStringLiteral("2"), {"q2"}, {"a2"}) << QStringLiteral("[[qend");
+        const Loaded l = load(crlf(lines));
+        ASSERT_EQ(l.topic->NumberOfQuestions, 2) << first.toStdString();
+        EXPECT_EQ(l.topic->QuestionArray[1].label, label) << first.toStdString();
+        EXPECT_EQ(l.topic->QuestionArray[1].question, "q1") << first.toStdString();
+        EXPECT_EQ(l.topic->QuestionArray[2].label, "2") << first.toStdString();
+    }
+}
+
 TEST(TopicLoad, OneLineForms) {
     const std::vector<std::pair<QString, QString>> cases = {
         {"", ""},      {"plain", "plain"},    {"a~[)b", " a b"},
