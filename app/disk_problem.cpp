@@ -3,11 +3,12 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "appearance/colour_table.h"
 
 using namespace kovima;
 
 TForm8::TForm8(TForm1& f) : form1(f) {
-    setupFixedWindow(this, "TForm8", QStringLiteral("Kovima"), 560, 359, QColor(0xFF, 0xFF, 0x00));
+    setupFixedWindow(this, "TForm8", QStringLiteral("Kovima"), 560, 359, colours::Yellow);
     const QString tahoma = QStringLiteral("Tahoma");
 
     Panel1 = new Panel(this, Panel::Bevel::RaisedInner);
@@ -16,7 +17,7 @@ TForm8::TForm8(TForm1& f) : form1(f) {
     Panel1->setText(QStringLiteral("Disk Access Problem"));
     Panel1->setFont(pixelFont(tahoma, 16, true));
     setTextColour(Panel1, Qt::white);
-    setBackground(Panel1, QColor(0xFF, 0x00, 0x00));
+    setBackground(Panel1, colours::Red);
 
     Memo1 = new Memo(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
@@ -63,15 +64,15 @@ void TForm8::FormActivate() {
     TForm1& m = form1;
     for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
         c->clear();
-        setBackground(c, QColor(0xFF, 0x00, 0x00));
+        setBackground(c, colours::Red);
     }
     m.CheckBox1->setChecked(false);
     for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit,
                                                       m.BtnSetup, m.BtnClose, m.BtnClock,
                                                       m.BtnBrowser, m.BtnRefresh})
         w->setEnabled(false);
-    setTextColour(m.PnlQuestion, QColor(0xC0, 0xC0, 0xC0));
-    setTextColour(m.PnlAnswer, QColor(0xC0, 0xC0, 0xC0));
+    setTextColour(m.PnlQuestion, colours::Silver);
+    setTextColour(m.PnlAnswer, colours::Silver);
     m.Label3->setEnabled(false);
     m.Label4->setEnabled(false);
     m.LblTopic->setCaption(QStringLiteral("Topic"));

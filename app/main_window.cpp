@@ -4,6 +4,7 @@
 #include "app/glyphs.h"
 #include "app/io_error.h"
 #include "app/startup.h"
+#include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
 
 #include <QCloseEvent>
@@ -14,10 +15,10 @@ using namespace kovima;
 
 namespace {
 
-const QColor Navy(0x00, 0x00, 0x80);
-const QColor Green(0x00, 0x80, 0x00);
-const QColor GreenLight(0xC0, 0xDC, 0xC0);
-const QColor Grey(0x80, 0x80, 0x80);
+using colours::Green;
+using colours::GreenLight;
+using colours::Navy;
+const QColor& Grey = colours::Gray;
 
 // Scale marks under the gauge: which Shape, its left edge and its height.
 struct Mark {
@@ -37,20 +38,17 @@ template <class T> T* named(T* w, const char* name, const QString& accessible) {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                     int px, bool bold, const QString& accessible) {
-    auto* b = named(new QPushButton(caption, parent), name, accessible);
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), px, bold));
+    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
+                         pixelFont(QStringLiteral("Tahoma"), px, bold));
+    b->setAccessibleName(accessible);
     b->setAutoDefault(false);
     return b;
 }
 
 Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos,
              const QFont& font, const QColor& colour = Qt::black) {
-    auto* l = named(new Label(parent), name, caption);
-    l->setFont(font);
-    setTextColour(l, colour);
-    l->move(pos);
-    l->setCaption(caption);
+    auto* l = makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour);
+    l->setAccessibleName(caption);
     return l;
 }
 

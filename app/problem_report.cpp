@@ -5,13 +5,14 @@
 #include "app/io_error.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "appearance/colour_table.h"
 
 using namespace kovima;
 
 namespace {
-const QColor Yellow(0xFF, 0xFF, 0x00);
-const QColor Red(0xFF, 0x00, 0x00);
-const QColor Navy(0x00, 0x00, 0x80);
+using colours::Navy;
+using colours::Red;
+using colours::Yellow;
 } // namespace
 
 TForm10::TForm10(TForm1& f) : form1(f) {
@@ -28,13 +29,8 @@ TForm10::TForm10(TForm1& f) : form1(f) {
 
     auto label = [this, &tahoma](const char* name, const QString& text, QPoint pos, int px,
                                  bool bold, const QColor& colour) {
-        auto* l = new Label(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setFont(pixelFont(tahoma, px, bold));
-        setTextColour(l, colour);
-        l->move(pos);
-        l->setCaption(text);
-        return l;
+        return makeLabel(this, QString::fromLatin1(name), text, pos, pixelFont(tahoma, px, bold),
+                         colour);
     };
     Label1 = label("Label1", QStringLiteral("Description:"), {36, 102}, 16, true, Navy);
     LblDescription = label("LblDescription", QString(), {140, 105}, 13, false, Qt::black);
@@ -87,8 +83,8 @@ void TForm10::FormActivate() {
                  m.BtnBrowser, m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence, m.CheckBox1,
                  m.BtnStartStop, m.Label6, m.Label3, m.Label4, m.LblTopic})
             w->setEnabled(false);
-        setTextColour(m.PnlAnswer, QColor(0x80, 0x80, 0x80));
-        setTextColour(m.PnlQuestion, QColor(0x80, 0x80, 0x80));
+        setTextColour(m.PnlAnswer, colours::Gray);
+        setTextColour(m.PnlQuestion, colours::Gray);
         setTexts(QStringLiteral("The default picture file DEFAULT.JPG is missing."),
                  QStringLiteral("Copy DEFAULT.JPG to the same folder as KOVIMA.EXE."));
         BtnOk->setFocus();

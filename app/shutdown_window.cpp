@@ -3,11 +3,12 @@
 
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "appearance/colour_table.h"
 
 using namespace kovima;
 
 TForm12::TForm12(TForm1& f) : form1(f) {
-    setupFixedWindow(this, "TForm12", QStringLiteral("Kovima"), 375, 136, QColor(0xFF, 0xFF, 0x00));
+    setupFixedWindow(this, "TForm12", QStringLiteral("Kovima"), 375, 136, colours::Yellow);
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     Panel1 = new Panel(this, Panel::Bevel::RaisedInner, 2);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -15,7 +16,7 @@ TForm12::TForm12(TForm1& f) : form1(f) {
     Panel1->setText(QStringLiteral("Kovima will now shut down"));
     Panel1->setFont(pixelFont(QStringLiteral("Tahoma"), 16, true));
     setTextColour(Panel1, Qt::white);
-    setBackground(Panel1, QColor(0xFF, 0x00, 0x00));
+    setBackground(Panel1, colours::Red);
 
     auto makeButton = [this](const char* name, const QString& caption, int left) {
         auto* b = new QPushButton(caption, this);

@@ -2,6 +2,7 @@
 #include "app/splash.h"
 
 #include "app/seams.h"
+#include "appearance/colour_table.h"
 
 #include <QFrame>
 
@@ -11,7 +12,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
     setObjectName(QStringLiteral("TSplashForm"));
     setWindowTitle(QStringLiteral("Kovima"));
     setFixedSize(510, 320);
-    setBackground(this, QColor(0xC0, 0xDC, 0xC0));
+    setBackground(this, colours::GreenLight);
 
     auto* bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
@@ -35,7 +36,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
         l->setCaption(text);
         return l;
     };
-    const QColor lime(0x00, 0xFF, 0x00);
+    const QColor& lime = colours::Lime;
     Label1 = onBlack("Label1", QStringLiteral("GATEWAY TO KNOWLEDGE"), {102, 16},
                      pixelFont(QStringLiteral("Tahoma"), 19), lime);
     Label2 = onBlack("Label2", QStringLiteral("KEY TO SUCCESS"), {102, 45},
@@ -46,7 +47,7 @@ TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWi
         auto* l = new Label(this);
         l->setObjectName(QStringLiteral("Label%1").arg(i + 3));
         l->setFont(pixelFont(QStringLiteral("Tahoma"), 32, true));
-        setTextColour(l, QColor(0x00, 0x80, 0x00));
+        setTextColour(l, colours::Green);
         l->move(29, tops[i]);
         l->setCaption(word.at(i));
     }

@@ -67,6 +67,26 @@ QColor textColour(const QWidget* w) {
                                                     : QPalette::WindowText);
 }
 
+Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
+                 const QFont& font, const QColor& colour) {
+    auto* l = new Label(parent);
+    l->setObjectName(name);
+    l->setFont(font);
+    setTextColour(l, colour);
+    l->move(pos);
+    l->setCaption(caption);
+    return l;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry, const QFont& font) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(geometry);
+    b->setFont(font);
+    return b;
+}
+
 void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, int width,
                       int height, const QColor& bg, bool minimiseBox) {
     w->setObjectName(QString::fromLatin1(objectName));

@@ -33,6 +33,14 @@ void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, 
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget* w);
 
+class Label;
+// The two controls every window places by the dozen. A button keeps Qt's auto-default; the
+// windows where Enter must not press the focused button turn it off.
+Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
+                 const QFont& font, const QColor& colour = Qt::black);
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry, const QFont& font);
+
 // A caption on a transparent background. Without a fixed size it sizes itself to its text;
 // a right-anchored label keeps its right edge where it was put.
 class Label : public QLabel {

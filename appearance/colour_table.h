@@ -24,9 +24,25 @@ std::optional<int> sizeNamed(const QString& name);
 // True for the nine colours on which text is drawn white, compared by exact RGB value.
 bool isDark(const QColor& colour);
 
-// Text colours the contrast rule chooses between.
-inline const QColor White{0xFF, 0xFF, 0xFF};
+// The table's fixed colours by name, for every control painted in a fixed colour (the contrast
+// rule chooses between White, Black and Navy).
+inline const QColor Aqua{0x00, 0xFF, 0xFF};
 inline const QColor Black{0x00, 0x00, 0x00};
+inline const QColor Blue{0x00, 0x00, 0xFF};
+inline const QColor BlueLight{0xA6, 0xCA, 0xF0};
+inline const QColor Fuchsia{0xFF, 0x00, 0xFF};
+inline const QColor Gray{0x80, 0x80, 0x80};
+inline const QColor Green{0x00, 0x80, 0x00};
+inline const QColor GreenLight{0xC0, 0xDC, 0xC0};
+inline const QColor Lime{0x00, 0xFF, 0x00};
+inline const QColor Maroon{0x80, 0x00, 0x00};
 inline const QColor Navy{0x00, 0x00, 0x80};
+inline const QColor Olive{0x80, 0x80, 0x00};
+inline const QColor Purple{0x80, 0x00, 0x80};
+inline const QColor Red{0xFF, 0x00, 0x00};
+inline const QColor Silver{0xC0, 0xC0, 0xC0};
+inline const QColor Teal{0x00, 0x80, 0x80};
+inline const QColor White{0xFF, 0xFF, 0xFF};
+inline const QColor Yellow{0xFF, 0xFF, 0x00};
 
 } // namespace kovima::colours

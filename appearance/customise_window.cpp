@@ -16,9 +16,9 @@ namespace S = kovima::settings;
 
 namespace {
 
-const QColor LightBlue(0xA6, 0xCA, 0xF0);
-const QColor Green(0x00, 0x80, 0x00);
-const QColor GreenLight(0xC0, 0xDC, 0xC0);
+const QColor& LightBlue = colours::BlueLight;
+using colours::Green;
+using colours::GreenLight;
 
 // Where each list sits: its panel (3 or 2) and position inside it, by settings line.
 struct ListPlace {
@@ -98,18 +98,12 @@ template <class T> T* named(T* w, const QString& name) {
 
 Label* label(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
              const QFont& font, const QColor& colour = colours::Black) {
-    auto* l = named(new Label(parent), name);
-    l->setFont(font);
-    setTextColour(l, colour);
-    l->move(pos);
-    l->setCaption(caption);
-    return l;
+    return makeLabel(parent, name, caption, pos, font, colour);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* b = named(new QPushButton(caption, parent), QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), 13));
+    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
+                         pixelFont(QStringLiteral("Tahoma"), 13));
     b->setAutoDefault(false);
     return b;
 }

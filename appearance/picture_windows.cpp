@@ -3,6 +3,7 @@
 
 #include "app/io_error.h"
 #include "app/main_window.h"
+#include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
 #include "appearance/picture_files.h"
 
@@ -12,9 +13,9 @@ using namespace kovima;
 
 namespace {
 
-const QColor Yellow(0xFF, 0xFF, 0x00);
-const QColor Red(0xFF, 0x00, 0x00);
-const QColor White(0xFF, 0xFF, 0xFF);
+using colours::Red;
+using colours::White;
+using colours::Yellow;
 
 template <class T> T* named(T* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -23,9 +24,8 @@ template <class T> T* named(T* w, const char* name) {
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                     int px) {
-    auto* b = named(new QPushButton(caption, parent), name);
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), px));
+    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
+                         pixelFont(QStringLiteral("Tahoma"), px));
     b->setAutoDefault(false);
     return b;
 }
@@ -40,12 +40,8 @@ Panel* namePanel(QWidget* parent, QRect geometry, int px) {
 }
 
 Label* caption(QWidget* parent, const char* name, const QString& text, QPoint pos) {
-    auto* l = named(new Label(parent), name);
-    l->setFont(pixelFont(QStringLiteral("Tahoma"), 16, true));
-    setTextColour(l, Qt::black);
-    l->move(pos);
-    l->setCaption(text);
-    return l;
+    return makeLabel(parent, QString::fromLatin1(name), text, pos,
+                     pixelFont(QStringLiteral("Tahoma"), 16, true));
 }
 
 // Key preview: the dialog sees its controls' key presses first.

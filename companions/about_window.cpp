@@ -6,6 +6,7 @@
 #include "app/product_info.h"
 #include "app/seams.h"
 #include "app/text_codec.h"
+#include "appearance/colour_table.h"
 #include "companions/companion_resources.h"
 
 #include <QFile>
@@ -15,10 +16,10 @@ using namespace kovima;
 
 namespace {
 
-const QColor Background(0xC0, 0xDC, 0xC0);
-const QColor Navy(0x00, 0x00, 0x80);
-const QColor LinkBlue(0x00, 0x00, 0xFF);
-const QColor LinkVisited(0x80, 0x00, 0x80);
+const QColor& Background = colours::GreenLight;
+using colours::Navy;
+const QColor& LinkBlue = colours::Blue;
+const QColor& LinkVisited = colours::Purple;
 const QString AboutHeading = QStringLiteral("ABOUT KOVIMA");
 const QString HistoryHeading = QStringLiteral("VERSION HISTORY");
 constexpr int IntroductionPoints = 10;
@@ -49,21 +50,12 @@ constexpr Picture Pictures[] = {{":/kovima/about_learn.png", "Learn", 5},
 
 Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos,
              const QFont& font, const QColor& colour) {
-    auto* l = new Label(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFont(font);
-    setTextColour(l, colour);
-    l->move(pos);
-    l->setCaption(caption);
-    return l;
+    return makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), 16));
-    return b;
+    return makeButton(parent, QString::fromLatin1(name), caption, geometry,
+                      pixelFont(QStringLiteral("Tahoma"), 16));
 }
 
 } // namespace
@@ -176,7 +168,7 @@ TForm4::TForm4(TForm1& f) : form1(f) {
     Memo2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Memo2->setFont(pixelFont(tahoma, 15));
     setBackground(Memo2, Qt::white);
-    setTextColour(Memo2, QColor(0xC0, 0xC0, 0xC0));
+    setTextColour(Memo2, colours::Silver);
     Memo2->setLines(about::excerptLines());
     Memo2->scrollToTop();
 

@@ -4,13 +4,14 @@
 #include "app/io_error.h"
 #include "app/main_window.h"
 #include "app/seams.h"
+#include "appearance/colour_table.h"
 #include "companions/quotations.h"
 
 using namespace kovima;
 
 namespace {
 
-const QColor Background(0xC0, 0xDC, 0xC0);
+const QColor& Background = colours::GreenLight;
 const QString AnotherCaption = QStringLiteral("&Another please ...");
 const QString AllShownCaption = QStringLiteral("That's all for now ...");
 constexpr int QuoteLeft = 32;
@@ -38,7 +39,7 @@ TForm13::TForm13(TForm1& f) : form1(f) {
     Panel1->setText(QStringLiteral("Q u o t a t i o n"));
     Panel1->setFont(pixelFont(QStringLiteral("Tahoma"), 19, true));
     setTextColour(Panel1, Qt::white);
-    setBackground(Panel1, QColor(0x00, 0x80, 0x00));
+    setBackground(Panel1, colours::Green);
 
     LblQuote = new Label(this);
     LblQuote->setObjectName(QStringLiteral("LblQuote"));
@@ -52,7 +53,7 @@ TForm13::TForm13(TForm1& f) : form1(f) {
     LblAuthor = new Label(this);
     LblAuthor->setObjectName(QStringLiteral("LblAuthor"));
     LblAuthor->setFont(pixelFont(QStringLiteral("Tahoma"), 16, false, true));
-    setTextColour(LblAuthor, QColor(0x80, 0x80, 0x80));
+    setTextColour(LblAuthor, colours::Gray);
     LblAuthor->move(AuthorRight, AuthorTop);
     LblAuthor->anchorRight(AuthorRight);
 

@@ -4,6 +4,7 @@
 
 #include "app/io_error.h"
 #include "app/main_window.h"
+#include "appearance/colour_table.h"
 #include "companions/search.h"
 
 #include <QKeyEvent>
@@ -12,17 +13,15 @@ using namespace kovima;
 
 namespace {
 
-const QColor Idle(0xC0, 0xDC, 0xC0);
-const QColor Found(0x00, 0xFF, 0x00);
-const QColor NothingFound(0xFF, 0xFF, 0x00);
+const QColor& Idle = colours::GreenLight;
+const QColor& Found = colours::Lime;
+const QColor& NothingFound = colours::Yellow;
 constexpr int LabelTop = 36;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                     int px) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), px));
+    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
+                         pixelFont(QStringLiteral("Tahoma"), px));
     b->setEnabled(false);
     return b;
 }

@@ -3,13 +3,14 @@
 
 #include "app/io_error.h"
 #include "app/main_window.h"
+#include "appearance/colour_table.h"
 
 using namespace kovima;
 
 namespace {
 
-const QColor Navy(0x00, 0x00, 0x80);
-const QColor Lime(0x00, 0xFF, 0x00);
+using colours::Lime;
+using colours::Navy;
 
 // The radio items sit in two rows of seven inside the group's frame.
 constexpr int ItemColumns = 7;
@@ -20,11 +21,8 @@ constexpr int ItemHeight = 24;
 constexpr int ItemRowStep = 28;
 
 QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(place);
-    b->setFont(pixelFont(QStringLiteral("Tahoma"), 16));
-    return b;
+    return makeButton(parent, QString::fromLatin1(name), caption, place,
+                      pixelFont(QStringLiteral("Tahoma"), 16));
 }
 
 } // namespace
@@ -48,7 +46,7 @@ QString intervalGroupCaption(const QString& mode) {
 } // namespace kovima
 
 TForm9::TForm9(TForm1& f) : form1(f) {
-    setupFixedWindow(this, "TForm9", QStringLiteral("Kovima"), 488, 189, QColor(0xC0, 0xDC, 0xC0));
+    setupFixedWindow(this, "TForm9", QStringLiteral("Kovima"), 488, 189, colours::GreenLight);
     const QString tahoma = QStringLiteral("Tahoma");
 
     Label1 = new Label(this);

@@ -1,6 +1,7 @@
 // Marking answers, the advance after marking, the end screens and the statistics.
 #include "app/main_window.h"
 #include "app/seams.h"
+#include "appearance/colour_table.h"
 #include "session/sequencing.h"
 
 #include <limits>
@@ -9,7 +10,7 @@ using namespace kovima;
 
 namespace {
 
-const QColor Grey(0x80, 0x80, 0x80);
+const QColor& Grey = colours::Gray;
 constexpr std::uint16_t CounterLimit = std::numeric_limits<std::uint16_t>::max();
 
 // Once 65535 answers have been marked the score stands still: markings still move on, but no

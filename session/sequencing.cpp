@@ -1,6 +1,8 @@
 // The order of questions in a session: random draws, once-only and Eliminator choices, the score.
 #include "session/sequencing.h"
 
+#include "appearance/colour_table.h"
+
 #include <algorithm>
 
 namespace kovima {
@@ -95,14 +97,14 @@ int roundedPercentage(int correct, int attempted) {
 
 QColor barColourFor(int percentage) {
     if (percentage >= 80)
-        return QColor(0x00, 0xFF, 0x00);
+        return colours::Lime;
     if (percentage >= 60)
-        return QColor(0xC0, 0xDC, 0xC0);
+        return colours::GreenLight;
     if (percentage >= 40)
-        return QColor(0x00, 0x80, 0x00);
+        return colours::Green;
     if (percentage >= 20)
-        return QColor(0xFF, 0xFF, 0x00);
-    return QColor(0xFF, 0x00, 0x00);
+        return colours::Yellow;
+    return colours::Red;
 }
 
 } // namespace kovima

@@ -1,5 +1,6 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
 #include "app/main_window.h"
+#include "appearance/colour_table.h"
 #include "presentation/picture_prefetch.h"
 #include "app/paths.h"
 #include "app/problem_report.h"
@@ -11,7 +12,7 @@ using namespace kovima;
 
 namespace {
 
-const QColor Grey(0x80, 0x80, 0x80);
+const QColor& Grey = colours::Gray;
 
 // Where the automatic advance frame and button sit, and the button's unarmed caption, by mode.
 struct ClockPlace {

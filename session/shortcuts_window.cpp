@@ -3,15 +3,16 @@
 
 #include "app/io_error.h"
 #include "app/main_window.h"
+#include "appearance/colour_table.h"
 
 using namespace kovima;
 
 namespace {
 
-const QColor Background(0xC0, 0xDC, 0xC0);
-const QColor Navy(0x00, 0x00, 0x80);
-const QColor Blue(0x00, 0x00, 0xFF);
-const QColor Red(0xFF, 0x00, 0x00);
+const QColor& Background = colours::GreenLight;
+using colours::Blue;
+using colours::Navy;
+using colours::Red;
 
 // One label of the window: name, text, place (a width of 0 sizes it to its text), look.
 struct LabelRow {

@@ -12,18 +12,28 @@ struct ColourCase {
     const char* name;
     QRgb rgb;
     bool dark;
+    const QColor* constant; // the name the code paints this colour by
 };
 
 const ColourCase FixedColours[] = {
-    {"Aqua", 0x00FFFF, false},    {"Black", 0x000000, true},
-    {"Blue", 0x0000FF, true},     {"Blue (light)", 0xA6CAF0, false},
-    {"Fuchsia", 0xFF00FF, false}, {"Gray", 0x808080, true},
-    {"Green", 0x008000, true},    {"Green (light)", 0xC0DCC0, false},
-    {"Lime", 0x00FF00, false},    {"Maroon", 0x800000, true},
-    {"Navy", 0x000080, true},     {"Olive", 0x808000, true},
-    {"Purple", 0x800080, true},   {"Red", 0xFF0000, false},
-    {"Silver", 0xC0C0C0, false},  {"Teal", 0x008080, true},
-    {"White", 0xFFFFFF, false},   {"Yellow", 0xFFFF00, false},
+    {"Aqua", 0x00FFFF, false, &colours::Aqua},
+    {"Black", 0x000000, true, &colours::Black},
+    {"Blue", 0x0000FF, true, &colours::Blue},
+    {"Blue (light)", 0xA6CAF0, false, &colours::BlueLight},
+    {"Fuchsia", 0xFF00FF, false, &colours::Fuchsia},
+    {"Gray", 0x808080, true, &colours::Gray},
+    {"Green", 0x008000, true, &colours::Green},
+    {"Green (light)", 0xC0DCC0, false, &colours::GreenLight},
+    {"Lime", 0x00FF00, false, &colours::Lime},
+    {"Maroon", 0x800000, true, &colours::Maroon},
+    {"Navy", 0x000080, true, &colours::Navy},
+    {"Olive", 0x808000, true, &colours::Olive},
+    {"Purple", 0x800080, true, &colours::Purple},
+    {"Red", 0xFF0000, false, &colours::Red},
+    {"Silver", 0xC0C0C0, false, &colours::Silver},
+    {"Teal", 0x008080, true, &colours::Teal},
+    {"White", 0xFFFFFF, false, &colours::White},
+    {"Yellow", 0xFFFF00, false, &colours::Yellow},
 };
 
 TEST(ColourTable, EveryFixedNamePaintsItsColourAndKnowsWhetherItIsDark) {
@@ -33,6 +43,7 @@ TEST(ColourTable, EveryFixedNamePaintsItsColourAndKnowsWhetherItIsDark) {
         ASSERT_TRUE(colour.has_value());
         EXPECT_EQ(colour->rgb() & 0xFFFFFF, c.rgb);
         EXPECT_EQ(colours::isDark(*colour), c.dark);
+        EXPECT_EQ(c.constant->rgba(), qRgb(qRed(c.rgb), qGreen(c.rgb), qBlue(c.rgb)));
     }
 }
 
