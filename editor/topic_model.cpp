@@ -1,23 +1,17 @@
 // Validation, serialising, reading and combining of the editor's topics.
 #include "editor/topic_model.h"
 
+#include "app/app_state.h"
 #include "app/text_codec.h"
+#include "content/topic_file.h"
 
 namespace quillo {
 namespace {
 
-const QString LineSeparator = QStringLiteral("~[)");
-
-bool startsWithMark(const QString& line, const char* mark) {
-    return line.left(2).toUpper() == QLatin1String(mark);
-}
-
-bool isQuestionLine(const QString& line) {
-    return startsWithMark(line, "[Q");
-}
-bool isAnswerLine(const QString& line) {
-    return startsWithMark(line, "[A");
-}
+// Kovima's own reader decides what a mark is, so the editor can never write a line it misreads.
+using kovima::isAnswerLine;
+using kovima::isQuestionLine;
+using kovima::LineSeparator;
 
 QString describe(QChar c) {
     return QStringLiteral("\"%1\" (U+%2)")

@@ -1,6 +1,8 @@
 // The editor's picture of a topic: records in order, their validation, serialising and combining.
 #pragma once
 
+#include "content/topic_file.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -11,7 +13,7 @@ namespace quillo {
 // A topic holds at most this many records (Kovima's tables have 1000 rows).
 constexpr int MaxRecords = 1000;
 // The line Kovima reads as the end of a topic, compared exactly.
-inline const QString EndMark = QStringLiteral("[[qend");
+inline const QString& EndMark = kovima::TopicEndMark;
 inline const QString DefaultMedia = QStringLiteral("MEDIA");
 inline const QString DefaultFont = QStringLiteral("FONT");
 
