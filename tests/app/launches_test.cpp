@@ -17,9 +17,7 @@ class LaunchesTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        folder.addDefaultJpg();
-        folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
-                          WorkingFolder::topicLines(4));
+        folder.addStudyMaterial();
     }
 
     // The texts the problem report showed, read while it was open.

@@ -10,12 +10,6 @@ namespace S = kovima::settings;
 
 namespace {
 
-const QColor NavyColour(0x00, 0x00, 0x80);
-const QColor GreenColour(0x00, 0x80, 0x00);
-const QColor RedColour(0xFF, 0x00, 0x00);
-const QColor YellowColour(0xFF, 0xFF, 0x00);
-const QColor TealColour(0x00, 0x80, 0x80);
-const QColor SilverColour(0xC0, 0xC0, 0xC0);
 
 class CustomiseWindow : public AppearanceTest {};
 
@@ -43,7 +37,7 @@ TEST_F(CustomiseWindow, FormBackgroundChoiceRepaintsThePreviewContrastOnly) {
     startProgram();
     inCustomise([this](TForm7& c) {
         choose(c.CbxFormBackground, "Navy");
-        EXPECT_EQ(background(&c), NavyColour);
+        EXPECT_EQ(background(&c), colours::Navy);
         EXPECT_EQ(textColour(c.Label25), colours::White);
         EXPECT_EQ(textColour(c.CheckBox1), colours::White);
         EXPECT_EQ(textColour(c.LblCorrect), colours::White);
@@ -52,13 +46,13 @@ TEST_F(CustomiseWindow, FormBackgroundChoiceRepaintsThePreviewContrastOnly) {
             EXPECT_EQ(c.Shape[i]->lineColour(), colours::White) << "Shape" << i;
         EXPECT_EQ(background(&form()), buttonFace()); // the main window waits for Apply
         choose(c.CbxFormBackground, "Silver");
-        EXPECT_EQ(background(&c), SilverColour);
-        EXPECT_EQ(textColour(c.Label25), NavyColour);
+        EXPECT_EQ(background(&c), colours::Silver);
+        EXPECT_EQ(textColour(c.Label25), colours::Navy);
         EXPECT_EQ(textColour(c.CheckBox1), colours::Black);
         EXPECT_EQ(textColour(c.LblCorrect), colours::Black);
         EXPECT_EQ(c.Shape[6]->lineColour(), colours::Black);
         // The colour scale never changes.
-        EXPECT_EQ(c.Shape[16]->fillColour(), RedColour);
+        EXPECT_EQ(c.Shape[16]->fillColour(), colours::Red);
         EXPECT_EQ(c.Shape[12]->fillColour(), QColor(0x00, 0xFF, 0x00));
     });
 }
@@ -111,18 +105,18 @@ TEST_F(CustomiseWindow, CloseKeepsUnappliedChoicesForTheNextOpeningAndApplyTakes
         c.CheckBox1->setChecked(true);
         click(c.BtnClose);
     });
-    EXPECT_EQ(background(form().PnlPicture), GreenColour);
+    EXPECT_EQ(background(form().PnlPicture), colours::Green);
     EXPECT_EQ(background(form().MemoQuestion), cream());
     inCustomise([](TForm7& c) {
         EXPECT_FALSE(c.CheckBox1->isChecked());
         EXPECT_EQ(c.CbxPictureBorder->currentText(), "Red");
-        EXPECT_EQ(background(c.PnlPicture), RedColour);
-        EXPECT_EQ(background(c.MemoQuestion), YellowColour);
+        EXPECT_EQ(background(c.PnlPicture), colours::Red);
+        EXPECT_EQ(background(c.MemoQuestion), colours::Yellow);
         click(c.BtnApply);
     });
     EXPECT_FALSE(customise().isVisible());
-    EXPECT_EQ(background(form().PnlPicture), RedColour);
-    EXPECT_EQ(background(form().MemoQuestion), YellowColour);
+    EXPECT_EQ(background(form().PnlPicture), colours::Red);
+    EXPECT_EQ(background(form().MemoQuestion), colours::Yellow);
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
 }
 
@@ -160,12 +154,12 @@ TEST_F(CustomiseWindow, ApplyWithMakeDefaultSavesTheListsAndTheChosenAlignment) 
     EXPECT_EQ(folder.readBytes("setup/config.ini").count("\r\n"), 19);
 
     TForm1& f = form();
-    EXPECT_EQ(background(&f), NavyColour);
+    EXPECT_EQ(background(&f), colours::Navy);
     EXPECT_EQ(textColour(f.LblPercentage), colours::White);
     EXPECT_EQ(f.Shape[11]->lineColour(), colours::White);
     for (QWidget* w : {static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label8),
                        static_cast<QWidget*>(f.Label9), static_cast<QWidget*>(f.Label10)})
-        EXPECT_EQ(textColour(w), RedColour) << w->objectName().toStdString();
+        EXPECT_EQ(textColour(w), colours::Red) << w->objectName().toStdString();
     EXPECT_EQ(f.MemoMedia->font().pointSize(), 18);
     EXPECT_EQ(f.state.display.TextBoxSizeSetting, "18");
     EXPECT_TRUE(f.MemoMedia->isCentred());
@@ -195,19 +189,19 @@ TEST_F(CustomiseWindow, OriginalThenApplyGivesTheBuiltLookWithStretchedPictures)
     lines = with(lines, S::TextBoxAlign, "center");
     writeSettings(lines);
     startProgram();
-    ASSERT_EQ(background(&form()), TealColour);
+    ASSERT_EQ(background(&form()), colours::Teal);
     inCustomise([](TForm7& c) {
         click(c.BtnOriginal);
         EXPECT_EQ(c.CbxFormBackground->currentText(), "Button Face");
         EXPECT_EQ(c.CbxPictureAspect->currentText(), "Stretched");
         EXPECT_TRUE(c.Image1->isStretched());
-        EXPECT_EQ(textColour(c.Label25), NavyColour);
+        EXPECT_EQ(textColour(c.Label25), colours::Navy);
         click(c.BtnApply);
     });
     TForm1& f = form();
     EXPECT_EQ(background(&f), buttonFace());
     EXPECT_EQ(textColour(f.LblCorrect), colours::Black);
-    EXPECT_EQ(background(f.PnlPicture), GreenColour);
+    EXPECT_EQ(background(f.PnlPicture), colours::Green);
     EXPECT_EQ(background(f.MemoQuestion), cream());
     EXPECT_TRUE(f.Image1->isStretched());
     EXPECT_EQ(f.state.display.PictureAspectSetting, "stretched");
@@ -226,19 +220,19 @@ TEST_F(CustomiseWindow, DefaultShowsTheSavedLookInThePreviewOnly) {
         choose(c.CbxFormBackground, "Silver");
         click(c.BtnApply);
     });
-    ASSERT_EQ(background(form().PnlPicture), YellowColour);
+    ASSERT_EQ(background(form().PnlPicture), colours::Yellow);
     inCustomise([this](TForm7& c) {
         click(c.BtnDefault);
         EXPECT_EQ(c.CbxPictureBorder->currentText(), "Red");
-        EXPECT_EQ(background(c.PnlPicture), RedColour);
-        EXPECT_EQ(background(&c), NavyColour);
+        EXPECT_EQ(background(c.PnlPicture), colours::Red);
+        EXPECT_EQ(background(&c), colours::Navy);
         // Line 1 paints the window alone: the title keeps its colour.
-        EXPECT_EQ(textColour(c.Label25), NavyColour);
-        EXPECT_EQ(background(form().PnlPicture), YellowColour);
+        EXPECT_EQ(textColour(c.Label25), colours::Navy);
+        EXPECT_EQ(background(form().PnlPicture), colours::Yellow);
         click(c.BtnClose);
     });
-    EXPECT_EQ(background(form().PnlPicture), YellowColour);
-    EXPECT_EQ(background(&form()), SilverColour);
+    EXPECT_EQ(background(form().PnlPicture), colours::Yellow);
+    EXPECT_EQ(background(&form()), colours::Silver);
 }
 
 TEST_F(CustomiseWindow, DefaultWithAnUnreadableFileShowsTheErrorAndKeepsThePreview) {
@@ -248,7 +242,7 @@ TEST_F(CustomiseWindow, DefaultWithAnUnreadableFileShowsTheErrorAndKeepsThePrevi
     inCustomise([](TForm7& c) {
         choose(c.CbxPictureBorder, "Yellow");
         click(c.BtnDefault);
-        EXPECT_EQ(background(c.PnlPicture), YellowColour);
+        EXPECT_EQ(background(c.PnlPicture), colours::Yellow);
         EXPECT_EQ(c.CbxPictureBorder->currentText(), "Yellow");
     });
     EXPECT_EQ(log.errorBoxes.size(), 1);
@@ -279,7 +273,7 @@ TEST_F(CustomiseWindow, PreviewPictureClickSwitchesTheAspectListBothWays) {
 }
 
 TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShown) {
-    writePicture("setup/pictures/sunset.bmp", RedColour);
+    writePicture("setup/pictures/sunset.bmp", colours::Red);
     folder.writeBytes("setup/pictures/broken.jpg", "not a picture");
     writeSettings(with(defaults(), S::PictureDefault, "sunset.bmp"));
     startProgram();
@@ -288,7 +282,7 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         click(c.BtnApply);
     });
     EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(shownColour(form().Image1), colours::Red);
 
     // The default picture removed behind the program's back: the list opens without a choice.
     QFile::remove(folder.path() + "/setup/pictures/sunset.bmp");
@@ -297,20 +291,20 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         click(c.BtnApply);
     });
     EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(shownColour(form().Image1), colours::Red);
 }
 
 TEST_F(CustomiseWindow, ChoosingAnotherPictureShowsItAndApplyMakesItTheDefault) {
-    writePicture("setup/pictures/sunset.bmp", RedColour);
+    writePicture("setup/pictures/sunset.bmp", colours::Red);
     startProgram();
     inCustomise([this](TForm7& c) {
         choose(c.CbxPictureDefault, "sunset.bmp");
-        EXPECT_EQ(shownColour(c.Image1), RedColour);
-        EXPECT_NE(shownColour(form().Image1), RedColour);
+        EXPECT_EQ(shownColour(c.Image1), colours::Red);
+        EXPECT_NE(shownColour(form().Image1), colours::Red);
         click(c.BtnApply);
     });
     EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(shownColour(form().Image1), colours::Red);
 }
 
 } // namespace

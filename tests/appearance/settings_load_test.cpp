@@ -12,10 +12,6 @@ namespace S = kovima::settings;
 
 namespace {
 
-const QColor NavyColour(0x00, 0x00, 0x80);
-const QColor GreenColour(0x00, 0x80, 0x00);
-const QColor GreenLight(0xC0, 0xDC, 0xC0);
-const QColor RedColour(0xFF, 0x00, 0x00);
 
 class SettingsLoad : public AppearanceTest {};
 
@@ -24,12 +20,12 @@ TEST_F(SettingsLoad, FirstStartWritesTheDefaultFileAndKeepsTheBuiltLook) {
     EXPECT_EQ(folder.readBytes("setup/config.ini"), S::serialise(S::defaultLines()).value());
     TForm1& f = form();
     EXPECT_EQ(background(&f), buttonFace());
-    EXPECT_EQ(textColour(f.PnlQuestion), GreenColour);
-    EXPECT_EQ(background(f.MemoMedia), GreenLight);
+    EXPECT_EQ(textColour(f.PnlQuestion), colours::Green);
+    EXPECT_EQ(background(f.MemoMedia), colours::GreenLight);
     EXPECT_EQ(background(f.MemoQuestion), cream());
     EXPECT_EQ(background(f.MemoAnswer), cream());
-    EXPECT_EQ(textColour(f.Label7), NavyColour);
-    EXPECT_EQ(background(f.PnlPicture), GreenColour);
+    EXPECT_EQ(textColour(f.Label7), colours::Navy);
+    EXPECT_EQ(background(f.PnlPicture), colours::Green);
     EXPECT_EQ(f.state.display.TextBoxSizeSetting, "10");
     EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
     EXPECT_EQ(f.state.display.AnswerSizeSetting, "12");
@@ -51,8 +47,8 @@ TEST_P(FormBackgroundLine, NavyInAnyCaseTurnsBothWindowsNavyWithWhiteContrast) {
     startProgram();
     TForm1& f = form();
     TForm7& c = customise();
-    EXPECT_EQ(background(&f), NavyColour);
-    EXPECT_EQ(background(&c), NavyColour);
+    EXPECT_EQ(background(&f), colours::Navy);
+    EXPECT_EQ(background(&c), colours::Navy);
     EXPECT_EQ(c.CbxFormBackground->currentText(), "Navy");
     for (QWidget* w :
          {static_cast<QWidget*>(f.LblCorrect), static_cast<QWidget*>(f.LblIncorrect),
@@ -75,10 +71,10 @@ TEST_F(SettingsLoad, UnknownColourChangesNothingAndLeavesTheListEmpty) {
     EXPECT_EQ(background(&customise()), buttonFace());
     EXPECT_EQ(customise().CbxFormBackground->currentIndex(), -1);
     EXPECT_EQ(textColour(form().LblCorrect), colours::Black);
-    EXPECT_EQ(textColour(customise().Label25), NavyColour);
+    EXPECT_EQ(textColour(customise().Label25), colours::Navy);
     // The other lines were read all the same.
-    EXPECT_EQ(background(form().PnlPicture), RedColour);
-    EXPECT_EQ(background(customise().PnlPicture), RedColour);
+    EXPECT_EQ(background(form().PnlPicture), colours::Red);
+    EXPECT_EQ(background(customise().PnlPicture), colours::Red);
 }
 
 TEST_F(SettingsLoad, ATenLineFileLeavesTheLaterLooksAsBuiltAndCentresTheMediaText) {
@@ -86,11 +82,11 @@ TEST_F(SettingsLoad, ATenLineFileLeavesTheLaterLooksAsBuiltAndCentresTheMediaTex
     writeSettings(lines.mid(0, 10));
     startProgram();
     TForm1& f = form();
-    EXPECT_EQ(textColour(f.PnlQuestion), RedColour); // the first ten lines count
-    EXPECT_EQ(background(f.PnlPicture), GreenColour);
+    EXPECT_EQ(textColour(f.PnlQuestion), colours::Red); // the first ten lines count
+    EXPECT_EQ(background(f.PnlPicture), colours::Green);
     EXPECT_EQ(background(f.MemoQuestion), cream());
     EXPECT_EQ(background(f.MemoAnswer), cream());
-    EXPECT_EQ(textColour(f.Label7), NavyColour);
+    EXPECT_EQ(textColour(f.Label7), colours::Navy);
     EXPECT_TRUE(f.MemoMedia->isCentred());
     EXPECT_TRUE(customise().MemoMedia->isCentred());
     EXPECT_EQ(f.state.display.TextBoxAlignSetting, "center");
@@ -116,12 +112,12 @@ TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch)
 }
 
 TEST_F(SettingsLoad, PictureLineShowsAnExistingPictureInBothWindows) {
-    writePicture("setup/pictures/sunset.bmp", RedColour);
+    writePicture("setup/pictures/sunset.bmp", colours::Red);
     writeSettings(with(defaults(), S::PictureDefault, "sunset.bmp"));
     startProgram();
     EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
-    EXPECT_EQ(shownColour(customise().Image1), RedColour);
+    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(shownColour(customise().Image1), colours::Red);
 }
 
 class MissingPicture : public SettingsLoad, public ::testing::WithParamInterface<const char*> {};
@@ -222,7 +218,7 @@ TEST_F(SettingsLoad, ASaveOverAReadOnlyFileShowsTheErrorBoxAndLosesNothing) {
     ASSERT_EQ(log.errorBoxes.size(), 1);
     EXPECT_TRUE(log.errorBoxes.first().contains("config.ini"));
     EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
-    EXPECT_EQ(background(&form()), NavyColour); // applied all the same
+    EXPECT_EQ(background(&form()), colours::Navy); // applied all the same
     EXPECT_FALSE(customise().isVisible());
 }
 

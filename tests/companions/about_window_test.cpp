@@ -16,9 +16,7 @@ class AboutWindowTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        folder.addDefaultJpg();
-        folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
-                          WorkingFolder::topicLines(4));
+        folder.addStudyMaterial();
         startProgram();
     }
 

@@ -15,9 +15,7 @@ class QuotationWindowTest : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        folder.addDefaultJpg();
-        folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
-                          WorkingFolder::topicLines(4));
+        folder.addStudyMaterial();
         startProgram();
         log.sleeps.clear(); // the splash's dots
     }

@@ -65,6 +65,11 @@ void WorkingFolder::addDefaultJpg(const QString& relative) const {
     writeBytes(relative, source.readAll());
 }
 
+void WorkingFolder::addStudyMaterial() const {
+    addDefaultJpg();
+    writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"), topicLines(4));
+}
+
 QStringList WorkingFolder::topicLines(int n) {
     QStringList lines;
     for (int i = 1; i <= n; ++i) {

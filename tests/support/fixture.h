@@ -32,6 +32,9 @@ public:
     // A topic of n records: label i, media "MEDIA", font "FONT", question "Question i",
     // answer "Answer i", then the end mark.
     static QStringList topicLines(int n);
+    // default.jpg and one topic of four records, subjects/Science/Volcanoes.txt: a folder a
+    // session can start in.
+    void addStudyMaterial() const;
 
 private:
     QTemporaryDir m_dir;
