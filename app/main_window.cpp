@@ -101,7 +101,7 @@ void TForm1::buildControls() {
     Image1 = named(new PictureBox(PnlPicture), "Image1", QStringLiteral("Question picture"));
     Image1->setGeometry(4, 4, 440, 260);
     Image1->setToolTip(QStringLiteral("Click to stretch"));
-    Image1->setImage(QImage(QStringLiteral(":/kovima/builtin.png")));
+    Image1->setImage(builtinPicture());
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));

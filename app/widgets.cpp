@@ -1,6 +1,7 @@
 // The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
 #include "app/widgets.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -17,6 +18,13 @@ namespace kovima {
 
 QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
 QColor cream() { return QApplication::palette().color(QPalette::ToolTipBase); }
+
+const QImage& builtinPicture() {
+    static QImage picture;
+    if (picture.isNull())
+        picture.load(QStringLiteral(":/kovima/builtin.png"));
+    return picture;
+}
 
 void installFontSubstitutions() {
     QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
@@ -318,6 +326,16 @@ void Memo::mouseMoveEvent(QMouseEvent* e) {
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     setInsertPolicy(QComboBox::NoInsert);
+}
+
+void ComboBox::changeEvent(QEvent* e) {
+    // Until the drop-down exists there is nothing but the list itself to give the font to.
+    if (e->type() == QEvent::FontChange && !findChild<QAbstractItemView*>()) {
+        QWidget::changeEvent(e);
+        updateGeometry();
+        return;
+    }
+    QComboBox::changeEvent(e);
 }
 
 bool ComboBox::selectText(const QString& text, Qt::CaseSensitivity cs) {

@@ -15,6 +15,9 @@ namespace kovima {
 QColor buttonFace();
 QColor cream();
 
+// The picture the picture boxes show before anything else, decoded once and shared.
+const QImage& builtinPicture();
+
 // Registers the substitutes for the design's font families (Tahoma, MS Sans Serif, Arial, ...).
 void installFontSubstitutions();
 
@@ -142,6 +145,12 @@ public:
     // Selects the entry with this text without running the user's change handler.
     // Returns false (and clears the selection) when no entry matches.
     bool selectText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
+
+protected:
+    // Qt builds a list's drop-down (a window of its own with a view and scroll bars) as soon as
+    // the list's font is set; with two dozen lists that cost more than a window of widgets at
+    // start-up. It is built when first opened instead, and takes the list's font then.
+    void changeEvent(QEvent* e) override;
 };
 
 // A horizontal bar gauge from 0 to 100 without text.

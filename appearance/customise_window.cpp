@@ -183,7 +183,7 @@ void TForm7::buildControls() {
     Image1 = named(new PictureBox(PnlPicture), QStringLiteral("Image1"));
     Image1->setGeometry(4, 4, 214, 144);
     Image1->setToolTip(QStringLiteral("Left-click to stretch, Right-click to add new picture"));
-    Image1->setImage(QImage(QStringLiteral(":/kovima/builtin.png")));
+    Image1->setImage(builtinPicture());
 
     MemoMedia = memo(this, "MemoMedia", {240, 132, 224, 152}, GreenLight,
                      pixelFont(QStringLiteral("Arial"), 13));

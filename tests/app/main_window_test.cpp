@@ -2,6 +2,7 @@
 #include "support/fixture.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
 
 using namespace kovima;
@@ -131,6 +132,25 @@ TEST_F(MainWindowTest, LabelsAndStatisticsAtRest) {
     EXPECT_EQ(background(form.MemoMedia), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(background(form.MemoQuestion), cream());
     EXPECT_EQ(textColour(form.PnlNumber), QColor(0x80, 0x80, 0x80));
+}
+
+TEST_F(MainWindowTest, ListDropDownsShowTheirEntriesInTheListsFont) {
+    form.show();
+    for (ComboBox* box : {form.CbxMode, form.CbxSubject}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->addItem(QStringLiteral("Learning"));
+        box->showPopup();
+        ASSERT_TRUE(box->view()->isVisible());
+        EXPECT_EQ(box->view()->font().pixelSize(), 13);
+        EXPECT_EQ(box->view()->font().family(), box->font().family());
+        box->hidePopup();
+        // A later change of the list's font (a new look applied) reaches the open drop-down.
+        box->setFont(pixelFont(QStringLiteral("Arial"), 18, true));
+        box->showPopup();
+        EXPECT_EQ(box->view()->font().pixelSize(), 18);
+        EXPECT_TRUE(box->view()->font().bold());
+        box->hidePopup();
+    }
 }
 
 TEST_F(MainWindowTest, ElevenScaleMarksUnderTheGauge) {
