@@ -140,7 +140,9 @@ QSize deviceBox(QSize box, qreal devicePixelRatio) {
 QSize jpegScaledSize(QSize source, QSize target) {
     auto scaled = [](int side, int n) { return int((std::int64_t(side) * n + 7) / 8); };
     if (target.width() > 0 && target.height() > 0) {
-        for (int n = 1; n < 8; ++n) {
+        // Only the scales libjpeg-turbo decodes with SIMD: its other reductions (3/8, 5/8,
+        // 6/8, 7/8) run plain C and take longer than decoding the whole picture.
+        for (int n : {1, 2, 4}) {
             const QSize s(scaled(source.width(), n), scaled(source.height(), n));
             if (s.width() >= target.width() && s.height() >= target.height())
                 return s;

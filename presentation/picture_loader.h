@@ -31,9 +31,9 @@ struct Picture {
 // The box in device pixels: its size times the device pixel ratio, rounded up.
 QSize deviceBox(QSize box, qreal devicePixelRatio);
 
-// The size a JPEG of `source` pixels decodes to for `target`: the smallest scale n/8 (n = 1..8)
-// whose result covers the target on both sides, so a stretched or proportional drawing never
-// enlarges a reduced picture. An empty target asks for the full size.
+// The size a JPEG of `source` pixels decodes to for `target`: the smallest of the scales 1/8,
+// 2/8, 4/8 and 8/8 whose result covers the target on both sides, so a stretched or proportional
+// drawing never enlarges a reduced picture. An empty target asks for the full size.
 QSize jpegScaledSize(QSize source, QSize target);
 
 // Decodes JPEG bytes (baseline or progressive; YCbCr, RGB, greyscale, CMYK or YCCK) straight to

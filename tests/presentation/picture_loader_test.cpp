@@ -115,12 +115,14 @@ struct ScaleCase {
     QSize expected;
 };
 
-TEST(PictureScale, SmallestEighthThatCoversTheBox) {
+TEST(PictureScale, SmallestFastEighthThatCoversTheBox) {
     const ScaleCase cases[] = {
         {{6000, 4000}, Box, {750, 500}},          // 1/8 covers 440 x 260
         {{3000, 2000}, Box, {750, 500}},          // 1/8 would be 375 wide: 2/8
         {{880, 520}, Box, {440, 260}},            // exactly half
         {{881, 520}, Box, {441, 260}},            // rounded up, never below the box
+        {{1200, 800}, Box, {600, 400}},           // 3/8 would cover, but 4/8 decodes faster
+        {{640, 400}, Box, {640, 400}},            // 6/8 would cover, but whole is faster
         {{400, 300}, Box, {400, 300}},            // smaller than the box: as it is
         {{100, 10000}, Box, {100, 10000}},        // cannot cover the width: full size
         {{6000, 4000}, {880, 520}, {1500, 1000}}, // a device pixel ratio of 2
