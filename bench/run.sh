@@ -15,30 +15,57 @@ trap 'rm -rf "$out"' EXIT
 # Whole-process probes: median wall time and peak RSS over repeated runs, in a ready folder.
 work="$out/work"
 bash scripts/make-demo.sh "$build" "$work" >/dev/null
-probe() { # name binary -> "median_ms peak_kib"
-  local bin="$1" times=() rss=()
+probe() { # binary [args] -> "median_ms peak_kib"; wall time to the nanosecond clock
+  local times=() rss=()
   for _ in $(seq "$repeats"); do
-    local line
-    line=$( (cd "$work" && /usr/bin/time -f '%e %M' "$bin" 2>&1 >/dev/null) | tail -n 1)
-    times+=("$(echo "$line" | awk '{print $1*1000}')")
-    rss+=("$(echo "$line" | awk '{print $2}')")
+    local t0 t1 kib
+    t0=$(date +%s%N)
+    kib=$( (cd "$work" && /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null) | tail -n 1)
+    t1=$(date +%s%N)
+    times+=("$(( (t1 - t0) / 1000 ))")
+    rss+=("$kib")
   done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.0f ", a[int((NR+1)/2)]}'
+  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f ", a[int((NR+1)/2)] / 1000}'
   printf '%s\n' "${rss[@]}" | sort -n | tail -n 1
 }
 read -r k_ms k_kib < <(probe "$PWD/$build/bench/startup_probe")
 read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
+read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
+
+# Google Benchmark programs, as JSON; `bm FILE NAME FIELD` reads one figure (times in ms).
+for b in topic picture navigation; do
+  "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
+done
+bm() {
+  jq -r --arg n "$2_median" --arg f "$3" '.benchmarks[] | select(.name == $n) |
+    if ($f == "real_time" or $f == "cpu_time") then
+      .[$f] * ({"ns": 1e-6, "us": 1e-3, "ms": 1, "s": 1e3}[.time_unit])
+    else .[$f] end' "$out/$1.json"
+}
+row() { # measure, Kovima, floor, ratio, target
+  printf '| %s | %s | %s | %s | %s |\n' "$@"
+}
+calc() { awk "BEGIN {printf \"$1\", $2}"; }
+
+check=$(bm topic BM_CheckTopic cpu_time); load=$(bm topic BM_LoadTopic cpu_time)
+lines=$(bm topic BM_ReadLinesFloor cpu_time)
+ours=$(bm picture ScaledDecode cpu_time); bare=$(bm picture BareLibjpegScaledDecode cpu_time)
+full=$(bm picture FullDecodeThenSmoothScale cpu_time)
+ours_mib=$(bm picture ScaledDecode picture_mib); full_mib=$(bm picture FullDecodeThenSmoothScale picture_mib)
 
 echo
-echo "| measure | Kovima | floor | ratio |"
-echo "|---|---|---|---|"
-awk -v a="$k_ms" -v b="$f_ms" 'BEGIN {printf "| start-up to idle window, wall (median of '"$repeats"') | %d ms | %d ms | %.2f |\n", a, b, a/b}'
-awk -v a="$k_kib" -v b="$f_kib" 'BEGIN {printf "| start-up peak memory | %.1f MiB | %.1f MiB | %.2f |\n", a/1024, b/1024, a/b}'
-
-# Google Benchmark programs: each prints its own pairs; the ratios are in their counters.
-for b in "$build"/bench/*_bench; do
-  [ -x "$b" ] || continue
-  echo
-  echo "## $(basename "$b")"
-  "$b" --benchmark_format=console --benchmark_counters_tabular=true 2>/dev/null | grep -vE '^(Run on|CPU Caches|  L[123]|Load Average|\*\*\*|-{5,})' || true
-done
+echo "| measure | Kovima | floor | ratio | target |"
+echo "|---|---|---|---|---|"
+row "start-up to the idle main window, wall, median of $repeats" "$k_ms ms" "$f_ms ms (bare window, same widgets)" "$(calc %.2f "$k_ms/$f_ms")" "≤ 1.5"
+row "start-up, against a bare window of about 50 widgets" "$k_ms ms" "$s_ms ms" "$(calc %.2f "$k_ms/$s_ms")" "(for reference)"
+row "start-up peak memory" "$(calc %.1f "$k_kib/1024") MiB" "$(calc %.1f "$f_kib/1024") MiB" "$(calc %.2f "$k_kib/$f_kib")" ""
+row "6000 x 4000 JPEG into the 440 x 260 box, CPU" "$(calc %.1f "$ours") ms" "$(calc %.1f "$bare") ms (bare libjpeg, same scale)" "$(calc %.2f "$ours/$bare")" "≤ 1.15"
+row "same, against full decode + smooth scaling" "$(calc %.1f "$ours") ms" "$(calc %.1f "$full") ms" "$(calc %.1f "$full/$ours") x faster" "≥ 2.5 x faster"
+row "same, picture memory" "$(calc %.2f "$ours_mib") MiB" "$(calc %.1f "$full_mib") MiB" "1/$(calc %.0f "$full_mib/$ours_mib")" "≤ 1/30"
+row "check + load of a 1000-record topic, CPU" "$(calc %.2f "$check") + $(calc %.2f "$load") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check+$load)/$lines")" "≤ 2"
+row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepWithoutDecode cpu_time)") ms" "" "" "≤ 2 ms"
+row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""
+row "Next onto a new 24 MP photo (decoded ahead), wall" "$(calc %.1f "$(bm navigation BM_NextOntoNewLargePhoto/iterations:10 real_time)") ms" "" "" "≤ 16 ms"
+row "memory growth over 20,000 steps" "$(bm navigation BM_MemoryGrowthOver20000Steps/iterations:20000 rss_growth_kib) KiB" "" "" "≤ 1024 KiB"
+row "search of 1000 records, word in 10 %" "$(calc %.3f "$(bm navigation BM_SearchOver1000Records cpu_time)") ms" "" "" "≤ 1 ms"
