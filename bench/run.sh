@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and probes (Release) and prints one table of figures and ratios.
-# Usage: bench/run.sh [REPEATS]   (default 15 runs per whole-process probe)
+# Usage: bench/run.sh [REPEATS]   (default 41 runs per whole-process probe)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-repeats="${1:-15}"
+repeats="${1:-41}"
 build=build-bench
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DKOVIMA_BENCH=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
@@ -15,18 +15,18 @@ trap 'rm -rf "$out"' EXIT
 # Whole-process probes: median wall time and peak RSS over repeated runs, in a ready folder.
 work="$out/work"
 bash scripts/make-demo.sh "$build" "$work" >/dev/null
-probe() { # binary [args] -> "median_ms peak_kib"; wall time to the nanosecond clock
-  local times=() rss=()
-  for _ in $(seq "$repeats"); do
-    local t0 t1 kib
-    t0=$(date +%s%N)
-    kib=$( (cd "$work" && /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null) | tail -n 1)
-    t1=$(date +%s%N)
-    times+=("$(( (t1 - t0) / 1000 ))")
-    rss+=("$kib")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {printf "%.1f ", a[int((NR+1)/2)] / 1000}'
-  printf '%s\n' "${rss[@]}" | sort -n | tail -n 1
+probe() { # binary [args] -> "median_ms peak_kib"
+  # Wall time from bash's own clock around the bare process; peak memory from separate runs
+  # under /usr/bin/time, so its start-up is not timed.
+  local ms kib
+  ms=$(cd "$work" && for _ in $(seq "$repeats"); do
+    t0=$EPOCHREALTIME
+    "$@" >/dev/null 2>&1
+    t1=$EPOCHREALTIME
+    echo "$t0 $t1"
+  done | awk '{print ($2 - $1) * 1000}' | sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}')
+  kib=$(cd "$work" && for _ in 1 2 3; do /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -n 1; done | sort -n | tail -n 1)
+  echo "$ms $kib"
 }
 read -r k_ms k_kib < <(probe "$PWD/$build/bench/startup_probe")
 read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
