@@ -29,6 +29,32 @@ constexpr std::array<char16_t, 256> FullTable = [] {
     return table;
 }();
 
+// A file written through a temporary renamed over the target on commit; every step is checked
+// and throws IoError with the system's text. Unbuffered, so a short write (a full disk) is seen
+// at once and not lost in a later flush; without a commit the target is left as it was.
+class AtomicFile {
+  public:
+    explicit AtomicFile(const QString& path) : m_path(path), m_file(path) {
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            throwIoError(m_path, errno, m_file.errorString());
+    }
+    void write(const QByteArray& bytes) {
+        errno = 0;
+        if (m_file.write(bytes) != bytes.size())
+            throwIoError(m_path, errno != 0 ? errno : EIO, m_file.errorString());
+    }
+    void commit() {
+        errno = 0;
+        if (!m_file.commit())
+            throwIoError(m_path, errno, m_file.errorString());
+    }
+
+  private:
+    QString m_path;
+    QSaveFile m_file;
+};
+
 } // namespace
 
 void decodeCp1252Into(QByteArrayView bytes, QChar* out) {
@@ -145,17 +171,9 @@ void writeCp1252Lines(const QString& path, const QStringList& lines) {
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())
         throwIoError(path, EACCES);
-    QSaveFile file(path);
-    errno = 0;
-    // Unbuffered, so a short write (a full disk) is seen here and not lost in a later flush.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwIoError(path, errno, file.errorString());
-    errno = 0;
-    if (file.write(bytes) != bytes.size())
-        throwIoError(path, errno != 0 ? errno : EIO, file.errorString());
-    errno = 0;
-    if (!file.commit())
-        throwIoError(path, errno, file.errorString());
+    AtomicFile file(path);
+    file.write(bytes);
+    file.commit();
 }
 
 void copyFileAtomically(const QString& source, const QString& target) {
@@ -163,23 +181,15 @@ void copyFileAtomically(const QString& source, const QString& target) {
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
         throwIoError(source, errno, in.errorString());
-    QSaveFile out(target);
-    errno = 0;
-    // Unbuffered, so a short write (a full disk) is seen at once and the copy abandoned.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throwIoError(target, errno, out.errorString());
+    AtomicFile out(target);
     while (!in.atEnd()) {
         errno = 0;
         const QByteArray chunk = in.read(1 << 16);
         if (in.error() != QFileDevice::NoError)
             throwIoError(source, errno, in.errorString());
-        errno = 0;
-        if (out.write(chunk) != chunk.size())
-            throwIoError(target, errno != 0 ? errno : EIO, out.errorString());
+        out.write(chunk);
     }
-    errno = 0;
-    if (!out.commit())
-        throwIoError(target, errno, out.errorString());
+    out.commit();
 }
 
 } // namespace kovima
