@@ -23,13 +23,7 @@ class AboutWindowTest : public ProgramTest {
     TForm4& about() { return *form().Form4; }
 
     void openAbout(const std::function<void(TForm4&)>& inside) {
-        answerModal([this, inside](QWidget*) {
-            inside(about());
-            if (about().isVisible())
-                about().close();
-        });
-        click(form().BtnAbout);
-        EXPECT_EQ(lastModalName(), "TForm4");
+        openModal(form().BtnAbout, about(), inside);
         EXPECT_FALSE(about().isVisible());
     }
 };

@@ -36,13 +36,7 @@ class QuotationWindowTest : public ProgramTest {
     // Opens the quotation window with a click on the question panel; `inside` runs while it is
     // open.
     void openQuotations(const std::function<void(TForm13&)>& inside) {
-        answerModal([this, inside](QWidget*) {
-            inside(quotations());
-            if (quotations().isVisible())
-                quotations().close();
-        });
-        click(form().PnlQuestion);
-        EXPECT_EQ(lastModalName(), "TForm13");
+        openModal(form().PnlQuestion, quotations(), inside);
     }
 
     static bool isCollectionEntry(const QString& text, const QString& authorLine) {

@@ -47,13 +47,7 @@ class SearchWindowTest : public ProgramTest {
 
     // Opens the search window from the main window; `inside` runs while it is open.
     void openSearch(const std::function<void(TForm14&)>& inside) {
-        answerModal([this, inside](QWidget*) {
-            inside(search());
-            if (search().isVisible())
-                search().close();
-        });
-        click(form().BtnSearch);
-        EXPECT_EQ(lastModalName(), "TForm14");
+        openModal(form().BtnSearch, search(), inside);
     }
 
     // Types each character as a key press (accented letters included, which QTest cannot).

@@ -77,6 +77,9 @@ struct SeamLog {
     seams::LaunchResult nextLaunchResult; // what the fake launcher answers
 };
 
+// Clicks a button (by mouse, at its centre).
+void click(QWidget* w);
+
 // Base for tests that run the whole program in a temporary working folder.
 class ProgramTest : public ::testing::Test {
 protected:
@@ -97,6 +100,19 @@ protected:
     // The modal window answered by the last answerModal, by objectName ("" if none opened).
     QString lastModalName() const { return m_lastModal; }
 
+    // Clicks `trigger`, runs `inside` while `window` is open as the modal window, closes it if
+    // `inside` left it open, and checks that it was that window which opened.
+    template <class W>
+    void openModal(QWidget* trigger, W& window, const std::function<void(W&)>& inside) {
+        answerModal([&window, inside](QWidget*) {
+            inside(window);
+            if (window.isVisible())
+                window.close();
+        });
+        click(trigger);
+        EXPECT_EQ(lastModalName(), window.objectName());
+    }
+
     template <class T> T* find(const char* name) {
         T* w = form().findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
@@ -111,8 +127,6 @@ private:
     QString m_lastModal;
 };
 
-// Clicks a button (by mouse, at its centre).
-void click(QWidget* w);
 // Chooses entry `text` of a drop-down list as the user would (runs its activated handler).
 void choose(QComboBox* box, const QString& text);
 // Presses a key on a widget (through the key preview of its window).
