@@ -39,22 +39,9 @@ bool isAnswerBytes(QByteArrayView line) {
     return startsWithMark(line, 'A');
 }
 
-bool equalsIgnoringAsciiCase(QByteArrayView line, QLatin1String word) {
-    if (line.size() != word.size())
-        return false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (c != word[i])
-            return false;
-    }
-    return true;
-}
-
 bool isDefaultFontLine(QByteArrayView line) {
-    return equalsIgnoringAsciiCase(line, QLatin1String("FONT")) ||
-           equalsIgnoringAsciiCase(line, QLatin1String("RESERVED"));
+    return line.compare("FONT", Qt::CaseInsensitive) == 0 ||
+           line.compare("RESERVED", Qt::CaseInsensitive) == 0;
 }
 
 const QByteArrayView EndMarkBytes("[[qend");
