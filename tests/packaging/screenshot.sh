@@ -7,6 +7,9 @@ set -euo pipefail
 if [ "${1:-}" = "--inner" ]; then
   work="$2"; out="$3"
   cd "$work/demo"
+  # The X server may still be coming up (or have lost a race for its display number).
+  for _ in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+  xwininfo -root >/dev/null 2>&1 || { echo "the X server did not answer"; exit 75; }
   QT_QPA_PLATFORM=xcb ./kovima >"$work/kovima.log" 2>&1 &
   pid=$!
   found=""
@@ -41,7 +44,16 @@ fi
 
 shot="$build/kovima-screenshot.png"
 rm -f "$shot"
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$shot"
+# xvfb-run -a can pick a display number another server is just giving up; try a fresh one.
+for attempt in 1 2 3; do
+  status=0
+  xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$shot" ||
+    status=$?
+  [ "$status" -eq 75 ] || break
+  echo "attempt $attempt: no X server"; cat "$work/xvfb.log" 2>/dev/null || true
+  sleep 1
+done
+[ "$status" -eq 0 ] || exit 1
 
 size=$(identify -format '%wx%h' "$shot")
 colours=$(identify -format '%k' "$shot")
