@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <optional>
 #include <vector>
 
@@ -35,16 +36,44 @@ struct Topic {
     bool operator==(const Topic&) const = default;
 };
 
-// Why a topic cannot be written so that Kovima reads back what the author wrote.
+// The character sets a topic file can be written in.
+enum class TopicEncoding { Windows1252, Utf8 };
+
+// The name a person knows the encoding by: "Windows-1252", "UTF-8".
+QString encodingName(TopicEncoding encoding);
+
+// True when every character of `text` has a form in `encoding`.
+bool encodingHolds(TopicEncoding encoding, QStringView text);
+
+// The parts of a record, for pointing at the place of a problem.
+enum class Field { None, Label, Media, Font, Question, Answer };
+
+// Why a topic cannot be written so that Kovima reads back what the author wrote, and where.
 struct Problem {
     int record = 0;  // 1-based; 0 for the topic as a whole
-    QString message; // the learner-facing text
+    QString message; // the learner-facing text, "Question 3: ..."
+    Field field = Field::None;
+    qsizetype offset = 0; // the place in that field's text
+    qsizetype length = 0;
+
+    bool operator==(const Problem&) const = default;
 };
 
-// Finds the first thing that would not survive a save and a load: a line the reader would take
-// for a mark ("[Q", "[A" in any case, the end mark), the display's line separator "~[)", a
-// label or media or font line holding a line break, or too many records.
+// Every thing that would not survive a save in `encoding` and a load, in record order: a line
+// the reader would take for a mark ("[Q", "[A" in any case, the end mark), the display's line
+// separator "~[)", a label or media or font line holding a line break, too many records, and
+// each character the encoding cannot hold. Texts are judged as a save writes them (composed, see
+// normalise), so a letter written as a base letter and an accent counts as the one letter.
+std::vector<Problem> findProblems(const Topic& topic, TopicEncoding encoding);
+
+// The first of findProblems for a Windows-1252 file, or nullopt.
 std::optional<Problem> findProblem(const Topic& topic);
+
+// Brings labels, questions and answers into the composed form (NFC): "e" followed by a combining
+// acute accent becomes "é". Media names are left as written, since they name files. Returns true
+// when something changed.
+bool normalise(Topic& topic);
+bool normalise(Record& record);
 
 // The file's lines: each record as "[Q"+label, media, font, question lines, "[A", answer lines;
 // then the end mark. No line ending is added here.

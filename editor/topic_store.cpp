@@ -227,20 +227,21 @@ Verdict checkBytes(const QByteArray& bytes) {
 }
 
 std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem) {
-    if (const auto p = findProblem(topic)) {
+    const std::vector<Problem> problems = findProblems(topic, SaveEncoding);
+    if (!problems.empty()) {
         if (problem)
-            *problem = p->message;
+            *problem = problems.front().message;
         return std::nullopt;
     }
+    Topic written = topic;
+    normalise(written);
     QByteArray bytes;
-    for (const QString& line : serialise(topic)) {
-        QChar bad;
-        const auto encoded = kovima::toCp1252(line, &bad);
+    for (const QString& line : serialise(written)) {
+        const auto encoded = kovima::toCp1252(line);
         if (!encoded) {
-            // findProblem names the record first; this only guards a gap between the two.
+            // findProblems names every character first; this only guards a gap between the two.
             if (problem)
-                *problem = QStringLiteral("The character \"%1\" cannot be written in a topic file.")
-                               .arg(bad);
+                *problem = QStringLiteral("A character cannot be written in a topic file.");
             return std::nullopt;
         }
         bytes += *encoded + "\r\n";
@@ -248,26 +249,78 @@ std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem) {
     return bytes;
 }
 
+TopicStatus topicStatus(const Topic& topic) {
+    TopicStatus status;
+    status.problems = findProblems(topic, SaveEncoding);
+    if (status.problems.size() == 1) {
+        status.text = status.problems.front().message;
+    } else if (!status.problems.empty()) {
+        status.text = QStringLiteral("%1 problems keep this topic from being saved; choose one "
+                                     "in the list to go to it.")
+                          .arg(status.problems.size());
+    } else if (const auto bytes = topicBytes(topic, &status.text)) {
+        const Verdict v = checkBytes(*bytes);
+        status.good = v.usable;
+        status.text = v.text;
+    }
+    return status;
+}
+
+QString refusalText(const std::vector<Problem>& problems, int shown) {
+    if (problems.size() == 1)
+        return problems.front().message + QStringLiteral(" Nothing was saved.");
+    QStringList lines{
+        QStringLiteral("%1 problems keep this topic from being saved:").arg(problems.size())};
+    const int listed = std::min(int(problems.size()), shown);
+    for (int i = 0; i < listed; ++i)
+        lines << problems[std::size_t(i)].message;
+    if (listed < int(problems.size()))
+        lines << QStringLiteral("... and %1 more.").arg(int(problems.size()) - listed);
+    lines << QStringLiteral("Nothing was saved.");
+    return lines.join(QLatin1Char('\n'));
+}
+
 SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic) {
+    Topic written = topic;
+    normalise(written);
+    if (auto problems = findProblems(written, SaveEncoding); !problems.empty()) {
+        const QString text = refusalText(problems, ListedInRefusal);
+        return {false, text, std::move(problems)};
+    }
     QString problem;
-    const auto bytes = topicBytes(topic, &problem);
+    const auto bytes = topicBytes(written, &problem);
     if (!bytes)
-        return {false, problem + QStringLiteral(" Nothing was saved.")};
+        return {false, problem + QStringLiteral(" Nothing was saved."), {}};
     const Verdict verdict = checkBytes(*bytes);
     if (verdict.corrupt)
-        return {false, verdict.text + QStringLiteral(" Nothing was saved.")};
+        return {false, verdict.text + QStringLiteral(" Nothing was saved."), {}};
     const auto dir = subjectDir(subject);
     if (!dir)
-        return {false, *noSubject(subject) + QStringLiteral(" Nothing was saved.")};
+        return {false, *noSubject(subject) + QStringLiteral(" Nothing was saved."), {}};
     const QString path = topicFile(subject, name).value_or(*dir + u'/' + name + TopicExtension);
     try {
-        kovima::writeCp1252Lines(path, serialise(topic));
+        kovima::writeCp1252Lines(path, serialise(written));
     } catch (const kovima::EncodingError& e) {
-        return {false, QStringLiteral("The character \"%1\" cannot be written in a topic file. "
-                                      "Nothing was saved.")
-                           .arg(e.character())};
+        return {false,
+                QStringLiteral("The character \"%1\" cannot be written in a topic file. "
+                               "Nothing was saved.")
+                    .arg(e.character()),
+                {}};
     }
-    return {true, verdict.text};
+    return {true, verdict.text, {}};
+}
+
+std::optional<QString> findSubject(const QString& name) {
+    if (nameProblem(name))
+        return std::nullopt;
+    const auto dir = subjectDir(name);
+    if (!dir)
+        return std::nullopt;
+    return QFileInfo(*dir).fileName();
+}
+
+QString topicPath(const QString& subject, const QString& name) {
+    return kovima::paths::actual(topicRelative(subject, name));
 }
 
 } // namespace quillo

@@ -45,18 +45,44 @@ struct Verdict {
 };
 Verdict checkBytes(const QByteArray& bytes);
 
-// The bytes a save writes: Windows-1252, CR LF after every line. nullopt when a problem (named
-// in `problem`) keeps the topic from being written faithfully.
+// The encoding a save writes.
+constexpr TopicEncoding SaveEncoding = TopicEncoding::Windows1252;
+
+// The bytes a save writes: the topic as it is (see normalise), in SaveEncoding, CR LF after every
+// line. nullopt when a problem (the first, in `problem`) keeps it from being written faithfully.
 std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem);
+
+// What the status line says about a topic as edited: Kovima's verdict after a save, or what
+// keeps it from being saved.
+struct TopicStatus {
+    bool good = false;
+    QString text;
+    std::vector<Problem> problems; // as findProblems lists them, at their places in `topic`
+};
+TopicStatus topicStatus(const Topic& topic);
+
+// Problems named in a refusal; the rest are counted.
+constexpr int ListedInRefusal = 10;
+
+// Why a topic was not saved: the problems, each on a line (at most `shown`, then how many more),
+// and "Nothing was saved.".
+QString refusalText(const std::vector<Problem>& problems, int shown);
 
 struct SaveResult {
     bool saved = false;
-    QString message; // the refusal, or the check's verdict after a save
+    QString message;               // the refusal, or the check's verdict after a save
+    std::vector<Problem> problems; // what kept it from being saved
 };
 
-// Checks the topic like Kovima does and writes it atomically. A topic with a problem, a
-// character Windows-1252 cannot hold or a corrupt verdict is refused and nothing is written;
-// the previous file stays whole whatever happens.
+// Composes the topic's texts (normalise), checks it like Kovima does and writes it atomically.
+// A topic with problems or a corrupt verdict is refused and nothing is written; the previous file
+// stays whole whatever happens.
 SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic);
+
+// The existing subject of that name without regard to case, in its own spelling, or nullopt.
+std::optional<QString> findSubject(const QString& name);
+
+// The path of a topic file relative to the working folder, spelt as on disk where it exists.
+QString topicPath(const QString& subject, const QString& name);
 
 } // namespace quillo

@@ -241,3 +241,74 @@ TEST(FontLine, DefaultAndBrokenLinesAreNoCode) {
                              "aaaaaaaaaaa", "aaaadaaaaa", "aaaaaaaaac"})
         EXPECT_FALSE(decodeFontCode(QString::fromLatin1(line))) << line;
 }
+
+// Where each listed problem points, as the text at that place.
+QStringList places(const Topic& t, TopicEncoding encoding) {
+    QStringList out;
+    for (const Problem& p : findProblems(t, encoding)) {
+        const Record& r = t.records[std::size_t(p.record - 1)];
+        const QString& text = p.field == Field::Question ? r.question
+                              : p.field == Field::Answer ? r.answer
+                                                         : r.label;
+        out << QStringLiteral("%1:%2").arg(p.record).arg(text.mid(p.offset, p.length));
+    }
+    return out;
+}
+
+TEST(TopicProblems, EveryCharacterTheEncodingCannotHoldIsListedWithItsPlace) {
+    Topic t;
+    t.records.push_back(record(QStringLiteral("1"), QStringLiteral("Wi\u2011Fi"),
+                               QStringLiteral("caf\u00E9 \u2212 1")));
+    t.records.push_back(record(QStringLiteral("2"), QStringLiteral("ok"), QStringLiteral("fine")));
+    t.records.push_back(record(QStringLiteral("\u03B1"), QStringLiteral("line\n[Q7 and \u2011"),
+                               QStringLiteral("\U0001F600 x \u2011")));
+    EXPECT_EQ(places(t, TopicEncoding::Windows1252),
+              (QStringList{"1:\u2011", "1:\u2212", "3:[Q7 and \u2011", "3:\u03B1", "3:\u2011",
+                           "3:\U0001F600", "3:\u2011"}));
+    const auto problems = findProblems(t, TopicEncoding::Windows1252);
+    EXPECT_EQ(problems[0].message,
+              QStringLiteral("Question 1: The question holds the character \"\u2011\" (U+2011), "
+                             "which a topic file (Windows-1252) cannot hold."));
+    EXPECT_EQ(problems[5].message,
+              QStringLiteral("Question 3: The answer holds the character \"\U0001F600\" "
+                             "(U+1F600), which a topic file (Windows-1252) cannot hold."));
+    // The same topic in an encoding that holds every character: only the mark is left.
+    EXPECT_EQ(places(t, TopicEncoding::Utf8), QStringList{"3:[Q7 and \u2011"});
+    EXPECT_EQ(findProblem(t)->message, problems[0].message);
+}
+
+TEST(TopicProblems, DecomposedLettersAreJudgedAndSavedComposed) {
+    // "e" + combining acute is the Windows-1252 letter é once composed; "q" + acute has no
+    // composed form, so the accent alone is refused, pointing at the letter with its accent.
+    Topic t;
+    t.records.push_back(
+        record(QStringLiteral("1"), QStringLiteral("cafe\u0301"), QStringLiteral("Mu\u0308nchen")));
+    t.records.push_back(
+        record(QStringLiteral("2"), QStringLiteral("q\u0301!"), QStringLiteral("a")));
+    const auto problems = findProblems(t, TopicEncoding::Windows1252);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].record, 2);
+    EXPECT_EQ(problems[0].offset, 0);
+    EXPECT_EQ(problems[0].length, 2);
+    EXPECT_TRUE(problems[0].message.contains(QStringLiteral("(U+0301)")));
+
+    EXPECT_TRUE(normalise(t));
+    EXPECT_EQ(t.records[0].question, QStringLiteral("caf\u00E9"));
+    EXPECT_EQ(t.records[0].answer, QStringLiteral("M\u00FCnchen"));
+    EXPECT_FALSE(normalise(t));
+    // Media names name files and are left as written.
+    Record named = record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a"),
+                          DefaultFont, QStringLiteral("cafe\u0301.jpg"));
+    EXPECT_FALSE(normalise(named));
+}
+
+TEST(TopicProblems, TooManyRecordsIsOneProblemOfTheWholeTopic) {
+    Topic t;
+    t.records.assign(MaxRecords + 3,
+                     record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
+    const auto problems = findProblems(t, TopicEncoding::Windows1252);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].record, 0);
+    EXPECT_EQ(problems[0].message,
+              QStringLiteral("A topic holds at most 1000 questions; this one has 1003."));
+}

@@ -66,6 +66,57 @@ TEST(SaveTopic, RefusesACharacterWindows1252CannotHoldAndWritesNothing) {
               QStringList{QStringLiteral("Letters.txt")});
 }
 
+TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
+    WorkingFolder folder;
+    ASSERT_FALSE(createSubject(QStringLiteral("French")));
+    Topic t = topicOf(3);
+    t.records[0].question = QStringLiteral("cafe\u0301");
+    EXPECT_TRUE(saveTopic(QStringLiteral("French"), QStringLiteral("Words"), t).saved);
+    EXPECT_EQ(readTopic(QStringLiteral("French"), QStringLiteral("Words")).records[0].question,
+              QStringLiteral("caf\u00E9"));
+    EXPECT_TRUE(
+        folder.readBytes(QStringLiteral("subjects/French/Words.txt")).contains("caf\xE9\r\n"));
+
+    t.records[1].answer = QStringLiteral("Wi\u2011Fi \u2212 1");
+    t.records[2].question = QStringLiteral("\u2011");
+    const QByteArray before = folder.readBytes(QStringLiteral("subjects/French/Words.txt"));
+    const SaveResult refused = saveTopic(QStringLiteral("French"), QStringLiteral("Words"), t);
+    EXPECT_FALSE(refused.saved);
+    EXPECT_EQ(refused.problems.size(), 3u);
+    EXPECT_EQ(refused.message,
+              QStringLiteral(
+                  "3 problems keep this topic from being saved:\n"
+                  "Question 2: The answer holds the character \"\u2011\" (U+2011), which a topic "
+                  "file (Windows-1252) cannot hold.\n"
+                  "Question 2: The answer holds the character \"\u2212\" (U+2212), which a topic "
+                  "file (Windows-1252) cannot hold.\n"
+                  "Question 3: The question holds the character \"\u2011\" (U+2011), which a "
+                  "topic file (Windows-1252) cannot hold.\n"
+                  "Nothing was saved."));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/French/Words.txt")), before);
+}
+
+TEST(TopicStatusLine, SaysWhatASaveWouldSay) {
+    Topic t = topicOf(2);
+    EXPECT_EQ(topicStatus(t).text, QStringLiteral("Kovima can study this topic: 2 questions."));
+    EXPECT_TRUE(topicStatus(t).good);
+    t.records.pop_back();
+    EXPECT_EQ(topicStatus(t).text,
+              QStringLiteral("Kovima cannot study this topic yet: it needs at least 2 questions "
+                             "(it has 1)."));
+    EXPECT_FALSE(topicStatus(t).good);
+    t.records[0].answer = QStringLiteral("\u03B1");
+    EXPECT_EQ(topicStatus(t).text,
+              QStringLiteral("Question 1: The answer holds the character \"\u03B1\" (U+03B1), "
+                             "which a topic file (Windows-1252) cannot hold."));
+    t.records[0].answer = QStringLiteral("\u03B1\u03B2");
+    const TopicStatus two = topicStatus(t);
+    EXPECT_FALSE(two.good);
+    EXPECT_EQ(two.problems.size(), 2u);
+    EXPECT_EQ(two.text, QStringLiteral("2 problems keep this topic from being saved; choose one in "
+                                       "the list to go to it."));
+}
+
 TEST(SaveTopic, AnInterruptedWriteLeavesTheOldFileWhole) {
     WorkingFolder folder;
     folder.writeLines(QStringLiteral("subjects/History/Dates.txt"), WorkingFolder::topicLines(3));
