@@ -5,6 +5,7 @@
 #include "app/text_codec.h"
 #include "editor/flashcard_import.h"
 #include "editor/font_line.h"
+#include "editor/import_dialog.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -52,6 +55,20 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items
 QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0);
 }
+
+QString recordItemText(const Record& r) {
+    return QStringLiteral("%1  %2").arg(r.label, firstLine(r.question));
+}
+
+// At most this many problems are listed; the last entry says how many more there are.
+constexpr int ListedProblems = 1000;
+
+// Quillo's own preferences (Kovima reads only its settings file).
+QSettings preferences() {
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kovima"),
+                     QStringLiteral("Quillo"));
+}
+const QString ImportFolderKey = QStringLiteral("import/folder");
 
 } // namespace
 
@@ -105,6 +122,8 @@ void QuilloWindow::buildControls() {
 
     auto* recordRow = new QHBoxLayout;
     LstRecords = named(new QListWidget(this), "LstRecords");
+    // Many questions can be chosen and removed at once (a deck trimmed to size).
+    LstRecords->setSelectionMode(QAbstractItemView::ExtendedSelection);
     recordRow->addWidget(LstRecords, 1);
     auto* recordButtons = new QVBoxLayout;
     BtnAddRecord = button(this, "BtnAddRecord", QStringLiteral("&Add"));
@@ -174,6 +193,11 @@ void QuilloWindow::buildControls() {
     texts->addLayout(answerColumn);
     right->addLayout(texts, 3);
 
+    LstProblems = named(new QListWidget(this), "LstProblems");
+    LstProblems->setMaximumHeight(110);
+    LstProblems->hide();
+    right->addWidget(LstProblems);
+
     auto* saveRow = new QHBoxLayout;
     LblVerdict = named(new QLabel(this), "LblVerdict");
     LblVerdict->setWordWrap(true);
@@ -203,12 +227,17 @@ void QuilloWindow::connectHandlers() {
     connect(BtnImport, &QPushButton::clicked, this, guarded([this] { importClicked(); }));
     connect(BtnSave, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(BtnAddRecord, &QPushButton::clicked, this, [this] { addRecord(); });
-    connect(BtnRemoveRecord, &QPushButton::clicked, this, [this] { removeRecord(); });
+    connect(BtnRemoveRecord, &QPushButton::clicked, this, [this] { removeRecords(); });
     connect(BtnMoveUp, &QPushButton::clicked, this, [this] { moveRecord(-1); });
     connect(BtnMoveDown, &QPushButton::clicked, this, [this] { moveRecord(1); });
     connect(BtnRenumber, &QPushButton::clicked, this, [this] { renumberRecords(); });
     connect(LstRecords, &QListWidget::currentRowChanged, this,
             [this](int row) { showRecord(row); });
+    connect(LstRecords, &QListWidget::itemSelectionChanged, this, [this] { updateStates(); });
+    connect(LstProblems, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { goToProblem(LstProblems->row(item)); });
+    connect(LstProblems, &QListWidget::itemActivated, this,
+            [this](QListWidgetItem* item) { goToProblem(LstProblems->row(item)); });
     connect(EdtLabel, &QLineEdit::textChanged, this, [this] { fieldsChanged(); });
     connect(CbxMedia, &QComboBox::currentIndexChanged, this, [this] { fieldsChanged(); });
     connect(MemoQuestion, &QPlainTextEdit::textChanged, this, [this] { fieldsChanged(); });
@@ -293,31 +322,33 @@ void QuilloWindow::topicChosen() {
 }
 
 void QuilloWindow::openTopic(const QString& subject, const QString& name) {
-    m_topic = readTopic(subject, name);
+    showTopic(subject, name, readTopic(subject, name), false);
+}
+
+// Shows a topic for editing; `modified` when it is not (yet) the file's content.
+void QuilloWindow::showTopic(const QString& subject, const QString& name, Topic topic,
+                             bool modified) {
+    m_topic = std::move(topic);
     m_subject = subject;
     m_topicName = name;
     m_open = true;
     fillMedia();
-    m_filling = true;
-    LstRecords->clear();
-    for (std::size_t i = 0; i < m_topic.records.size(); ++i)
-        LstRecords->addItem(QString());
-    m_filling = false;
-    for (int i = 0; i < LstRecords->count(); ++i)
-        refreshRecordItem(i);
-    m_shownRecord = -1;
+    fillRecords();
     if (LstRecords->count() > 0)
         LstRecords->setCurrentRow(0);
     else
         showRecord(-1);
-    setModified(false);
-    QString problem;
-    if (const auto bytes = topicBytes(m_topic, &problem)) {
-        const Verdict v = checkBytes(*bytes);
-        showVerdict(v.text, v.usable);
-    } else {
-        showVerdict(problem, false);
-    }
+    setModified(modified);
+}
+
+// Lists the records afresh, none chosen.
+void QuilloWindow::fillRecords() {
+    m_filling = true;
+    LstRecords->clear();
+    for (const Record& r : m_topic.records)
+        LstRecords->addItem(recordItemText(r));
+    m_filling = false;
+    m_shownRecord = -1;
 }
 
 void QuilloWindow::closeTopic() {
@@ -331,7 +362,6 @@ void QuilloWindow::closeTopic() {
     m_shownRecord = -1;
     showRecord(-1);
     setModified(false);
-    LblVerdict->clear();
 }
 
 // ---- Subjects and topics ----
@@ -482,12 +512,8 @@ void QuilloWindow::combineTopics() {
             QStringLiteral("Together these topics have %1 questions; a topic holds at most %2.")
                 .arg(combined.records.size())
                 .arg(MaxRecords));
-    QString subject = CombinedSubject;
-    for (const QString& existing : subjects()) {
-        if (existing.compare(CombinedSubject, Qt::CaseInsensitive) == 0)
-            subject = existing;
-    }
-    if (!subjects().contains(subject)) {
+    const QString subject = findSubject(CombinedSubject).value_or(CombinedSubject);
+    if (!findSubject(subject)) {
         if (const auto refused = createSubject(subject))
             return tell(*refused);
     }
@@ -503,8 +529,6 @@ void QuilloWindow::combineTopics() {
 }
 
 void QuilloWindow::importClicked() {
-    if (currentSubject().isEmpty())
-        return tell(QStringLiteral("Please create or choose a subject first."));
     if (!maybeSave())
         return;
     QFileDialog dialog(this, QStringLiteral("Import question and answer pairs"));
@@ -513,68 +537,75 @@ void QuilloWindow::importClicked() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Flashcard exports (*.csv *.tsv *.txt)"), QStringLiteral("All files (*)")});
+    const QString folder = preferences().value(ImportFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    importFile(dialog.selectedFiles().constFirst());
+    const QString path = dialog.selectedFiles().constFirst();
+    preferences().setValue(ImportFolderKey, QFileInfo(path).absolutePath());
+    importFile(path);
 }
 
 void QuilloWindow::importFile(const QString& path) {
     kovima::runGuarded([&] {
-        const QString subject = currentSubject();
-        if (subject.isEmpty())
-            return tell(QStringLiteral("Please create or choose a subject first."));
-        const ImportResult imported = importFlashcards(decodeExport(kovima::readFileBytes(path)));
-        if (imported.topic.records.empty())
+        const ExportFile file = readExportFile(path);
+        if (file.rows.isEmpty())
             return tell(QStringLiteral("No question and answer pairs were found in \"%1\".")
                             .arg(QFileInfo(path).fileName()));
-        QString suggestion = QFileInfo(path).completeBaseName();
-        for (int n = 2; topicExists(subject, suggestion); ++n)
-            suggestion = QFileInfo(path).completeBaseName() + QStringLiteral(" %1").arg(n);
-        const auto name =
-            askName(QStringLiteral("Import"), QStringLiteral("Name of the new topic:"), suggestion);
-        if (!name)
+        ImportDialog dialog(file, path, defaultPlan(file, path, currentSubject()), subjects(),
+                            this);
+        if (dialog.exec() != QDialog::Accepted)
             return;
-        if (const auto problem = nameProblem(*name))
-            return tell(*problem);
-        if (topicExists(subject, *name))
-            return tell(QStringLiteral("A topic called \"%1\" exists already.").arg(*name));
-        const SaveResult result = saveTopic(subject, *name, imported.topic);
-        QString report =
-            QStringLiteral("%1 question(s) imported.").arg(imported.topic.records.size());
-        if (!imported.skippedRows.isEmpty())
-            report += QStringLiteral(" %1 row(s) with fewer than two fields were skipped.")
-                          .arg(imported.skippedRows.size());
-        if (!result.saved) {
-            // Keep the pairs open so the person can mend what the file cannot hold.
-            closeTopic();
-            m_topic = imported.topic;
-            m_subject = subject;
-            m_topicName = *name;
-            m_open = true;
-            fillMedia();
-            m_filling = true;
-            for (std::size_t i = 0; i < m_topic.records.size(); ++i)
-                LstRecords->addItem(QString());
-            m_filling = false;
-            for (int i = 0; i < LstRecords->count(); ++i)
-                refreshRecordItem(i);
-            LstRecords->setCurrentRow(0);
-            setModified(true);
-            showVerdict(result.message, false);
-            return tell(report + QStringLiteral("\n\n") + result.message);
+        const ImportPlan& plan = dialog.plan();
+        const ImportBuild build = buildImport(file, plan);
+        const ImportResult result = writeImport(plan, build);
+        QStringList report;
+        const WrittenTopic* toOpen = nullptr; // the first topic written
+        const WrittenTopic* toMend = nullptr; // the first one that needs mending to be saved
+        for (const WrittenTopic& t : result.topics) {
+            report << reportLine(t);
+            if (t.saved && !toOpen)
+                toOpen = &t;
+            if (!t.saved && !t.problems.empty() && !toMend)
+                toMend = &t;
         }
-        openTopic(subject, *name);
-        fillTopics(*name);
-        tell(report);
+        report << importNotes(file, plan, build);
+        if (toMend && !findSubject(result.subject)) {
+            // The mended topic is saved into this subject.
+            if (const auto refused = createSubject(result.subject))
+                return tell(report.join(QLatin1Char('\n')) + QStringLiteral("\n") + *refused);
+        }
+        if (findSubject(result.subject))
+            fillSubjects(result.subject);
+        if (toMend) {
+            // Keep the pairs open so that the person can mend what the file cannot hold.
+            showTopic(result.subject, toMend->name, toMend->topic, true);
+            report << QStringLiteral("\"%1\" is open, not saved: mend the places listed under "
+                                     "the questions and save it.")
+                          .arg(toMend->name);
+        } else if (toOpen) {
+            openTopic(result.subject, toOpen->name);
+            fillTopics(toOpen->name);
+        }
+        tell(report.join(QLatin1Char('\n')));
     });
 }
 
 bool QuilloWindow::save() {
     if (!m_open)
         return true;
+    // The texts are saved composed; show them as they will be read back.
+    if (normalise(m_topic)) {
+        for (int i = 0; i < LstRecords->count(); ++i)
+            refreshRecordItem(i);
+        const int row = m_shownRecord;
+        m_shownRecord = -1;
+        showRecord(row);
+    }
     const SaveResult result = saveTopic(m_subject, m_topicName, m_topic);
-    showVerdict(result.message, result.saved);
     if (!result.saved) {
+        showStatus();
         tell(result.message);
         return false;
     }
@@ -605,14 +636,22 @@ void QuilloWindow::addRecord() {
     MemoQuestion->setFocus();
 }
 
-void QuilloWindow::removeRecord() {
-    const int row = currentRecord();
-    if (row < 0)
+void QuilloWindow::removeRecords() {
+    QList<int> rows;
+    for (const QListWidgetItem* item : LstRecords->selectedItems())
+        rows << LstRecords->row(item);
+    if (rows.isEmpty() && currentRecord() >= 0)
+        rows << currentRecord();
+    if (rows.isEmpty())
         return;
-    m_topic.records.erase(m_topic.records.begin() + row);
-    m_shownRecord = -1;
-    delete LstRecords->takeItem(row);
-    showRecord(LstRecords->currentRow());
+    std::sort(rows.begin(), rows.end());
+    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+        m_topic.records.erase(m_topic.records.begin() + *it);
+    fillRecords();
+    if (!m_topic.records.empty())
+        LstRecords->setCurrentRow(std::min(rows.constFirst(), int(m_topic.records.size()) - 1));
+    else
+        showRecord(-1);
     setModified(true);
 }
 
@@ -716,7 +755,7 @@ void QuilloWindow::refreshRecordItem(int row) {
     if (row < 0 || row >= LstRecords->count() || row >= int(m_topic.records.size()))
         return;
     const Record& r = m_topic.records[std::size_t(row)];
-    LstRecords->item(row)->setText(QStringLiteral("%1  %2").arg(r.label, firstLine(r.question)));
+    LstRecords->item(row)->setText(recordItemText(r));
 }
 
 // ---- States and messages ----
@@ -727,14 +766,13 @@ void QuilloWindow::updateStates() {
     BtnRenameSubject->setEnabled(subject);
     BtnDeleteSubject->setEnabled(subject);
     BtnNewTopic->setEnabled(subject);
-    BtnImport->setEnabled(subject);
     BtnRenameTopic->setEnabled(topic);
     BtnDeleteTopic->setEnabled(topic);
     const int row = currentRecord();
     const int count = int(m_topic.records.size());
     const bool record = m_open && row >= 0 && row < count;
     BtnAddRecord->setEnabled(m_open);
-    BtnRemoveRecord->setEnabled(record);
+    BtnRemoveRecord->setEnabled(record || !LstRecords->selectedItems().isEmpty());
     BtnMoveUp->setEnabled(record && row > 0);
     BtnMoveDown->setEnabled(record && row < count - 1);
     BtnRenumber->setEnabled(m_open && count > 0);
@@ -758,13 +796,88 @@ void QuilloWindow::setModified(bool modified) {
                                 QStringLiteral(" - ") + Title
                           : Title);
     updateStates();
+    showStatus();
 }
 
-void QuilloWindow::showVerdict(const QString& text, bool good) {
-    LblVerdict->setText(text);
+// The status line and the list of problems, for the topic as edited.
+void QuilloWindow::showStatus() {
+    const TopicStatus status = m_open ? topicStatus(m_topic) : TopicStatus{};
+    LblVerdict->setText(status.text);
     QPalette p = LblVerdict->palette();
-    p.setColor(QPalette::WindowText, good ? GoodColour : BadColour);
+    p.setColor(QPalette::WindowText, status.good ? GoodColour : BadColour);
     LblVerdict->setPalette(p);
+    if (status.problems == m_problems)
+        return;
+    m_problems = status.problems;
+    LstProblems->clear();
+    const int listed = std::min(int(m_problems.size()), ListedProblems);
+    for (int i = 0; i < listed; ++i) {
+        const Problem& problem = m_problems[std::size_t(i)];
+        QString text = problem.message;
+        if (problem.record > 0) {
+            // Name the question by its text as well as its number.
+            const QString prefix = QStringLiteral("Question %1: ").arg(problem.record);
+            const QString question =
+                firstLine(m_topic.records[std::size_t(problem.record - 1)].question);
+            if (text.startsWith(prefix))
+                text = QStringLiteral("Question %1 (%2): %3")
+                           .arg(problem.record)
+                           .arg(question.size() > 40 ? question.left(39) + QChar(0x2026) : question,
+                                text.mid(prefix.size()));
+        }
+        LstProblems->addItem(text);
+    }
+    if (listed < int(m_problems.size()))
+        LstProblems->addItem(
+            QStringLiteral("... and %1 more.").arg(int(m_problems.size()) - listed));
+    LstProblems->setVisible(!m_problems.empty());
+}
+
+// Shows the place of a listed problem: its question, with the text in question selected.
+void QuilloWindow::goToProblem(int row) {
+    if (row < 0 || row >= std::min(int(m_problems.size()), ListedProblems))
+        return;
+    const Problem problem = m_problems[std::size_t(row)];
+    const int count = LstRecords->count();
+    if (problem.record == 0) {
+        // Too many questions: choose those past the limit, ready to be removed at once.
+        if (count <= MaxRecords)
+            return;
+        LstRecords->setCurrentRow(MaxRecords);
+        LstRecords->selectionModel()->select(
+            QItemSelection(LstRecords->model()->index(MaxRecords, 0),
+                           LstRecords->model()->index(count - 1, 0)),
+            QItemSelectionModel::Select);
+        LstRecords->setFocus();
+        return;
+    }
+    if (problem.record > count)
+        return;
+    LstRecords->setCurrentRow(problem.record - 1);
+    LstRecords->scrollToItem(LstRecords->currentItem());
+    auto select = [&](QPlainTextEdit* memo) {
+        QTextCursor cursor = memo->textCursor();
+        cursor.setPosition(int(problem.offset));
+        cursor.setPosition(int(problem.offset + problem.length), QTextCursor::KeepAnchor);
+        memo->setTextCursor(cursor);
+        memo->setFocus();
+        memo->ensureCursorVisible();
+    };
+    switch (problem.field) {
+    case Field::Question:
+        return select(MemoQuestion);
+    case Field::Answer:
+        return select(MemoAnswer);
+    case Field::Label:
+        EdtLabel->setFocus();
+        EdtLabel->setSelection(int(problem.offset), int(problem.length));
+        return;
+    case Field::Media:
+        return CbxMedia->setFocus();
+    case Field::Font:
+    case Field::None:
+        return ChkOwnFonts->setFocus();
+    }
 }
 
 bool QuilloWindow::maybeSave() {

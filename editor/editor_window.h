@@ -57,13 +57,14 @@ class QuilloWindow : public QWidget {
     QPlainTextEdit* MemoAnswer;
     QPushButton* BtnSave;
     QLabel* LblVerdict;
+    QListWidget* LstProblems; // what keeps the topic from being saved; a click goes there
 
     // The open topic as edited so far (not necessarily saved).
     const Topic& topic() const { return m_topic; }
     bool isModified() const { return m_modified; }
 
-    // Opens a flashcard export as a new topic of the chosen subject (the Import button after its
-    // file dialog).
+    // Imports a flashcard export through the import dialog (the Import button after its file
+    // dialog).
     void importFile(const QString& path);
 
   protected:
@@ -79,6 +80,8 @@ class QuilloWindow : public QWidget {
     void subjectChosen();
     void topicChosen();
     void openTopic(const QString& subject, const QString& name);
+    void showTopic(const QString& subject, const QString& name, Topic topic, bool modified);
+    void fillRecords();
     void closeTopic();
 
     void newSubject();
@@ -92,7 +95,7 @@ class QuilloWindow : public QWidget {
     bool save();
 
     void addRecord();
-    void removeRecord();
+    void removeRecords();
     void moveRecord(int by);
     void renumberRecords();
 
@@ -102,7 +105,8 @@ class QuilloWindow : public QWidget {
     void refreshRecordItem(int row);
     void updateStates();
     void setModified(bool modified);
-    void showVerdict(const QString& text, bool good);
+    void showStatus();
+    void goToProblem(int row);
 
     // Asks to save unsaved changes; false when the person cancels.
     bool maybeSave();
@@ -122,6 +126,7 @@ class QuilloWindow : public QWidget {
     bool m_modified = false;
     bool m_filling = false; // controls are being set by the program, not by the person
     int m_shownRecord = -1;
+    std::vector<Problem> m_problems; // as listed in LstProblems
 };
 
 } // namespace quillo

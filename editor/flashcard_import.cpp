@@ -1,41 +1,297 @@
-// Reading flashcard exports: decoding, quoted fields, separators and header lines.
+// Reading flashcard exports: decoding, quoted fields, separators, header lines, HTML fields and
+// the first row of column names.
 #include "editor/flashcard_import.h"
 
 #include "app/text_codec.h"
 
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
+#include <optional>
 
 namespace quillo {
 namespace {
 
-// Export tools write these at the top: "#separator:tab", "#html:false", "#columns:...".
-const QRegularExpression HeaderLine(QStringLiteral("^#[A-Za-z ]+:(.*)$"));
+// The header lines the common flashcard program writes and reads, as "#key:value" at the top.
+const QStringList HeaderKeys = {
+    QStringLiteral("separator"),       QStringLiteral("html"),        QStringLiteral("tags"),
+    QStringLiteral("columns"),         QStringLiteral("notetype"),    QStringLiteral("deck"),
+    QStringLiteral("notetype column"), QStringLiteral("deck column"), QStringLiteral("tags column"),
+    QStringLiteral("guid column"),     QStringLiteral("if matches")};
 
-// The text after the header lines, and the separator they name if any.
-std::pair<QString, std::optional<QChar>> stripHeaders(const QString& text) {
-    std::optional<QChar> separator;
-    qsizetype pos = 0;
-    while (pos < text.size()) {
+// Columns that hold facts about a note rather than its text, and the names shown for them.
+const std::pair<QString, QString> MetaColumnKeys[] = {
+    {QStringLiteral("guid column"), QStringLiteral("Id")},
+    {QStringLiteral("notetype column"), QStringLiteral("Note type")},
+    {QStringLiteral("deck column"), QStringLiteral("Deck")},
+    {QStringLiteral("tags column"), QStringLiteral("Tags")}};
+
+struct Headers {
+    QHash<QString, QString> values; // key (lower case) -> value as written
+    qsizetype bodyStart = 0;        // where the rows begin
+};
+
+Headers readHeaders(const QString& text) {
+    Headers h;
+    qsizetype pos = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    while (pos < text.size() && text[pos] == QLatin1Char('#')) {
         qsizetype end = text.indexOf(QLatin1Char('\n'), pos);
         if (end < 0)
             end = text.size();
-        const QString line = text.mid(pos, end - pos).trimmed();
-        const auto match = HeaderLine.match(line);
-        if (!match.hasMatch())
-            break;
-        if (line.startsWith(QLatin1String("#separator:"), Qt::CaseInsensitive)) {
-            const QString name = match.captured(1).trimmed().toLower();
-            if (name == QLatin1String("tab"))
-                separator = QLatin1Char('\t');
-            else if (name == QLatin1String("comma"))
-                separator = QLatin1Char(',');
-            else if (name == QLatin1String("semicolon"))
-                separator = QLatin1Char(';');
-        }
+        QString line = text.mid(pos + 1, end - pos - 1);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        const QString key = line.left(colon).trimmed().toLower();
+        if (colon < 0 || !HeaderKeys.contains(key))
+            break; // a row that happens to begin with '#'
+        h.values.insert(key, line.mid(colon + 1));
         pos = end + 1;
     }
-    return {text.mid(pos), separator};
+    h.bodyStart = std::min(pos, text.size());
+    return h;
+}
+
+std::optional<QChar> namedSeparator(const QString& value) {
+    static const QHash<QString, QChar> names = {{QStringLiteral("tab"), QLatin1Char('\t')},
+                                                {QStringLiteral("comma"), QLatin1Char(',')},
+                                                {QStringLiteral("semicolon"), QLatin1Char(';')},
+                                                {QStringLiteral("space"), QLatin1Char(' ')},
+                                                {QStringLiteral("pipe"), QLatin1Char('|')},
+                                                {QStringLiteral("colon"), QLatin1Char(':')}};
+    const QString name = value.trimmed().toLower();
+    if (const auto it = names.find(name); it != names.end())
+        return *it;
+    if (value.size() == 1 && value[0] != QLatin1Char('"'))
+        return value[0];
+    return std::nullopt;
+}
+
+QChar separatorOfFirstRow(QStringView body) {
+    bool quoted = false;
+    bool comma = false;
+    bool semicolon = false;
+    for (const QChar c : body) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == QLatin1Char('\t'))
+            return QLatin1Char('\t');
+        else if (c == QLatin1Char(','))
+            comma = true;
+        else if (c == QLatin1Char(';'))
+            semicolon = true;
+        else if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            break;
+    }
+    return semicolon && !comma ? QLatin1Char(';') : QLatin1Char(',');
+}
+
+// Tags that the fields of flashcard programs hold; a field with one of them is HTML.
+const QRegularExpression HtmlMarkup(
+    QStringLiteral("<(br|div|p|b|i|u|em|strong|span|font|sup|sub|img|ul|ol|li|hr)\\b[^<>]*>|"
+                   "</(div|p|b|i|u|em|strong|span|font|sup|sub|ul|ol|li)>|&(nbsp|amp|lt|gt|quot);"),
+    QRegularExpression::CaseInsensitiveOption);
+
+bool holdsHtml(const QList<QStringList>& rows) {
+    for (const QStringList& row : rows) {
+        for (const QString& field : row) {
+            if (field.contains(QLatin1Char('<')) || field.contains(QLatin1Char('&'))) {
+                if (HtmlMarkup.match(field).hasMatch())
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- HTML ----
+
+// Character references by name: the Latin-1 block in code order, then the common others.
+const char* const Latin1Names[] = {
+    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
+    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
+    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
+    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
+    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
+    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
+    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
+    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
+    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+const std::pair<const char*, char32_t> OtherNames[] = {
+    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
+    {"apos", '\''},     {"OElig", 0x152},   {"oelig", 0x153},   {"Scaron", 0x160},
+    {"scaron", 0x161},  {"Yuml", 0x178},    {"Zcaron", 0x17D},  {"zcaron", 0x17E},
+    {"fnof", 0x192},    {"circ", 0x2C6},    {"tilde", 0x2DC},   {"ensp", 0x2002},
+    {"emsp", 0x2003},   {"thinsp", 0x2009}, {"zwnj", 0x200C},   {"zwj", 0x200D},
+    {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
+    {"sbquo", 0x201A},  {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"bdquo", 0x201E},
+    {"dagger", 0x2020}, {"Dagger", 0x2021}, {"bull", 0x2022},   {"hellip", 0x2026},
+    {"permil", 0x2030}, {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"euro", 0x20AC},
+    {"trade", 0x2122},  {"larr", 0x2190},   {"rarr", 0x2192},   {"minus", 0x2212}};
+
+const QHash<QString, char32_t>& entities() {
+    static const QHash<QString, char32_t> table = [] {
+        QHash<QString, char32_t> t;
+        char32_t code = 0xA0;
+        for (const char* name : Latin1Names)
+            t.insert(QString::fromLatin1(name), code++);
+        for (const auto& [name, c] : OtherNames)
+            t.insert(QString::fromLatin1(name), c);
+        return t;
+    }();
+    return table;
+}
+
+// The character a reference "&...;" stands for, or nullopt when it is none.
+std::optional<char32_t> entity(QStringView name) {
+    if (name.startsWith(u'#')) {
+        bool ok = false;
+        const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
+                              ? name.mid(2).toUInt(&ok, 16)
+                              : name.mid(1).toUInt(&ok, 10);
+        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        return char32_t(code);
+    }
+    const auto& table = entities();
+    if (const auto it = table.find(name.toString()); it != table.end())
+        return *it;
+    return std::nullopt;
+}
+
+const QSet<QString> BlockTags = {
+    QStringLiteral("div"),   QStringLiteral("p"),          QStringLiteral("li"),
+    QStringLiteral("ul"),    QStringLiteral("ol"),         QStringLiteral("tr"),
+    QStringLiteral("table"), QStringLiteral("h1"),         QStringLiteral("h2"),
+    QStringLiteral("h3"),    QStringLiteral("h4"),         QStringLiteral("h5"),
+    QStringLiteral("h6"),    QStringLiteral("blockquote"), QStringLiteral("hr"),
+    QStringLiteral("dt"),    QStringLiteral("dd"),         QStringLiteral("pre")};
+
+// Builds the text line by line: blanks collapse, line ends drop the blanks before them.
+class TextBuilder {
+  public:
+    void blank() { m_blank = !m_out.isEmpty() && !m_out.endsWith(u'\n'); }
+    void text(const QString& s) {
+        if (m_blank)
+            m_out += u' ';
+        m_blank = false;
+        m_out += s;
+    }
+    void lineBreak() {
+        trimLineEnd();
+        m_out += u'\n';
+        m_blank = false;
+    }
+    void blockBreak() {
+        trimLineEnd();
+        if (!m_out.isEmpty() && !m_out.endsWith(u'\n'))
+            m_out += u'\n';
+        m_blank = false;
+    }
+    QString result() {
+        trimLineEnd();
+        while (m_out.endsWith(u'\n'))
+            m_out.chop(1);
+        return m_out;
+    }
+
+  private:
+    void trimLineEnd() {
+        while (m_out.endsWith(u' '))
+            m_out.chop(1);
+    }
+    QString m_out;
+    bool m_blank = false;
+};
+
+// ---- Column names ----
+
+// Words that name columns of vocabulary decks, in the languages such decks are made in.
+const QSet<QString>& columnWords() {
+    static const QSet<QString> words = [] {
+        QSet<QString> w;
+        for (const char* s :
+             {"question",     "answer",      "front",         "back",        "word",
+              "words",        "term",        "definition",    "meaning",     "translation",
+              "explanation",  "example",     "examples",      "sentence",    "sentences",
+              "note",         "notes",       "tags",          "tag",         "gender",
+              "plural",       "article",     "pronunciation", "reading",     "hint",
+              "category",     "lesson",      "chapter",       "vocabulary",  "vocab",
+              "phrase",       "expression",  "type",          "level",       "romanization",
+              "romanisation", "kanji",       "hanja",         "hangul",      "hiragana",
+              "katakana",     "pinyin",      "english",       "german",      "french",
+              "italian",      "spanish",     "portuguese",    "dutch",       "korean",
+              "japanese",     "chinese",     "russian",       "latin",       "greek",
+              "polish",       "swedish",     "turkish",       "arabic",      "hebrew",
+              "hindi",        "source",      "target",        "native",      "foreign",
+              "deutsch",      "englisch",    "wort",          "bedeutung",   "beispiel",
+              "erklärung",    "übersetzung", "frage",         "antwort",     "vorderseite",
+              "rückseite",    "français",    "anglais",       "allemand",    "mot",
+              "sens",         "réponse",     "traduction",    "exemple",     "italiano",
+              "inglese",      "tedesco",     "parola",        "significato", "traduzione",
+              "esempio",      "domanda",     "risposta",      "español",     "inglés",
+              "palabra",      "significado", "traducción",    "ejemplo",     "pregunta",
+              "respuesta"})
+            w.insert(QString::fromUtf8(s));
+        for (const char* s : {"한국어", "영어", "단어", "뜻", "의미", "예문", "질문", "답"})
+            w.insert(QString::fromUtf8(s));
+        return w;
+    }();
+    return words;
+}
+
+bool holdsColumnWord(const QString& field) {
+    static const QRegularExpression nonLetters(QStringLiteral("[^\\p{L}\\p{M}]+"));
+    for (const QString& word : field.toLower().split(nonLetters, Qt::SkipEmptyParts)) {
+        if (columnWords().contains(word))
+            return true;
+    }
+    return false;
+}
+
+// A rough kind of a field: the script most of its letters are in, or "a number".
+int kindOf(const QString& field) {
+    constexpr int Empty = -1;
+    constexpr int Number = -2;
+    QHash<int, int> scripts;
+    bool digits = false;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        char32_t c = field[i].unicode();
+        if (field[i].isHighSurrogate() && i + 1 < field.size() && field[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(field[i], field[i + 1]);
+            ++i;
+        }
+        if (QChar::isLetter(c))
+            ++scripts[int(QChar::script(c))];
+        else if (QChar::isDigit(c))
+            digits = true;
+    }
+    if (scripts.isEmpty())
+        return digits ? Number : Empty;
+    int best = Empty;
+    int count = 0;
+    for (auto it = scripts.cbegin(); it != scripts.cend(); ++it) {
+        if (it.value() > count) {
+            best = it.key();
+            count = it.value();
+        }
+    }
+    return best;
+}
+
+bool shapedLikeAName(const QString& field) {
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
+    const QString f = field.trimmed();
+    if (f.size() > 40 || f.contains(u'\n'))
+        return false;
+    if (f.endsWith(u'.') || f.endsWith(u'?') || f.endsWith(u'!'))
+        return false;
+    return f.split(blanks, Qt::SkipEmptyParts).size() <= 4;
 }
 
 } // namespace
@@ -104,39 +360,170 @@ QList<QStringList> splitDelimited(const QString& text, QChar separator) {
 }
 
 QChar detectSeparator(const QString& text) {
-    const auto [body, named] = stripHeaders(text);
-    if (named)
-        return *named;
-    bool quoted = false;
-    for (const QChar c : body) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (!quoted && c == QLatin1Char('\t'))
-            return QLatin1Char('\t');
-        else if (!quoted && (c == QLatin1Char('\n') || c == QLatin1Char('\r')))
-            break;
+    const Headers h = readHeaders(text);
+    if (const auto it = h.values.find(QStringLiteral("separator")); it != h.values.end()) {
+        if (const auto named = namedSeparator(*it))
+            return *named;
     }
-    return QLatin1Char(',');
+    return separatorOfFirstRow(QStringView(text).mid(h.bodyStart));
 }
 
-ImportResult importFlashcards(const QString& text) {
-    const QChar separator = detectSeparator(text);
-    const QString body = stripHeaders(text).first;
-    ImportResult result;
-    const QList<QStringList> rows = splitDelimited(body, separator);
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const QStringList& row = rows[i];
-        if (row.size() < 2) {
-            result.skippedRows << int(i) + 1;
-            continue;
-        }
-        Record r;
-        r.question = row[0];
-        r.answer = row[1];
-        result.topic.records.push_back(r);
+ExportFile readExport(const QString& text) {
+    const Headers h = readHeaders(text);
+    ExportFile file;
+    file.separator = detectSeparator(text);
+    file.rows = splitDelimited(text.mid(h.bodyStart), file.separator);
+    if (const auto it = h.values.find(QStringLiteral("html")); it != h.values.end()) {
+        file.htmlNamed = true;
+        file.html = it->trimmed().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    } else {
+        file.html = holdsHtml(file.rows);
     }
-    renumber(result.topic);
-    return result;
+    if (const auto it = h.values.find(QStringLiteral("columns")); it != h.values.end()) {
+        const auto names = splitDelimited(*it, file.separator);
+        if (!names.isEmpty())
+            file.columnNames = names.constFirst();
+    }
+    for (const auto& [key, name] : MetaColumnKeys) {
+        bool ok = false;
+        const int column = h.values.value(key).trimmed().toInt(&ok);
+        if (ok && column >= 1 && !file.metaColumns.contains(column - 1)) {
+            file.metaColumns << column - 1;
+            file.metaNames << name;
+        }
+    }
+    return file;
+}
+
+QString htmlToText(const QString& html) {
+    TextBuilder out;
+    const qsizetype n = html.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = html[i];
+        if (c == u'<') {
+            const qsizetype end = html.indexOf(u'>', i + 1);
+            const QStringView inside = QStringView(html).mid(i + 1, end < 0 ? 0 : end - i - 1);
+            const bool closing = inside.startsWith(u'/');
+            qsizetype k = closing ? 1 : 0;
+            while (k < inside.size() && inside[k].isLetterOrNumber())
+                ++k;
+            const QString name =
+                inside.mid(closing ? 1 : 0, k - (closing ? 1 : 0)).toString().toLower();
+            if (end < 0 || (name.isEmpty() && !inside.startsWith(u'!'))) {
+                out.text(QString(c)); // a lone '<' is text
+                ++i;
+                continue;
+            }
+            if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
+                const qsizetype close =
+                    html.indexOf(QStringLiteral("</") + name, end, Qt::CaseInsensitive);
+                const qsizetype after = close < 0 ? -1 : html.indexOf(u'>', close);
+                i = after < 0 ? n : after + 1;
+                continue;
+            }
+            if (name == QLatin1String("br"))
+                out.lineBreak();
+            else if (BlockTags.contains(name))
+                out.blockBreak();
+            i = end + 1;
+        } else if (c == u'&') {
+            const qsizetype semi = html.indexOf(u';', i + 1);
+            const auto decoded = semi > i + 1 && semi - i <= 10
+                                     ? entity(QStringView(html).mid(i + 1, semi - i - 1))
+                                     : std::nullopt;
+            if (!decoded) {
+                out.text(QString(c));
+                ++i;
+                continue;
+            }
+            // A non-breaking space is a blank the writer meant to keep.
+            out.text(*decoded == 0xA0 ? QStringLiteral(" ") : QString::fromUcs4(&*decoded, 1));
+            i = semi + 1;
+        } else if (c.isSpace()) {
+            out.blank();
+            ++i;
+        } else {
+            qsizetype j = i + 1;
+            while (j < n && html[j] != u'<' && html[j] != u'&' && !html[j].isSpace())
+                ++j;
+            out.text(html.mid(i, j - i));
+            i = j;
+        }
+    }
+    return out.result();
+}
+
+bool firstRowIsHeader(const ExportFile& file, bool html) {
+    if (file.rows.size() < 2)
+        return false;
+    auto field = [&](qsizetype row, qsizetype column) {
+        const QStringList& r = file.rows[row];
+        if (column >= r.size())
+            return QString();
+        return (html ? htmlToText(r[column]) : r[column]).trimmed();
+    };
+    QList<qsizetype> columns; // the text columns of the first row
+    for (qsizetype c = 0; c < file.rows.constFirst().size(); ++c) {
+        if (!file.metaColumns.contains(int(c)))
+            columns << c;
+    }
+    if (columns.size() < 2 || field(0, columns[0]).isEmpty() || field(0, columns[1]).isEmpty())
+        return false;
+
+    if (!file.columnNames.isEmpty()) {
+        // The file names its columns: the first row is a header when it repeats the names.
+        for (const qsizetype c : columns) {
+            if (c < file.columnNames.size() &&
+                field(0, c).compare(file.columnNames[c].trimmed(), Qt::CaseInsensitive) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    QSet<QString> names;
+    for (const qsizetype c : columns) {
+        const QString name = field(0, c);
+        if (name.isEmpty())
+            continue;
+        if (!shapedLikeAName(name) || names.contains(name.toLower()))
+            return false;
+        names.insert(name.toLower());
+    }
+
+    // Compare with a sample of the rest, enough to see what a column is like.
+    const qsizetype last = std::min<qsizetype>(file.rows.size(), 201);
+    bool allColumnWords = true;
+    bool unlikeTheRest = false;
+    for (const qsizetype c : columns) {
+        const QString name = field(0, c);
+        if (name.isEmpty())
+            continue;
+        int others = 0;
+        int othersWithWords = 0;
+        QHash<int, int> kinds;
+        for (qsizetype r = 1; r < last; ++r) {
+            const QString value = field(r, c);
+            if (value.isEmpty())
+                continue;
+            if (value.compare(name, Qt::CaseInsensitive) == 0)
+                return false; // the "name" is an ordinary value of this column
+            ++others;
+            if (holdsColumnWord(value))
+                ++othersWithWords;
+            ++kinds[kindOf(value)];
+        }
+        if (others == 0)
+            continue;
+        if (!holdsColumnWord(name) || othersWithWords * 10 > others)
+            allColumnWords = false;
+        const int kind = kindOf(name);
+        for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
+            if (it.key() != kind && it.value() * 10 >= others * 8)
+                unlikeTheRest = true;
+        }
+    }
+    return allColumnWords || unlikeTheRest;
 }
 
 } // namespace quillo

@@ -3,6 +3,7 @@
 #include "app/text_codec.h"
 #include "content/topic_file.h"
 #include "editor/editor_window.h"
+#include "editor/import_dialog.h"
 #include "editor/topic_store.h"
 #include "support/fixture.h"
 
@@ -10,6 +11,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,10 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -30,6 +36,8 @@ namespace {
 class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Quillo's own preferences (the last import folder) go to a folder of this test.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_preferences.path());
         kovima::seams::resetAll();
         kovima::seams::setErrorBox([this](const QString& text) { errorBoxes << text; });
     }
@@ -76,6 +84,19 @@ class EditorTest : public ::testing::Test {
             click(box->button(which));
         });
     }
+    // Chooses `path` in the import's file dialog, after checking the folder it opened in (when
+    // `startFolder` is given).
+    void thenOpenFile(const QString& path, const QString& startFolder) {
+        thenAnswer([path, startFolder](QWidget* w) {
+            auto* dialog = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
+            if (!startFolder.isEmpty()) {
+                EXPECT_EQ(dialog->directory().absolutePath(), QDir(startFolder).absolutePath());
+            }
+            dialog->selectFile(path);
+            static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+        });
+    }
     bool allAnswered() const { return m_answers.empty(); }
 
     std::unique_ptr<QuilloWindow> window;
@@ -97,6 +118,7 @@ class EditorTest : public ::testing::Test {
             QTimer::singleShot(5, window.get(), [this, triesLeft] { poll(triesLeft - 1); });
     }
     std::deque<std::function<void(QWidget*)>> m_answers;
+    QTemporaryDir m_preferences;
 };
 
 QStringList itemTexts(const QListWidget* list) {
@@ -118,6 +140,13 @@ void typeInto(QPlainTextEdit* edit, const QString& text) {
         else
             QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
+}
+
+// Clicks a check box or radio button on its box, where a person aims (its caption may not reach
+// the middle of its row).
+void tick(QAbstractButton* option) {
+    ASSERT_NE(option, nullptr);
+    QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
 
 void chooseRow(QListWidget* list, const QString& text) {
@@ -289,28 +318,50 @@ TEST_F(EditorTest, CombiningTwoTopicsMakesACombinedTopicsSubject) {
     EXPECT_EQ(combined.records[4].question, QStringLiteral("Question 3"));
 }
 
-TEST_F(EditorTest, ImportingACsvFileMakesANewTopic) {
+TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
+    // At start the highlighted subject is the one Combine writes to: the import never takes it
+    // unasked.
+    folder.writeLines(QStringLiteral("subjects/COMBINED TOPICS/Mixed.txt"),
+                      WorkingFolder::topicLines(2));
     folder.mkdir(QStringLiteral("subjects/Geography"));
-    folder.writeBytes(QStringLiteral("capitals.csv"),
+    folder.writeBytes(QStringLiteral("decks/capitals.csv"),
                       "\"France, capital\",Paris\r\n\"Say \"\"Rome\"\"\",Italy\r\nlonely\r\n");
     open();
-    const QString csv = folder.path() + QStringLiteral("/capitals.csv");
-    thenAnswer([csv](QWidget* w) {
-        auto* dialog = qobject_cast<QFileDialog*>(w);
-        ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(csv);
-        static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+    EXPECT_EQ(find<QListWidget>("LstSubjects")->currentItem()->text(),
+              QStringLiteral("COMBINED TOPICS"));
+    const QString decks = folder.path() + QStringLiteral("/decks");
+    thenOpenFile(decks + QStringLiteral("/capitals.csv"), QDir::currentPath());
+    thenAnswer([](QWidget* w) {
+        auto* dialog = qobject_cast<ImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Imported"));
+        EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals"));
+        EXPECT_EQ(dialog->LblImportSummary->text(),
+                  QStringLiteral("2 questions go into the topic \"capitals\" of the new subject "
+                                 "\"Imported\". 1 row without a question or an answer is "
+                                 "skipped."));
+        // Choose the existing subject by typing its name, and name the topic.
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Geography"));
+        EXPECT_TRUE(dialog->LblImportSummary->text().startsWith(
+            QStringLiteral("2 questions go into the topic \"capitals\" of the subject "
+                           "\"Geography\".")));
+        dialog->EdtImportTopic->selectAll();
+        QTest::keyClicks(dialog->EdtImportTopic, QStringLiteral("Capitals"));
+        EXPECT_FALSE(dialog->LblImportProblem->isVisible());
+        click(dialog->BtnImportOk);
     });
-    thenName(QStringLiteral("Capitals"));
     thenPress(QMessageBox::Ok);
     click(find<QPushButton>("BtnImport"));
     ASSERT_TRUE(allAnswered());
     ASSERT_EQ(seen.size(), 3);
-    EXPECT_EQ(
-        seen[2],
-        QStringLiteral(
-            "MsgInfo: 2 question(s) imported. 1 row(s) with fewer than two fields were skipped."));
+    EXPECT_EQ(seen[2], QStringLiteral("MsgInfo: subjects/Geography/Capitals.txt: 2 questions\n"
+                                      "1 row without a question or an answer was skipped."));
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstSubjects")),
+              (QStringList{QStringLiteral("COMBINED TOPICS"), QStringLiteral("Geography")}));
     EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")), QStringList{QStringLiteral("Capitals")});
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Geography / Capitals"));
     EXPECT_EQ(
         itemTexts(find<QListWidget>("LstRecords")),
         (QStringList{QStringLiteral("1  France, capital"), QStringLiteral("2  Say \"Rome\"")}));
@@ -318,6 +369,252 @@ TEST_F(EditorTest, ImportingACsvFileMakesANewTopic) {
         kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Geography/Capitals.txt")),
         (QStringList{"[Q1", "MEDIA", "FONT", "France, capital", "[A", "Paris", "[Q2", "MEDIA",
                      "FONT", "Say \"Rome\"", "[A", "Italy", "[[qend"}));
+
+    // The next import starts in the folder of the last one; Cancel writes nothing.
+    thenOpenFile(decks + QStringLiteral("/capitals.csv"), decks);
+    thenAnswer([](QWidget* w) {
+        auto* dialog = qobject_cast<ImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Geography"));
+        EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals 2"));
+        click(dialog->BtnImportCancel);
+    });
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")), QStringList{QStringLiteral("Capitals")});
+}
+
+TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
+    folder.mkdir(QStringLiteral("subjects/German"));
+    folder.writeBytes(QStringLiteral("animals.csv"),
+                      "Word,Meaning,Gender,Example\nHund,dog,m,Der Hund bellt.\n"
+                      "Katze,cat,f,\n");
+    open();
+    thenOpenFile(folder.path() + QStringLiteral("/animals.csv"), {});
+    thenAnswer([](QWidget* w) {
+        auto* dialog = qobject_cast<ImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        QTableWidget* table = dialog->TblImportPreview;
+        auto headers = [table] {
+            QStringList h;
+            for (int c = 0; c < table->columnCount(); ++c)
+                h << table->horizontalHeaderItem(c)->text();
+            return h;
+        };
+        // The header row is found, named as such, and is not a question.
+        EXPECT_TRUE(dialog->ChkImportHeader->isChecked());
+        EXPECT_EQ(dialog->LblImportHeaderNote->text(),
+                  QStringLiteral("(it looks like column names, not like a question)"));
+        EXPECT_EQ(headers(),
+                  (QStringList{"Word\n(question)", "Meaning\n(answer)", "Gender", "Example"}));
+        EXPECT_EQ(table->rowCount(), 2);
+        EXPECT_EQ(table->item(0, 3)->text(), QStringLiteral("Der Hund bellt."));
+        // Overridden, the first row is data again.
+        tick(dialog->ChkImportHeader);
+        EXPECT_EQ(table->rowCount(), 3);
+        EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("Word"));
+        EXPECT_EQ(headers().constFirst(), QStringLiteral("Column 1\n(question)"));
+        EXPECT_TRUE(dialog->LblImportSummary->text().startsWith(QStringLiteral("3 questions")));
+        tick(dialog->ChkImportHeader);
+
+        // The question from the second column: for a moment both are the same column.
+        dialog->CbxImportQuestion->setFocus();
+        QTest::keyClick(dialog->CbxImportQuestion, Qt::Key_Down);
+        EXPECT_EQ(dialog->CbxImportQuestion->currentText(), QStringLiteral("2: Meaning"));
+        EXPECT_TRUE(dialog->LblImportProblem->isVisible());
+        EXPECT_EQ(
+            dialog->LblImportProblem->text(),
+            QStringLiteral("Please choose different columns for the question and the answer."));
+        EXPECT_FALSE(dialog->BtnImportOk->isEnabled());
+        dialog->CbxImportAnswer->setFocus();
+        QTest::keyClick(dialog->CbxImportAnswer, Qt::Key_Up);
+        EXPECT_EQ(dialog->CbxImportAnswer->currentText(), QStringLiteral("1: Word"));
+        EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
+        tick(dialog->ChkImportAppend);
+        EXPECT_EQ(headers(),
+                  (QStringList{"Word\n(answer)", "Meaning\n(question)",
+                               "Gender\n(added to the answer)", "Example\n(added to the answer)"}));
+        click(dialog->BtnImportOk);
+    });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(seen.constLast(),
+              QStringLiteral("MsgInfo: subjects/German/animals.txt: 2 questions\n"
+                             "The first row was read as column names: Word, Meaning, Gender, "
+                             "Example."));
+    const Topic saved = readTopic(QStringLiteral("German"), QStringLiteral("animals"));
+    ASSERT_EQ(saved.records.size(), 2u);
+    EXPECT_EQ(saved.records[0].question, QStringLiteral("dog"));
+    EXPECT_EQ(saved.records[0].answer, QStringLiteral("Hund\nm\nDer Hund bellt."));
+    EXPECT_EQ(saved.records[1].answer, QStringLiteral("Katze\nf"));
+}
+
+TEST_F(EditorTest, ALargeDeckIsSplitOrCutToTheFirstThousand) {
+    folder.mkdir(QStringLiteral("subjects/Words"));
+    QByteArray rows;
+    for (int i = 1; i <= 2500; ++i)
+        rows += QStringLiteral("w%1,a%1\n").arg(i).toUtf8();
+    folder.writeBytes(QStringLiteral("big.csv"), rows);
+    folder.writeLines(QStringLiteral("subjects/Words/big 2.txt"), WorkingFolder::topicLines(2));
+    open();
+    const QString csv = folder.path() + QStringLiteral("/big.csv");
+    for (const bool split : {true, false}) {
+        SCOPED_TRACE(split);
+        thenOpenFile(csv, {});
+        thenAnswer([split](QWidget* w) {
+            auto* dialog = qobject_cast<ImportDialog*>(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->GrpImportLarge->isVisible());
+            EXPECT_TRUE(dialog->RbnImportSplit->isChecked());
+            if (split) {
+                // "big 2" exists: no part may overwrite it.
+                EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("big 3"));
+                EXPECT_EQ(dialog->LblImportSummary->text(),
+                          QStringLiteral("2500 questions go into 3 topics of the subject "
+                                         "\"Words\": big 3 1 (834), big 3 2 (833), big 3 3 "
+                                         "(833)."));
+                dialog->EdtImportTopic->selectAll();
+                QTest::keyClicks(dialog->EdtImportTopic, QStringLiteral("Part"));
+            } else {
+                tick(dialog->RbnImportKeep);
+                EXPECT_EQ(dialog->LblImportSummary->text(),
+                          QStringLiteral("The first 1000 of 2500 questions go into the topic "
+                                         "\"big\" of the subject \"Words\"; 1500 rows are left "
+                                         "out."));
+            }
+            click(dialog->BtnImportOk);
+        });
+        thenPress(QMessageBox::Ok);
+        click(find<QPushButton>("BtnImport"));
+        ASSERT_TRUE(allAnswered());
+    }
+    ASSERT_EQ(seen.size(), 6);
+    EXPECT_EQ(seen[2], QStringLiteral("MsgInfo: subjects/Words/Part 1.txt: 834 questions\n"
+                                      "subjects/Words/Part 2.txt: 833 questions\n"
+                                      "subjects/Words/Part 3.txt: 833 questions"));
+    EXPECT_EQ(seen[5], QStringLiteral("MsgInfo: subjects/Words/big.txt: 1000 questions\n"
+                                      "1500 rows after the first 1000 were left out."));
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")),
+              (QStringList{"big", "big 2", "Part 1", "Part 2", "Part 3"}));
+    EXPECT_EQ(readTopic(QStringLiteral("Words"), QStringLiteral("Part 3")).records.back().question,
+              QStringLiteral("w2500"));
+    EXPECT_EQ(find<QListWidget>("LstRecords")->count(), 1000);
+}
+
+TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
+    folder.writeLines(QStringLiteral("subjects/S/Long.txt"), WorkingFolder::topicLines(1003));
+    open();
+    auto* records = find<QListWidget>("LstRecords");
+    auto* verdict = find<QLabel>("LblVerdict");
+    auto* problems = find<QListWidget>("LstProblems");
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("A topic holds at most 1000 questions; this one has 1003."));
+    EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0xB0, 0, 0));
+    ASSERT_TRUE(problems->isVisible());
+    ASSERT_EQ(problems->count(), 1);
+    // The listed problem chooses the questions past the limit, ready to be removed.
+    QTest::mouseClick(problems->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      problems->visualItemRect(problems->item(0)).center());
+    EXPECT_EQ(records->selectedItems().size(), 3);
+    click(find<QPushButton>("BtnRemoveRecord"));
+    EXPECT_EQ(records->count(), 1000);
+    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 1000 questions."));
+    EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0x00, 0x70, 0x00));
+    EXPECT_FALSE(problems->isVisible());
+
+    // A range chosen with the mouse and Shift goes at once too.
+    records->scrollToTop();
+    chooseRow(records, QStringLiteral("2  Question 2"));
+    const QListWidgetItem* fourth = records->item(3);
+    QTest::mouseClick(records->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      records->visualItemRect(fourth).center());
+    EXPECT_EQ(records->selectedItems().size(), 3);
+    click(find<QPushButton>("BtnRemoveRecord"));
+    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 997 questions."));
+    EXPECT_EQ(records->item(1)->text(), QStringLiteral("5  Question 5"));
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / Long  (not saved)"));
+    click(find<QPushButton>("BtnSave"));
+    const Topic saved = readTopic(QStringLiteral("S"), QStringLiteral("Long"));
+    EXPECT_EQ(saved.records.size(), 997u);
+    EXPECT_EQ(saved.records[1].question, QStringLiteral("Question 5"));
+}
+
+TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
+    folder.mkdir(QStringLiteral("subjects/Tech"));
+    folder.writeBytes(QStringLiteral("terms.csv"),
+                      "Wi\xE2\x80\x91"
+                      "Fi,wireless network\nrouter,\"box \xE2\x88\x92 cable\"\n"
+                      "cafe\xCC\x81,caf\xC3\xA9\n");
+    open();
+    thenOpenFile(folder.path() + QStringLiteral("/terms.csv"), {});
+    thenAnswer([](QWidget* w) {
+        auto* dialog = qobject_cast<ImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->LblImportSummary->text(),
+                  QStringLiteral("3 questions go into the topic \"terms\" of the subject "
+                                 "\"Tech\". 2 places cannot be saved as written; the topic opens "
+                                 "unsaved so that you can mend them."));
+        click(dialog->BtnImportOk);
+    });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[2],
+              QStringLiteral(
+                  "MsgInfo: subjects/Tech/terms.txt was not written: 2 problems keep this topic "
+                  "from being saved:\n"
+                  "Question 1: The question holds the character \"\u2011\" (U+2011), which a "
+                  "topic file (Windows-1252) cannot hold.\n"
+                  "Question 2: The answer holds the character \"\u2212\" (U+2212), which a topic "
+                  "file (Windows-1252) cannot hold.\n"
+                  "Nothing was saved.\n"
+                  "\"terms\" is open, not saved: mend the places listed under the questions and "
+                  "save it."));
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms  (not saved)"));
+    auto* verdict = find<QLabel>("LblVerdict");
+    EXPECT_EQ(verdict->text(), QStringLiteral("2 problems keep this topic from being saved; "
+                                              "choose one in the list to go to it."));
+    auto* problems = find<QListWidget>("LstProblems");
+    ASSERT_TRUE(problems->isVisible());
+    EXPECT_EQ(itemTexts(problems),
+              (QStringList{QStringLiteral("Question 1 (Wi\u2011Fi): The question holds the "
+                                          "character \"\u2011\" (U+2011), which a topic file "
+                                          "(Windows-1252) cannot hold."),
+                           QStringLiteral("Question 2 (router): The answer holds the character "
+                                          "\"\u2212\" (U+2212), which a topic file "
+                                          "(Windows-1252) cannot hold.")}));
+
+    // The second place: its question is shown and the character chosen, ready to be replaced.
+    QTest::mouseClick(problems->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      problems->visualItemRect(problems->item(1)).center());
+    auto* answer = find<QPlainTextEdit>("MemoAnswer");
+    EXPECT_EQ(find<QListWidget>("LstRecords")->currentRow(), 1);
+    EXPECT_EQ(window->focusWidget(), answer);
+    EXPECT_EQ(answer->textCursor().selectedText(), QStringLiteral("\u2212"));
+    QTest::keyClick(answer, '-');
+    EXPECT_EQ(answer->toPlainText(), QStringLiteral("box - cable"));
+    EXPECT_EQ(itemTexts(problems).size(), 1);
+    EXPECT_TRUE(verdict->text().startsWith(QStringLiteral("Question 1: The question holds")));
+
+    QTest::mouseClick(problems->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      problems->visualItemRect(problems->item(0)).center());
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    EXPECT_EQ(window->focusWidget(), question);
+    EXPECT_EQ(question->textCursor().selectedText(), QStringLiteral("\u2011"));
+    QTest::keyClick(question, '-');
+    EXPECT_FALSE(problems->isVisible());
+    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 3 questions."));
+
+    click(find<QPushButton>("BtnSave"));
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms"));
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")), QStringList{QStringLiteral("terms")});
+    // The decomposed accent was composed on import and written as the Windows-1252 letter.
+    EXPECT_EQ(kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Tech/terms.txt")),
+              (QStringList{"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network", "[Q2",
+                           "MEDIA", "FONT", "router", "[A", "box - cable", "[Q3", "MEDIA", "FONT",
+                           "caf\u00E9", "[A", "caf\u00E9", "[[qend"}));
 }
 
 TEST_F(EditorTest, MediaIsChosenFromTheMediaFiles) {

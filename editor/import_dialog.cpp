@@ -1,0 +1,237 @@
+// The import dialog's controls and handlers; the plan itself is import_plan's.
+#include "editor/import_dialog.h"
+
+#include "editor/topic_store.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace quillo {
+namespace {
+
+const QColor ProblemColour(0xB0, 0x00, 0x00);
+
+template <class T> T* named(T* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+} // namespace
+
+ImportDialog::ImportDialog(const ExportFile& file, const QString& filePath, const ImportPlan& plan,
+                           const QStringList& subjects, QWidget* parent)
+    : QDialog(parent), m_file(file), m_plan(plan), m_baseName(topicBaseName(filePath)) {
+    setObjectName(QStringLiteral("DlgImportPlan"));
+    setWindowTitle(QStringLiteral("Import %1").arg(QFileInfo(filePath).fileName()));
+    buildControls(subjects);
+    m_topicEdited = m_plan.topic != freeTopicName(m_baseName, m_plan.subject,
+                                                  int(buildImport(m_file, m_plan).topics.size()));
+    showPlan();
+}
+
+void ImportDialog::buildControls(const QStringList& subjects) {
+    auto* layout = new QVBoxLayout(this);
+    auto* names = new QFormLayout;
+    CbxImportSubject = named(new QComboBox(this), "CbxImportSubject");
+    CbxImportSubject->setEditable(true);
+    CbxImportSubject->setInsertPolicy(QComboBox::NoInsert);
+    CbxImportSubject->addItems(subjects);
+    names->addRow(QStringLiteral("&Subject:"), CbxImportSubject);
+    EdtImportTopic = named(new QLineEdit(this), "EdtImportTopic");
+    names->addRow(QStringLiteral("&Topic:"), EdtImportTopic);
+    layout->addLayout(names);
+
+    ChkImportHeader =
+        named(new QCheckBox(QStringLiteral("The &first row holds column names"), this),
+              "ChkImportHeader");
+    LblImportHeaderNote = named(new QLabel(this), "LblImportHeaderNote");
+    LblImportHeaderNote->setText(
+        m_plan.headerRow ? QStringLiteral("(it looks like column names, not like a question)")
+                         : QStringLiteral("(it looks like a question)"));
+    auto* headerRow = new QHBoxLayout;
+    headerRow->addWidget(ChkImportHeader);
+    headerRow->addWidget(LblImportHeaderNote, 1);
+    layout->addLayout(headerRow);
+    ChkImportHtml = named(
+        new QCheckBox(QStringLiteral("Fields hold &HTML: keep the text and its line breaks"), this),
+        "ChkImportHtml");
+    layout->addWidget(ChkImportHtml);
+
+    TblImportPreview = named(new QTableWidget(this), "TblImportPreview");
+    TblImportPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TblImportPreview->setSelectionMode(QAbstractItemView::NoSelection);
+    TblImportPreview->setWordWrap(false);
+    TblImportPreview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    TblImportPreview->horizontalHeader()->setStretchLastSection(true);
+    layout->addWidget(TblImportPreview, 1);
+
+    auto* columns = new QFormLayout;
+    CbxImportQuestion = named(new QComboBox(this), "CbxImportQuestion");
+    columns->addRow(QStringLiteral("&Question column:"), CbxImportQuestion);
+    CbxImportAnswer = named(new QComboBox(this), "CbxImportAnswer");
+    columns->addRow(QStringLiteral("&Answer column:"), CbxImportAnswer);
+    layout->addLayout(columns);
+    ChkImportAppend =
+        named(new QCheckBox(
+                  QStringLiteral("Add the &other columns to the answer, each on a line of its own"),
+                  this),
+              "ChkImportAppend");
+    layout->addWidget(ChkImportAppend);
+
+    GrpImportLarge = named(
+        new QGroupBox(QStringLiteral("A topic holds at most %1 questions").arg(MaxRecords), this),
+        "GrpImportLarge");
+    auto* large = new QVBoxLayout(GrpImportLarge);
+    RbnImportSplit = named(
+        new QRadioButton(QStringLiteral("S&plit the deck into topics \"Name 1\", \"Name 2\" ..."),
+                         GrpImportLarge),
+        "RbnImportSplit");
+    RbnImportKeep =
+        named(new QRadioButton(QStringLiteral("&Keep only the first %1 questions").arg(MaxRecords),
+                               GrpImportLarge),
+              "RbnImportKeep");
+    large->addWidget(RbnImportSplit);
+    large->addWidget(RbnImportKeep);
+    layout->addWidget(GrpImportLarge);
+
+    LblImportSummary = named(new QLabel(this), "LblImportSummary");
+    LblImportSummary->setWordWrap(true);
+    layout->addWidget(LblImportSummary);
+    LblImportProblem = named(new QLabel(this), "LblImportProblem");
+    LblImportProblem->setWordWrap(true);
+    QPalette p = LblImportProblem->palette();
+    p.setColor(QPalette::WindowText, ProblemColour);
+    LblImportProblem->setPalette(p);
+    layout->addWidget(LblImportProblem);
+
+    auto* buttons = new QDialogButtonBox(this);
+    BtnImportOk = named(buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
+                        "BtnImportOk");
+    BtnImportCancel = named(buttons->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
+    BtnImportOk->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    connect(CbxImportSubject, &QComboBox::editTextChanged, this, [this] { readControls(); });
+    connect(EdtImportTopic, &QLineEdit::textEdited, this, [this] {
+        m_topicEdited = true;
+        readControls();
+    });
+    for (QCheckBox* box : {ChkImportHeader, ChkImportHtml, ChkImportAppend})
+        connect(box, &QCheckBox::toggled, this, [this] { readControls(); });
+    for (QComboBox* box : {CbxImportQuestion, CbxImportAnswer})
+        connect(box, &QComboBox::currentIndexChanged, this, [this] { readControls(); });
+    connect(RbnImportSplit, &QRadioButton::toggled, this, [this] { readControls(); });
+    resize(720, 620);
+}
+
+// Puts the plan into the controls and shows what it gives.
+void ImportDialog::showPlan() {
+    m_filling = true;
+    CbxImportSubject->setEditText(m_plan.subject);
+    EdtImportTopic->setText(m_plan.topic);
+    ChkImportHeader->setChecked(m_plan.headerRow);
+    ChkImportHtml->setChecked(m_plan.html);
+    ChkImportAppend->setChecked(m_plan.appendOtherColumns);
+    RbnImportSplit->setChecked(m_plan.splitLargeDeck);
+    RbnImportKeep->setChecked(!m_plan.splitLargeDeck);
+    m_filling = false;
+    fillColumnChoices();
+    showOutcome();
+}
+
+// Takes the person's choices into the plan.
+void ImportDialog::readControls() {
+    if (m_filling)
+        return;
+    const bool headerChanged = m_plan.headerRow != ChkImportHeader->isChecked() ||
+                               m_plan.html != ChkImportHtml->isChecked();
+    m_plan.subject = CbxImportSubject->currentText();
+    m_plan.topic = EdtImportTopic->text();
+    m_plan.headerRow = ChkImportHeader->isChecked();
+    m_plan.html = ChkImportHtml->isChecked();
+    m_plan.questionColumn = CbxImportQuestion->currentIndex();
+    m_plan.answerColumn = CbxImportAnswer->currentIndex();
+    m_plan.appendOtherColumns = ChkImportAppend->isChecked();
+    m_plan.splitLargeDeck = RbnImportSplit->isChecked();
+    if (!m_topicEdited) {
+        // The suggestion follows the subject and the number of parts until the person types one.
+        const int parts = int(buildImport(m_file, m_plan).topics.size());
+        m_plan.topic = freeTopicName(m_baseName, m_plan.subject, parts);
+        m_filling = true;
+        EdtImportTopic->setText(m_plan.topic);
+        m_filling = false;
+    }
+    if (headerChanged)
+        fillColumnChoices();
+    showOutcome();
+}
+
+void ImportDialog::fillColumnChoices() {
+    const QStringList titles = columnTitles(m_file, m_plan);
+    m_filling = true;
+    for (QComboBox* box : {CbxImportQuestion, CbxImportAnswer}) {
+        box->clear();
+        for (int c = 0; c < titles.size(); ++c)
+            box->addItem(QStringLiteral("%1: %2").arg(c + 1).arg(titles[c]));
+    }
+    CbxImportQuestion->setCurrentIndex(m_plan.questionColumn);
+    CbxImportAnswer->setCurrentIndex(m_plan.answerColumn);
+    m_filling = false;
+}
+
+void ImportDialog::fillPreview() {
+    const QStringList titles = columnTitles(m_file, m_plan);
+    const QList<int> text = textColumns(m_file);
+    QStringList headers;
+    for (int c = 0; c < titles.size(); ++c) {
+        QString role;
+        if (c == m_plan.questionColumn)
+            role = QStringLiteral("question");
+        else if (c == m_plan.answerColumn)
+            role = QStringLiteral("answer");
+        else if (m_plan.appendOtherColumns && text.contains(c))
+            role = QStringLiteral("added to the answer");
+        headers << (role.isEmpty() ? titles[c] : QStringLiteral("%1\n(%2)").arg(titles[c], role));
+    }
+    const QList<QStringList> rows = previewRows(m_file, m_plan, PreviewRows);
+    TblImportPreview->clear();
+    TblImportPreview->setColumnCount(int(titles.size()));
+    TblImportPreview->setRowCount(int(rows.size()));
+    TblImportPreview->setHorizontalHeaderLabels(headers);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            // A field of several lines shows its lines side by side.
+            const QString shown = rows[r][c].split(QLatin1Char('\n')).join(QStringLiteral(" / "));
+            TblImportPreview->setItem(r, c, new QTableWidgetItem(shown));
+        }
+    }
+    TblImportPreview->resizeColumnsToContents();
+}
+
+void ImportDialog::showOutcome() {
+    fillPreview();
+    const ImportBuild build = buildImport(m_file, m_plan);
+    GrpImportLarge->setVisible(build.questions > MaxRecords);
+    ChkImportAppend->setEnabled(textColumns(m_file).size() > 2);
+    LblImportSummary->setText(planSummary(m_plan, build));
+    const auto problem = planProblem(m_plan, build);
+    LblImportProblem->setText(problem.value_or(QString()));
+    LblImportProblem->setVisible(problem.has_value());
+    BtnImportOk->setEnabled(!problem);
+}
+
+} // namespace quillo

@@ -1,0 +1,65 @@
+// The import dialog: shows a flashcard export's first rows and lets the person edit the plan
+// (subject, topic name, header row, columns, how a large deck is cut) before anything is written.
+#pragma once
+
+#include "editor/import_plan.h"
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+
+namespace quillo {
+
+class ImportDialog : public QDialog {
+    Q_OBJECT
+  public:
+    // `file` must outlive the dialog. `subjects` are offered for choice; a new name may be typed.
+    ImportDialog(const ExportFile& file, const QString& filePath, const ImportPlan& plan,
+                 const QStringList& subjects, QWidget* parent = nullptr);
+
+    const ImportPlan& plan() const { return m_plan; }
+
+    // Rows of the file shown in the preview table.
+    static constexpr int PreviewRows = 8;
+
+    // Controls, named as their objectNames.
+    QComboBox* CbxImportSubject;
+    QLineEdit* EdtImportTopic;
+    QCheckBox* ChkImportHeader;
+    QLabel* LblImportHeaderNote;
+    QCheckBox* ChkImportHtml;
+    QTableWidget* TblImportPreview;
+    QComboBox* CbxImportQuestion;
+    QComboBox* CbxImportAnswer;
+    QCheckBox* ChkImportAppend;
+    QGroupBox* GrpImportLarge;
+    QRadioButton* RbnImportSplit;
+    QRadioButton* RbnImportKeep;
+    QLabel* LblImportSummary;
+    QLabel* LblImportProblem;
+    QPushButton* BtnImportOk;
+    QPushButton* BtnImportCancel;
+
+  private:
+    void buildControls(const QStringList& subjects);
+    void showPlan();
+    void readControls();
+    void fillColumnChoices();
+    void fillPreview();
+    void showOutcome();
+
+    const ExportFile& m_file;
+    ImportPlan m_plan;
+    QString m_baseName;         // the topic name suggested before it was made unique
+    bool m_topicEdited = false; // the person typed a topic name: keep it as it is
+    bool m_filling = false;     // controls are being set by the program
+};
+
+} // namespace quillo

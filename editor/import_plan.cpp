@@ -1,0 +1,338 @@
+// The import plan: defaults from the file, records from the rows, parts of a large deck, writing.
+#include "editor/import_plan.h"
+
+#include "app/text_codec.h"
+#include "editor/topic_store.h"
+
+#include <QFileInfo>
+
+namespace quillo {
+namespace {
+
+QString fieldText(const QStringList& row, int column, bool html) {
+    if (column < 0 || column >= row.size())
+        return {};
+    return html ? htmlToText(row[column]) : row[column];
+}
+
+bool blankRow(const QStringList& row) {
+    for (const QString& field : row) {
+        if (!field.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// "1 row was", "2 rows were".
+QString countOf(int n, const char* singular, const char* plural) {
+    return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? singular : plural));
+}
+
+} // namespace
+
+ExportFile readExportFile(const QString& path) {
+    return readExport(decodeExport(kovima::readFileBytes(path)));
+}
+
+QString defaultSubject(const QString& highlighted) {
+    if (highlighted.isEmpty() || highlighted.compare(CombinedSubject, Qt::CaseInsensitive) == 0)
+        return ImportSubject;
+    return highlighted;
+}
+
+QString topicBaseName(const QString& filePath) {
+    return QFileInfo(filePath).completeBaseName().normalized(QString::NormalizationForm_C);
+}
+
+QString freeTopicName(const QString& base, const QString& subject, int parts) {
+    auto free = [&](const QString& name) {
+        if (topicExists(subject, name))
+            return false;
+        for (const QString& part : partNames(name, parts)) {
+            if (topicExists(subject, part))
+                return false;
+        }
+        return true;
+    };
+    QString name = base;
+    for (int n = 2; !free(name); ++n)
+        name = base + QStringLiteral(" %1").arg(n);
+    return name;
+}
+
+ImportPlan defaultPlan(const ExportFile& file, const QString& filePath,
+                       const QString& highlightedSubject) {
+    ImportPlan plan;
+    plan.subject = defaultSubject(highlightedSubject);
+    plan.html = file.html;
+    plan.headerRow = firstRowIsHeader(file, plan.html);
+    const QList<int> columns = textColumns(file);
+    plan.questionColumn = columns.value(0, 0);
+    plan.answerColumn = columns.value(1, 1);
+    const int parts = int(buildImport(file, plan).topics.size());
+    plan.topic = freeTopicName(topicBaseName(filePath), plan.subject, parts);
+    return plan;
+}
+
+int columnCount(const ExportFile& file) {
+    qsizetype count = file.columnNames.size();
+    for (const QStringList& row : file.rows)
+        count = std::max(count, row.size());
+    for (const int meta : file.metaColumns)
+        count = std::max<qsizetype>(count, meta + 1);
+    return int(count);
+}
+
+QList<int> textColumns(const ExportFile& file) {
+    QList<int> columns;
+    for (int c = 0; c < columnCount(file); ++c) {
+        if (!file.metaColumns.contains(c))
+            columns << c;
+    }
+    return columns;
+}
+
+QStringList columnTitles(const ExportFile& file, const ImportPlan& plan) {
+    QStringList titles;
+    for (int c = 0; c < columnCount(file); ++c) {
+        QString title;
+        if (plan.headerRow && !file.rows.isEmpty())
+            title = fieldText(file.rows.constFirst(), c, plan.html).trimmed();
+        if (title.isEmpty())
+            title = file.columnNames.value(c).trimmed();
+        if (title.isEmpty() && file.metaColumns.contains(c))
+            title = file.metaNames.value(file.metaColumns.indexOf(c));
+        if (title.isEmpty())
+            title = QStringLiteral("Column %1").arg(c + 1);
+        titles << title;
+    }
+    return titles;
+}
+
+QList<QStringList> previewRows(const ExportFile& file, const ImportPlan& plan, int count) {
+    QList<QStringList> preview;
+    for (qsizetype r = plan.headerRow ? 1 : 0; r < file.rows.size() && preview.size() < count;
+         ++r) {
+        QStringList row;
+        for (int c = 0; c < file.rows[r].size(); ++c)
+            row << fieldText(file.rows[r], c, plan.html);
+        preview << row;
+    }
+    return preview;
+}
+
+QStringList partNames(const QString& topic, int parts) {
+    if (parts <= 1)
+        return {topic};
+    QStringList names;
+    for (int i = 1; i <= parts; ++i)
+        names << QStringLiteral("%1 %2").arg(topic).arg(i);
+    return names;
+}
+
+ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan) {
+    ImportBuild build;
+    QList<int> others;
+    if (plan.appendOtherColumns) {
+        for (const int c : textColumns(file)) {
+            if (c != plan.questionColumn && c != plan.answerColumn)
+                others << c;
+        }
+    }
+    std::vector<Record> records;
+    for (qsizetype r = plan.headerRow ? 1 : 0; r < file.rows.size(); ++r) {
+        const QStringList& row = file.rows[r];
+        if (blankRow(row))
+            continue;
+        Record record;
+        record.question = fieldText(row, plan.questionColumn, plan.html);
+        record.answer = fieldText(row, plan.answerColumn, plan.html);
+        if (std::max(plan.questionColumn, plan.answerColumn) >= row.size() ||
+            (record.question.trimmed().isEmpty() && record.answer.trimmed().isEmpty())) {
+            ++build.skippedRows;
+            continue;
+        }
+        for (const int c : others) {
+            const QString extra = fieldText(row, c, plan.html).trimmed();
+            if (!extra.isEmpty())
+                record.answer += QLatin1Char('\n') + extra;
+        }
+        normalise(record);
+        records.push_back(std::move(record));
+    }
+    build.questions = int(records.size());
+    if (records.empty())
+        return build;
+
+    int parts = 1;
+    if (build.questions > MaxRecords) {
+        if (plan.splitLargeDeck) {
+            parts = (build.questions + MaxRecords - 1) / MaxRecords;
+        } else {
+            build.leftOut = build.questions - MaxRecords;
+            records.resize(MaxRecords);
+        }
+    }
+    const QStringList names = partNames(plan.topic, parts);
+    std::size_t next = 0;
+    for (int i = 0; i < parts; ++i) {
+        // Nearly equal parts: the first (count % parts) hold one more.
+        const std::size_t size = records.size() / std::size_t(parts) +
+                                 (std::size_t(i) < records.size() % std::size_t(parts) ? 1 : 0);
+        PlannedTopic part{names[i], {}};
+        part.topic.records.assign(
+            std::make_move_iterator(records.begin() + qsizetype(next)),
+            std::make_move_iterator(records.begin() + qsizetype(next + size)));
+        renumber(part.topic);
+        next += size;
+        build.topics.push_back(std::move(part));
+    }
+    return build;
+}
+
+std::optional<QString> planProblem(const ImportPlan& plan, const ImportBuild& build) {
+    if (const auto p = nameProblem(plan.subject))
+        return QStringLiteral("Subject: %1").arg(*p);
+    if (const auto p = nameProblem(plan.topic))
+        return QStringLiteral("Topic: %1").arg(*p);
+    if (plan.questionColumn == plan.answerColumn)
+        return QStringLiteral("Please choose different columns for the question and the answer.");
+    if (build.topics.empty())
+        return QStringLiteral("No question and answer pairs were found in these columns.");
+    if (const auto subject = findSubject(plan.subject)) {
+        for (const PlannedTopic& part : build.topics) {
+            if (topicExists(*subject, part.name))
+                return QStringLiteral("A topic called \"%1\" exists already in \"%2\".")
+                    .arg(part.name, *subject);
+        }
+    }
+    return std::nullopt;
+}
+
+QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
+    if (build.topics.empty())
+        return {};
+    const auto existing = findSubject(plan.subject);
+    const QString subject = existing ? QStringLiteral("the subject \"%1\"").arg(*existing)
+                                     : QStringLiteral("the new subject \"%1\"").arg(plan.subject);
+    QStringList sentences;
+    if (build.topics.size() > 1) {
+        QStringList parts;
+        for (const PlannedTopic& part : build.topics)
+            parts << QStringLiteral("%1 (%2)").arg(part.name).arg(part.topic.records.size());
+        sentences << QStringLiteral("%1 questions go into %2 topics of %3: %4.")
+                         .arg(build.questions)
+                         .arg(build.topics.size())
+                         .arg(subject, parts.join(QStringLiteral(", ")));
+    } else if (build.leftOut > 0) {
+        sentences << QStringLiteral("The first %1 of %2 questions go into the topic \"%3\" of %4; "
+                                    "%5 left out.")
+                         .arg(MaxRecords)
+                         .arg(build.questions)
+                         .arg(build.topics.front().name, subject,
+                              countOf(build.leftOut, "row is", "rows are"));
+    } else {
+        sentences << QStringLiteral("%1 go into the topic \"%2\" of %3.")
+                         .arg(countOf(build.questions, "question", "questions"),
+                              build.topics.front().name, subject);
+    }
+    if (build.skippedRows > 0)
+        sentences << QStringLiteral("%1 without a question or an answer %2 skipped.")
+                         .arg(countOf(build.skippedRows, "row", "rows"),
+                              build.skippedRows == 1 ? QStringLiteral("is")
+                                                     : QStringLiteral("are"));
+    std::size_t problems = 0;
+    for (const PlannedTopic& part : build.topics)
+        problems += findProblems(part.topic, SaveEncoding).size();
+    if (problems > 0)
+        sentences << QStringLiteral("%1 cannot be saved as written; the topic opens unsaved so "
+                                    "that you can mend them.")
+                         .arg(countOf(int(problems), "place", "places"));
+    return sentences.join(QLatin1Char(' '));
+}
+
+ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
+    const auto existing = findSubject(plan.subject);
+    ImportResult result;
+    result.subject = existing.value_or(plan.subject);
+    bool anyWritable = false;
+    for (const PlannedTopic& part : build.topics) {
+        WrittenTopic t{part.name,
+                       topicPath(result.subject, part.name),
+                       int(part.topic.records.size()),
+                       false,
+                       {},
+                       part.topic,
+                       {}};
+        if (const auto p = nameProblem(plan.subject)) {
+            t.message = *p;
+        } else if (const auto p = nameProblem(part.name)) {
+            t.message = *p;
+        } else if (existing && topicExists(*existing, part.name)) {
+            t.message = QStringLiteral("A topic called \"%1\" exists already.").arg(part.name);
+        } else {
+            t.problems = findProblems(part.topic, SaveEncoding);
+            if (!t.problems.empty())
+                t.message = refusalText(t.problems, ListedInRefusal);
+            else
+                anyWritable = true;
+        }
+        result.topics.push_back(std::move(t));
+    }
+    // A subject is made only for topics that can be written: no empty subject is left behind.
+    if (!anyWritable)
+        return result;
+    if (!existing) {
+        if (const auto refused = createSubject(plan.subject)) {
+            for (WrittenTopic& t : result.topics) {
+                if (t.message.isEmpty())
+                    t.message = *refused;
+            }
+            return result;
+        }
+    }
+    for (WrittenTopic& t : result.topics) {
+        if (!t.message.isEmpty())
+            continue;
+        const SaveResult saved = saveTopic(result.subject, t.name, t.topic);
+        t.saved = saved.saved;
+        if (!saved.saved) {
+            t.message = saved.message;
+            t.problems = saved.problems;
+        }
+        t.path = topicPath(result.subject, t.name);
+    }
+    return result;
+}
+
+QString reportLine(const WrittenTopic& topic) {
+    if (topic.saved)
+        return QStringLiteral("%1: %2 questions").arg(topic.path).arg(topic.questions);
+    return QStringLiteral("%1 was not written: %2").arg(topic.path, topic.message);
+}
+
+QStringList importNotes(const ExportFile& file, const ImportPlan& plan, const ImportBuild& build) {
+    QStringList notes;
+    if (plan.headerRow) {
+        const QStringList titles = columnTitles(file, plan);
+        QStringList names;
+        for (const int c : textColumns(file)) {
+            if (c < file.rows.constFirst().size())
+                names << titles[c];
+        }
+        notes << QStringLiteral("The first row was read as column names: %1.")
+                     .arg(names.join(QStringLiteral(", ")));
+    }
+    if (build.skippedRows > 0)
+        notes << QStringLiteral("%1 without a question or an answer %2 skipped.")
+                     .arg(countOf(build.skippedRows, "row", "rows"),
+                          build.skippedRows == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    if (build.leftOut > 0)
+        notes << QStringLiteral("%1 after the first %2 %3 left out.")
+                     .arg(countOf(build.leftOut, "row", "rows"))
+                     .arg(MaxRecords)
+                     .arg(build.leftOut == 1 ? QStringLiteral("was") : QStringLiteral("were"));
+    return notes;
+}
+
+} // namespace quillo
