@@ -1,10 +1,24 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
-// there.
+// there. With "--import FILE" it imports a flashcard export without a window.
 #include "editor/editor_window.h"
+#include "editor/import_command.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (quillo::isCommandLine(arguments)) {
+        // No display is needed or opened for the command.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Quillo"));
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        return quillo::runImportCommand(QCoreApplication::arguments(), out, err);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     quillo::QuilloWindow window;

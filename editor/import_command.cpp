@@ -1,0 +1,97 @@
+// The command-line import: the same plan, defaults and writing as the import dialog.
+#include "editor/import_command.h"
+
+#include "app/io_error.h"
+#include "editor/import_plan.h"
+
+#include <QCommandLineParser>
+
+namespace quillo {
+
+bool isCommandLine(const QStringList& arguments) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1String("--")))
+            return true;
+    }
+    return false;
+}
+
+int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Imports a flashcard export (CSV or TSV) as topics of Kovima's working "
+                       "folder, the current directory."));
+    const QCommandLineOption import(QStringLiteral("import"),
+                                    QStringLiteral("The export file to import."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption subject(
+        QStringLiteral("subject"),
+        QStringLiteral("The subject to import into (made when missing); default \"%1\".")
+            .arg(ImportSubject),
+        QStringLiteral("NAME"));
+    const QCommandLineOption topic(
+        QStringLiteral("topic"),
+        QStringLiteral("The topic's name; default the file's name. A deck of more than %1 rows "
+                       "becomes \"NAME 1\", \"NAME 2\" ...")
+            .arg(MaxRecords),
+        QStringLiteral("NAME"));
+    parser.addOptions({import, subject, topic});
+    const QCommandLineOption help = parser.addHelpOption();
+    const QString usage =
+        QStringLiteral("Usage: quillo --import FILE [--subject NAME] [--topic NAME]");
+    if (!parser.parse(arguments)) {
+        err << "quillo: " << parser.errorText() << "\n" << usage << "\n";
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        out << parser.helpText();
+        return 0;
+    }
+    if (!parser.isSet(import) || !parser.positionalArguments().isEmpty()) {
+        err << usage << "\n";
+        return 2;
+    }
+
+    const QString path = parser.value(import);
+    try {
+        const ExportFile file = readExportFile(path);
+        ImportPlan plan = defaultPlan(file, path, {});
+        if (parser.isSet(subject) || parser.isSet(topic)) {
+            if (parser.isSet(subject))
+                plan.subject = parser.value(subject);
+            const int parts = int(buildImport(file, plan).topics.size());
+            plan.topic = parser.isSet(topic) ? parser.value(topic)
+                                             : freeTopicName(plan.topic, plan.subject, parts);
+        }
+        const ImportBuild build = buildImport(file, plan);
+        if (file.rows.isEmpty()) {
+            err << "quillo: No question and answer pairs were found in \"" << path << "\".\n";
+            return 1;
+        }
+        if (const auto problem = planProblem(plan, build)) {
+            err << "quillo: " << *problem << " Nothing was written.\n";
+            return 1;
+        }
+        for (const QString& note : importNotes(file, plan, build))
+            err << "quillo: " << note << "\n";
+        const ImportResult result = writeImport(plan, build);
+        int written = 0;
+        for (const WrittenTopic& t : result.topics) {
+            if (t.saved) {
+                out << reportLine(t) << "\n";
+                ++written;
+            } else {
+                err << "quillo: " << reportLine(t) << "\n";
+            }
+        }
+        if (written == 0)
+            err << "quillo: Nothing was written.\n";
+        return written == int(result.topics.size()) ? 0 : 1;
+    } catch (const kovima::IoError& e) {
+        err << "quillo: " << e.path() << ": " << e.message().section(QStringLiteral("\n\n"), 0, 0)
+            << "\n";
+        return 1;
+    }
+}
+
+} // namespace quillo
