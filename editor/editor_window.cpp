@@ -194,7 +194,8 @@ void QuilloWindow::buildControls() {
     right->addLayout(texts, 3);
 
     LstProblems = named(new QListWidget(this), "LstProblems");
-    LstProblems->setMaximumHeight(110);
+    LstProblems->setMaximumHeight(4 * LstProblems->fontMetrics().lineSpacing() +
+                                  2 * LstProblems->frameWidth() + 4);
     LstProblems->hide();
     right->addWidget(LstProblems);
 
@@ -574,10 +575,9 @@ void QuilloWindow::importFile(const QString& path) {
         if (toMend && !findSubject(result.subject)) {
             // The mended topic is saved into this subject.
             if (const auto refused = createSubject(result.subject))
-                return tell(report.join(QLatin1Char('\n')) + QStringLiteral("\n") + *refused);
+                return tell(report.join(QLatin1Char('\n')) + QLatin1Char('\n') + *refused);
         }
-        if (findSubject(result.subject))
-            fillSubjects(result.subject);
+        // Open the topic first, so that the lists keep it chosen.
         if (toMend) {
             // Keep the pairs open so that the person can mend what the file cannot hold.
             showTopic(result.subject, toMend->name, toMend->topic, true);
@@ -586,8 +586,9 @@ void QuilloWindow::importFile(const QString& path) {
                           .arg(toMend->name);
         } else if (toOpen) {
             openTopic(result.subject, toOpen->name);
-            fillTopics(toOpen->name);
         }
+        if (findSubject(result.subject))
+            fillSubjects(result.subject);
         tell(report.join(QLatin1Char('\n')));
     });
 }

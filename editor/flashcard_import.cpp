@@ -493,14 +493,14 @@ bool firstRowIsHeader(const ExportFile& file, bool html) {
 
     // Compare with a sample of the rest, enough to see what a column is like.
     const qsizetype last = std::min<qsizetype>(file.rows.size(), 201);
-    bool allColumnWords = true;
+    bool namesAreColumnWords = true;
     bool unlikeTheRest = false;
     for (const qsizetype c : columns) {
         const QString name = field(0, c);
         if (name.isEmpty())
             continue;
+        namesAreColumnWords = namesAreColumnWords && holdsColumnWord(name);
         int others = 0;
-        int othersWithWords = 0;
         QHash<int, int> kinds;
         for (qsizetype r = 1; r < last; ++r) {
             const QString value = field(r, c);
@@ -509,21 +509,39 @@ bool firstRowIsHeader(const ExportFile& file, bool html) {
             if (value.compare(name, Qt::CaseInsensitive) == 0)
                 return false; // the "name" is an ordinary value of this column
             ++others;
-            if (holdsColumnWord(value))
-                ++othersWithWords;
             ++kinds[kindOf(value)];
         }
-        if (others == 0)
-            continue;
-        if (!holdsColumnWord(name) || othersWithWords * 10 > others)
-            allColumnWords = false;
         const int kind = kindOf(name);
         for (auto it = kinds.cbegin(); it != kinds.cend(); ++it) {
             if (it.key() != kind && it.value() * 10 >= others * 8)
                 unlikeTheRest = true;
         }
     }
-    return allColumnWords || unlikeTheRest;
+    if (unlikeTheRest)
+        return true;
+    if (!namesAreColumnWords)
+        return false;
+    // Column words are names only when the rows below are not made of such words too (a deck of
+    // language names, say).
+    int rows = 0;
+    int rowsOfWords = 0;
+    for (qsizetype r = 1; r < last; ++r) {
+        bool any = false;
+        bool all = true;
+        for (const qsizetype c : columns) {
+            const QString value = field(r, c);
+            if (value.isEmpty())
+                continue;
+            any = true;
+            all = all && holdsColumnWord(value);
+        }
+        if (!any)
+            continue;
+        ++rows;
+        if (all)
+            ++rowsOfWords;
+    }
+    return rowsOfWords * 10 <= rows;
 }
 
 } // namespace quillo

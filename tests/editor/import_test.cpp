@@ -197,6 +197,7 @@ TEST(FlashcardImport, AHeaderRowIsFoundWhereItIsPlain) {
         {"Word,German explanation\ncasa,Haus\nporta,T\xC3\xBCr\nfinestra,Fenster\n", true},
         {"Front\tBack\tExample\nla casa\tthe house\tLa casa \xC3\xA8 grande.\n", true},
         {"Question,Answer\n2+2,4\n3+3,6\n", true},
+        {"Word\tMeaning\tGender\nWort eins\tword one\tn\nWort zwei\tword two\tm\n", true},
         // Unlike the rest of its column: Latin letters above Korean, a word above numbers.
         {"Vokabel,Zahl\neins,1\nzwei,2\ndrei,3\n", true},
         {"Hangeul,Sinn\n\xEC\x82\xAC\xEA\xB3\xBC,Apfel\n\xEB\xAC\xBC,Wasser\n", true},

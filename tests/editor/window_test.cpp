@@ -541,7 +541,7 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
 }
 
 TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
-    folder.mkdir(QStringLiteral("subjects/Tech"));
+    folder.writeLines(QStringLiteral("subjects/Tech/Basics.txt"), WorkingFolder::topicLines(2));
     folder.writeBytes(QStringLiteral("terms.csv"),
                       "Wi\xE2\x80\x91"
                       "Fi,wireless network\nrouter,\"box \xE2\x88\x92 cable\"\n"
@@ -573,6 +573,8 @@ TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
                   "\"terms\" is open, not saved: mend the places listed under the questions and "
                   "save it."));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms  (not saved)"));
+    // The open topic is not on disk yet: no other topic looks chosen.
+    EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem(), nullptr);
     auto* verdict = find<QLabel>("LblVerdict");
     EXPECT_EQ(verdict->text(), QStringLiteral("2 problems keep this topic from being saved; "
                                               "choose one in the list to go to it."));
@@ -609,7 +611,9 @@ TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
 
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms"));
-    EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")), QStringList{QStringLiteral("terms")});
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstTopics")),
+              (QStringList{QStringLiteral("Basics"), QStringLiteral("terms")}));
+    EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(), QStringLiteral("terms"));
     // The decomposed accent was composed on import and written as the Windows-1252 letter.
     EXPECT_EQ(kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Tech/terms.txt")),
               (QStringList{"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network", "[Q2",
