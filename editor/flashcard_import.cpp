@@ -402,7 +402,12 @@ QString htmlToText(const QString& html) {
     while (i < n) {
         const QChar c = html[i];
         if (c == u'<') {
-            const qsizetype end = html.indexOf(u'>', i + 1);
+            // A tag ends before the next '<'; stopping there keeps a text full of '<' linear.
+            qsizetype end = i + 1;
+            while (end < n && html[end] != u'>' && html[end] != u'<')
+                ++end;
+            if (end == n || html[end] == u'<')
+                end = -1;
             const QStringView inside = QStringView(html).mid(i + 1, end < 0 ? 0 : end - i - 1);
             const bool closing = inside.startsWith(u'/');
             qsizetype k = closing ? 1 : 0;
@@ -428,10 +433,10 @@ QString htmlToText(const QString& html) {
                 out.blockBreak();
             i = end + 1;
         } else if (c == u'&') {
-            const qsizetype semi = html.indexOf(u';', i + 1);
-            const auto decoded = semi > i + 1 && semi - i <= 10
-                                     ? entity(QStringView(html).mid(i + 1, semi - i - 1))
-                                     : std::nullopt;
+            // References are short: look for the ';' only that far.
+            const qsizetype semi = QStringView(html).mid(i + 1, 10).indexOf(u';');
+            const auto decoded =
+                semi > 0 ? entity(QStringView(html).mid(i + 1, semi)) : std::nullopt;
             if (!decoded) {
                 out.text(QString(c));
                 ++i;
@@ -439,7 +444,7 @@ QString htmlToText(const QString& html) {
             }
             // A non-breaking space is a blank the writer meant to keep.
             out.text(*decoded == 0xA0 ? QStringLiteral(" ") : QString::fromUcs4(&*decoded, 1));
-            i = semi + 1;
+            i += semi + 2;
         } else if (c.isSpace()) {
             out.blank();
             ++i;

@@ -36,8 +36,8 @@ ImportDialog::ImportDialog(const ExportFile& file, const QString& filePath, cons
     setObjectName(QStringLiteral("DlgImportPlan"));
     setWindowTitle(QStringLiteral("Import %1").arg(QFileInfo(filePath).fileName()));
     buildControls(subjects);
-    m_topicEdited = m_plan.topic != freeTopicName(m_baseName, m_plan.subject,
-                                                  int(buildImport(m_file, m_plan).topics.size()));
+    m_topicEdited =
+        m_plan.topic != freeTopicName(m_baseName, m_plan.subject, int(build().topics.size()));
     showPlan();
 }
 
@@ -169,8 +169,7 @@ void ImportDialog::readControls() {
     m_plan.splitLargeDeck = RbnImportSplit->isChecked();
     if (!m_topicEdited) {
         // The suggestion follows the subject and the number of parts until the person types one.
-        const int parts = int(buildImport(m_file, m_plan).topics.size());
-        m_plan.topic = freeTopicName(m_baseName, m_plan.subject, parts);
+        m_plan.topic = freeTopicName(m_baseName, m_plan.subject, int(build().topics.size()));
         m_filling = true;
         EdtImportTopic->setText(m_plan.topic);
         m_filling = false;
@@ -222,9 +221,22 @@ void ImportDialog::fillPreview() {
     TblImportPreview->resizeColumnsToContents();
 }
 
+const ImportBuild& ImportDialog::build() {
+    ImportPlan rows = m_plan;
+    rows.subject.clear();
+    rows.topic.clear();
+    if (m_builtFor != rows) {
+        m_build = buildImport(m_file, m_plan);
+        m_builtFor = rows;
+    } else {
+        renameParts(m_build, m_plan.topic);
+    }
+    return m_build;
+}
+
 void ImportDialog::showOutcome() {
     fillPreview();
-    const ImportBuild build = buildImport(m_file, m_plan);
+    const ImportBuild& build = this->build();
     GrpImportLarge->setVisible(build.questions > MaxRecords);
     ChkImportAppend->setEnabled(textColumns(m_file).size() > 2);
     LblImportSummary->setText(planSummary(m_plan, build));

@@ -54,12 +54,16 @@ class ImportDialog : public QDialog {
     void fillColumnChoices();
     void fillPreview();
     void showOutcome();
+    // The topics the plan gives; read again only when a choice about the rows changed.
+    const ImportBuild& build();
 
     const ExportFile& m_file;
     ImportPlan m_plan;
-    QString m_baseName;         // the topic name suggested before it was made unique
-    bool m_topicEdited = false; // the person typed a topic name: keep it as it is
-    bool m_filling = false;     // controls are being set by the program
+    ImportBuild m_build;
+    std::optional<ImportPlan> m_builtFor; // the plan m_build was read with (names aside)
+    QString m_baseName;                   // the topic name suggested before it was made unique
+    bool m_topicEdited = false;           // the person typed a topic name: keep it as it is
+    bool m_filling = false;               // controls are being set by the program
 };
 
 } // namespace quillo

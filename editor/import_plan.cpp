@@ -185,9 +185,16 @@ ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan) {
             std::make_move_iterator(records.begin() + qsizetype(next + size)));
         renumber(part.topic);
         next += size;
+        build.unsavable += int(findProblems(part.topic, SaveEncoding).size());
         build.topics.push_back(std::move(part));
     }
     return build;
+}
+
+void renameParts(ImportBuild& build, const QString& topic) {
+    const QStringList names = partNames(topic, int(build.topics.size()));
+    for (std::size_t i = 0; i < build.topics.size(); ++i)
+        build.topics[i].name = names[qsizetype(i)];
 }
 
 std::optional<QString> planProblem(const ImportPlan& plan, const ImportBuild& build) {
@@ -241,13 +248,10 @@ QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
                          .arg(countOf(build.skippedRows, "row", "rows"),
                               build.skippedRows == 1 ? QStringLiteral("is")
                                                      : QStringLiteral("are"));
-    std::size_t problems = 0;
-    for (const PlannedTopic& part : build.topics)
-        problems += findProblems(part.topic, SaveEncoding).size();
-    if (problems > 0)
+    if (build.unsavable > 0)
         sentences << QStringLiteral("%1 cannot be saved as written; the topic opens unsaved so "
                                     "that you can mend them.")
-                         .arg(countOf(int(problems), "place", "places"));
+                         .arg(countOf(build.unsavable, "place", "places"));
     return sentences.join(QLatin1Char(' '));
 }
 

@@ -28,6 +28,8 @@ struct ImportPlan {
     int answerColumn = 1;
     bool appendOtherColumns = false; // the other text columns go under the answer, a line each
     bool splitLargeDeck = true;      // more than MaxRecords rows: several topics, else the first
+
+    bool operator==(const ImportPlan&) const = default;
 };
 
 // The highlighted subject, unless it is the combined topics' subject (Combine writes there) or
@@ -66,10 +68,14 @@ struct ImportBuild {
     int questions = 0;   // rows that became questions, before any were left out
     int skippedRows = 0; // rows without the question or the answer
     int leftOut = 0;     // rows after the first MaxRecords when the deck is not split
+    int unsavable = 0;   // places in the topics that cannot be saved as written
 };
 
 // The names of the parts of a split topic: "Name 1", "Name 2" ...; the name itself for one part.
 QStringList partNames(const QString& topic, int parts);
+
+// The same topics under another name (parts renamed "Name 1", "Name 2" ...).
+void renameParts(ImportBuild& build, const QString& topic);
 
 // Reads the rows into records (composed, see normalise) and cuts them into topics: one topic of
 // them all, or, above MaxRecords, parts of nearly equal size, none above MaxRecords (so no part is

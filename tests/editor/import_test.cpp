@@ -172,6 +172,11 @@ TEST(FlashcardImport, HtmlFieldsBecomeTextWithTheirLineBreaks) {
         SCOPED_TRACE(html);
         EXPECT_EQ(htmlToText(QString::fromUtf8(html)), QString::fromUtf8(text));
     }
+    // A field of a million '<' or '&' is text, read in one pass (not one pass per character).
+    for (const char c : {'<', '&'}) {
+        const QString field(1'000'000, QLatin1Char(c));
+        EXPECT_EQ(htmlToText(field), field);
+    }
 }
 
 TEST(FlashcardImport, HtmlIsFoundInFieldsUnlessTheFileSaysOtherwise) {
