@@ -3,6 +3,7 @@
 
 #include "app/io_error.h"
 #include "app/text_codec.h"
+#include "editor/controls.h"
 #include "editor/flashcard_import.h"
 #include "editor/font_line.h"
 #include "editor/import_dialog.h"
@@ -34,14 +35,6 @@ namespace quillo {
 namespace {
 
 const QString Title = QStringLiteral("Quillo");
-const QColor GoodColour(0x00, 0x70, 0x00);
-const QColor BadColour(0xB0, 0x00, 0x00);
-
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return named(new QPushButton(caption, parent), name);
 }

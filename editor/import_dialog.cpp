@@ -1,6 +1,7 @@
 // The import dialog's controls and handlers; the plan itself is import_plan's.
 #include "editor/import_dialog.h"
 
+#include "editor/controls.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>
@@ -19,16 +20,6 @@
 #include <QVBoxLayout>
 
 namespace quillo {
-namespace {
-
-const QColor ProblemColour(0xB0, 0x00, 0x00);
-
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-} // namespace
 
 ImportDialog::ImportDialog(const ExportFile& file, const QString& filePath, const ImportPlan& plan,
                            const QStringList& subjects, QWidget* parent)
@@ -112,7 +103,7 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     LblImportProblem = named(new QLabel(this), "LblImportProblem");
     LblImportProblem->setWordWrap(true);
     QPalette p = LblImportProblem->palette();
-    p.setColor(QPalette::WindowText, ProblemColour);
+    p.setColor(QPalette::WindowText, BadColour);
     LblImportProblem->setPalette(p);
     layout->addWidget(LblImportProblem);
 
