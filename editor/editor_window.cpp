@@ -800,10 +800,8 @@ void QuilloWindow::showStatus() {
     QPalette p = LblVerdict->palette();
     p.setColor(QPalette::WindowText, status.good ? GoodColour : BadColour);
     LblVerdict->setPalette(p);
-    if (status.problems == m_problems)
-        return;
     m_problems = status.problems;
-    LstProblems->clear();
+    QStringList texts;
     const int listed = std::min(int(m_problems.size()), ListedProblems);
     for (int i = 0; i < listed; ++i) {
         const Problem& problem = m_problems[std::size_t(i)];
@@ -819,11 +817,18 @@ void QuilloWindow::showStatus() {
                            .arg(question.size() > 40 ? question.left(39) + QChar(0x2026) : question,
                                 text.mid(prefix.size()));
         }
-        LstProblems->addItem(text);
+        texts << text;
     }
     if (listed < int(m_problems.size()))
-        LstProblems->addItem(
-            QStringLiteral("... and %1 more.").arg(int(m_problems.size()) - listed));
+        texts << QStringLiteral("... and %1 more.").arg(int(m_problems.size()) - listed);
+    // Refill only when something changed, so that a long list keeps its place while typing.
+    bool same = LstProblems->count() == texts.size();
+    for (int i = 0; same && i < texts.size(); ++i)
+        same = LstProblems->item(i)->text() == texts[i];
+    if (!same) {
+        LstProblems->clear();
+        LstProblems->addItems(texts);
+    }
     LstProblems->setVisible(!m_problems.empty());
 }
 
