@@ -219,8 +219,9 @@ void TForm7::buildControls() {
     setBackground(OptionPanel, buttonFace());
     LblSubject = label(OptionPanel, QStringLiteral("LblSubject"), QStringLiteral("SUBJECT"),
                        {24, 10}, listFont);
+    // Just under the list, where the whole caption stays inside the short panel.
     LblTopic =
-        label(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 57}, listFont);
+        label(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 51}, listFont);
     CbxSubject = named(new ComboBox(this), QStringLiteral("CbxSubject"));
     CbxSubject->setGeometry(491, 460, 211, 24);
     CbxSubject->addItem(QStringLiteral("English"));

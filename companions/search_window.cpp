@@ -45,10 +45,8 @@ TForm14::TForm14(TForm1& f) : form1(f) {
 
     LblMatchesFound = new Label(this);
     LblMatchesFound->setObjectName(QStringLiteral("LblMatchesFound"));
-    LblMatchesFound->setAutoSize(false);
+    // Sized to its text: each state's left edge keeps the text about centred in the window.
     LblMatchesFound->setFont(pixelFont(QStringLiteral("Tahoma"), 13));
-    LblMatchesFound->setAlignment(Qt::AlignCenter);
-    LblMatchesFound->setGeometry(45, LabelTop, 142, 16);
     placeLabel(LblMatchesFound, search::promptLabel());
 
     BtnSearchPrevious =

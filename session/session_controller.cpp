@@ -22,7 +22,8 @@ struct ClockPlace {
 };
 const ClockPlace LearningClock{{476, 199, 239, 30}, {480, 202, 232, 25}, "Au&tomatic   Advance"};
 const ClockPlace PracticeClock{{613, 157, 89, 28}, {617, 160, 81, 23}, "Au&to"};
-const ClockPlace TestClock{{491, 157, 209, 28}, {495, 160, 202, 23}, "Au&tomatic   Advance"};
+// In Test the armed caption ("Automatic  Advance  =  30 sec") needs the lists' full width.
+const ClockPlace TestClock{{487, 157, 219, 28}, {491, 160, 211, 23}, "Au&tomatic   Advance"};
 
 constexpr int MarkingButtonsLeft = 476;
 constexpr int NextHeightAlone = 111; // Next takes the place of Next and Back

@@ -25,7 +25,7 @@ struct LabelRow {
 };
 
 const std::array<LabelRow, 10> Labels = {{
-    {"Label1", "KEYBOARD SHORTCUTS", {151, 12, 232, 23}, 19, true, Navy},
+    {"Label1", "KEYBOARD SHORTCUTS", {150, 12, 234, 23}, 19, true, Navy}, // centred, a pixel wider
     {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39, 273, 18}, 15, true, Blue},
     {"Label3", "Ctrl-Home:", {16, 72, 0, 0}, 16, true, Qt::black},
     {"Label4", "Ctrl-End:", {16, 96, 0, 0}, 16, true, Qt::black},

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"Test",
                  false,
                  " Eliminator",
-                 {491, 157, 209, 28},
-                 {495, 160, 202, 23},
+                 {487, 157, 219, 28},
+                 {491, 160, 211, 23},
                  "Au&tomatic   Advance"}),
     [](const auto& info) { return std::string(info.param.mode); });
 

@@ -162,7 +162,7 @@ TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
     };
     const QColor red(0xFF, 0, 0);
     const Expected labels[] = {
-        {"Label1", "KEYBOARD SHORTCUTS", {151, 12}, QColor(0, 0, 0x80), true},
+        {"Label1", "KEYBOARD SHORTCUTS", {150, 12}, QColor(0, 0, 0x80), true},
         {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39}, QColor(0, 0, 0xFF), true},
         {"Label3", "Ctrl-Home:", {16, 72}, Qt::black, true},
         {"Label4", "Ctrl-End:", {16, 96}, Qt::black, true},
@@ -185,7 +185,7 @@ TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
             EXPECT_EQ(l->font().bold(), e.bold) << e.name;
             EXPECT_TRUE(l->isVisible()) << e.name;
         }
-        EXPECT_EQ(w->findChild<QLabel*>("Label1")->size(), QSize(232, 23));
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->size(), QSize(234, 23));
         auto* ok = w->findChild<QPushButton*>("BtnOk");
         EXPECT_EQ(ok->text(), "&Ok");
         EXPECT_EQ(ok->geometry(), QRect(210, 133, 113, 33));
