@@ -22,8 +22,8 @@ TForm12::TForm12(TForm1& f) : form1(f) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(left, 81, 113, 33);
+        // The captions keep the desktop's button text colour: white on its face would vanish.
         b->setFont(pixelFont(QStringLiteral("Tahoma"), 16));
-        setTextColour(b, Qt::white);
         return b;
     };
     Button2 = makeButton("Button2", QStringLiteral("&Cancel"), 45);

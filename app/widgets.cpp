@@ -45,35 +45,50 @@ QFont pixelFont(const QString& family, int pixelSize, bool bold, bool italic) {
     return f;
 }
 
+// Only the role that paints the named background is set: a window's colour reaches its
+// children through the palette, and push buttons, tick boxes and edit fields must keep the
+// desktop's colours to stay readable on any colour the learner picks.
 void setBackground(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    p.setColor(QPalette::Base, c);
-    p.setColor(QPalette::Button, c);
+    if (auto* box = qobject_cast<QAbstractScrollArea*>(w)) {
+        p.setColor(QPalette::Base, c);
+        w->setPalette(p);
+        box->viewport()->setAutoFillBackground(true);
+        return;
+    }
+    if (qobject_cast<QComboBox*>(w)) {
+        // A drop-down list's face and its open list.
+        p.setColor(QPalette::Button, c);
+        p.setColor(QPalette::Base, c);
+        w->setPalette(p);
+        return;
+    }
+    // A window, panel or label fills with Window, a check box with Button; on the check box
+    // itself that paints only the area around its square.
+    p.setColor(w->backgroundRole(), c);
     w->setPalette(p);
     w->setAutoFillBackground(true);
-    if (auto* edit = qobject_cast<QTextEdit*>(w))
-        edit->viewport()->setAutoFillBackground(true);
 }
 
 QColor background(const QWidget* w) {
-    if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QComboBox*>(w))
+    if (qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w))
         return w->palette().color(QPalette::Base);
-    return w->palette().color(QPalette::Window);
+    return w->palette().color(w->backgroundRole());
 }
 
+// A text box's text is Text; every other caption is WindowText. Text on a check box would
+// also paint its tick, and ButtonText would recolour push buttons against the desktop's face.
 void setTextColour(QWidget* w, const QColor& c) {
+    const auto role =
+        qobject_cast<const QAbstractScrollArea*>(w) ? QPalette::Text : QPalette::WindowText;
     QPalette p = w->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::WindowText, c);
-        p.setColor(group, QPalette::Text, c);
-        p.setColor(group, QPalette::ButtonText, c);
-    }
+    for (auto group : {QPalette::Active, QPalette::Inactive})
+        p.setColor(group, role, c);
     w->setPalette(p);
 }
 
 QColor textColour(const QWidget* w) {
-    return w->palette().color(QPalette::Active, qobject_cast<const QTextEdit*>(w)
+    return w->palette().color(QPalette::Active, qobject_cast<const QAbstractScrollArea*>(w)
                                                     ? QPalette::Text
                                                     : QPalette::WindowText);
 }

@@ -24,7 +24,9 @@ void installFontSubstitutions();
 // A font asked for by family and character height in pixels.
 QFont pixelFont(const QString& family, int pixelSize, bool bold = false, bool italic = false);
 
-// Background and text colour of any control, kept in its palette (and read back from it).
+// Background and text colour of any control, kept in its palette (and read back from it): the
+// role a window, panel, label or check box fills itself with, a text or list box's Base, a
+// drop-down list's face; the text colour of a caption or of a text box's text.
 void setBackground(QWidget* w, const QColor& c);
 QColor background(const QWidget* w);
 void setTextColour(QWidget* w, const QColor& c);
