@@ -223,6 +223,8 @@ void TForm1::buildControls() {
     PnlNumber->setText(QStringLiteral("__  of  __"));
     PnlNumber->setFont(pixelFont(tahoma, 16));
     setTextColour(PnlNumber, Grey);
+    // A panel of its own colour: its grey and black figures stay readable on any window colour.
+    setBackground(PnlNumber, buttonFace());
 
     BtnAbout = button(this, "BtnAbout", QStringLiteral("&About"), {602, 377, 113, 33}, 15, false,
                       QStringLiteral("About"));

@@ -31,8 +31,9 @@ void setPointSize(QWidget* w, int points) {
 
 void applyMainContrast(TForm1& f) {
     const QColor text = colours::isDark(background(&f)) ? colours::White : colours::Black;
+    // "Swop Q & A" stands on the window's colour as the values do, and needs the same rule.
     for (QWidget* w : std::initializer_list<QWidget*>{f.LblCorrect, f.LblIncorrect, f.LblAttempted,
-                                                      f.LblPercentage})
+                                                      f.LblPercentage, f.ChkSwopQA})
         setTextColour(w, text);
     for (int i = 1; i <= 11; ++i)
         f.Shape[static_cast<size_t>(i)]->setLineColour(text);
