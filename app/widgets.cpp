@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QFont>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -106,7 +107,7 @@ Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, Q
 
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                         QRect geometry, const QFont& font) {
-    auto* b = new QPushButton(caption, parent);
+    auto* b = new Button(caption, parent);
     b->setObjectName(name);
     b->setGeometry(geometry);
     b->setFont(font);
@@ -138,6 +139,39 @@ void centreOnScreen(QWidget* w) {
     w->move(area.center() - QPoint(w->width() / 2, w->height() / 2));
 }
 
+// ---- ClickTracker
+
+void ClickTracker::press(const QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        m_pressed = true;
+}
+
+void ClickTracker::doubleClick(const QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton)
+        m_pressed = false;
+}
+
+bool ClickTracker::release(const QMouseEvent* e, const QWidget* control) {
+    if (e->button() != Qt::LeftButton)
+        return false;
+    const bool click = m_pressed && control->rect().contains(e->position().toPoint());
+    m_pressed = false;
+    return click;
+}
+
+// ---- Button
+
+Button::Button(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {}
+
+void Button::keyPressEvent(QKeyEvent* e) {
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && (e->modifiers() | Qt::KeypadModifier) == Qt::KeypadModifier) {
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
+}
+
 // ---- Label
 
 Label::Label(QWidget* parent) : QLabel(parent) {
@@ -160,8 +194,18 @@ void Label::anchorRight(int rightEdge) {
     setCaption(text());
 }
 
+void Label::mousePressEvent(QMouseEvent* e) {
+    m_click.press(e);
+    QLabel::mousePressEvent(e);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLabel::mouseDoubleClickEvent(e);
+    m_click.doubleClick(e);
+}
+
 void Label::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (m_click.release(e, this))
         emit clicked();
     QLabel::mouseReleaseEvent(e);
 }
@@ -205,8 +249,18 @@ void Panel::setBevel(Bevel bevel, int width) {
     }
 }
 
+void Panel::mousePressEvent(QMouseEvent* e) {
+    m_click.press(e);
+    QLabel::mousePressEvent(e);
+}
+
+void Panel::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLabel::mouseDoubleClickEvent(e);
+    m_click.doubleClick(e);
+}
+
 void Panel::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (m_click.release(e, this))
         emit clicked();
     QLabel::mouseReleaseEvent(e);
 }
@@ -256,8 +310,18 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(targetRect(), m_image);
 }
 
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    m_click.press(e);
+    QWidget::mousePressEvent(e);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
+    QWidget::mouseDoubleClickEvent(e);
+    m_click.doubleClick(e);
+}
+
 void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()))
+    if (m_click.release(e, this))
         emit clicked();
     QWidget::mouseReleaseEvent(e);
 }
@@ -328,9 +392,20 @@ void Memo::applyAlignment() {
     cursor.mergeBlockFormat(format);
 }
 
+void Memo::mousePressEvent(QMouseEvent* e) {
+    m_click.press(e);
+    QTextEdit::mousePressEvent(e);
+}
+
+void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
+    QTextEdit::mouseDoubleClickEvent(e);
+    m_click.doubleClick(e);
+}
+
 void Memo::mouseReleaseEvent(QMouseEvent* e) {
     QTextEdit::mouseReleaseEvent(e);
-    if (e->button() == Qt::LeftButton)
+    // The events arrive in the text area's coordinates.
+    if (m_click.release(e, viewport()))
         emit clicked();
 }
 

@@ -38,9 +38,35 @@ void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, 
 // Centres a top-level window on its screen.
 void centreOnScreen(QWidget* w);
 
+// One click, as the learner means it: a left press and a release inside the control. The
+// second press of a double-click starts none, so a double-click is one click, not two, and a
+// press released outside the control is none at all.
+class ClickTracker {
+public:
+    void press(const QMouseEvent* e);
+    // After the base class's handler, which may take the double-click for a press.
+    void doubleClick(const QMouseEvent* e);
+    // True when this release completes a click on `control`.
+    bool release(const QMouseEvent* e, const QWidget* control);
+
+private:
+    bool m_pressed = false;
+};
+
+// A push button that Enter presses while it has the focus, in every window. (Qt presses a
+// focused button on Enter only in dialogs and only when it may become the dialog's default;
+// windows that want no default turn auto-default off and still get this.)
+class Button : public QPushButton {
+    Q_OBJECT
+public:
+    explicit Button(const QString& caption, QWidget* parent = nullptr);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
 class Label;
-// The two controls every window places by the dozen. A button keeps Qt's auto-default; the
-// windows where Enter must not press the focused button turn it off.
+// The two controls every window places by the dozen.
 Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
                  const QFont& font, const QColor& colour = Qt::black);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
@@ -60,11 +86,14 @@ signals:
     void hovered(bool inside);
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
 private:
+    ClickTracker m_click;
     bool m_autoSize = true;
     int m_rightEdge = -1;
 };
@@ -81,8 +110,13 @@ signals:
     void mouseMoved();
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    ClickTracker m_click;
 };
 
 // A picture drawn stretched to fill the box, or whole, proportional and centred
@@ -105,10 +139,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
+    ClickTracker m_click;
     QImage m_image;
     bool m_stretched = false;
 };
@@ -130,11 +167,14 @@ signals:
     void mouseMoved();
 
 protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void applyAlignment();
+    ClickTracker m_click;
     QStringList m_lines;
     bool m_centred = false;
 };

@@ -3,6 +3,7 @@
 
 #include "app/io_error.h"
 #include "app/text_codec.h"
+#include "app/widgets.h"
 #include "editor/controls.h"
 #include "editor/flashcard_import.h"
 #include "editor/font_line.h"
@@ -36,7 +37,7 @@ namespace {
 
 const QString Title = QStringLiteral("Quillo");
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    return named(new QPushButton(caption, parent), name);
+    return named(new kovima::Button(caption, parent), name);
 }
 
 QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& items) {

@@ -52,8 +52,7 @@ TEST_P(ArrangementTest, ModeArrangesTheWindow) {
     EXPECT_EQ(button("BtnClock")->geometry(), c.clockButton);
     EXPECT_EQ(button("BtnClock")->text(), c.clockCaption);
     EXPECT_TRUE(button("BtnClock")->isEnabled());
-    form().PnlQuestionMouseMove();
-    EXPECT_EQ(panel("PnlQuestion")->toolTip(), "Click for quotation");
+    EXPECT_EQ(tooltipOver("PnlQuestion"), "Click for quotation");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -98,15 +98,11 @@ TEST_F(LearningTest, BoxClicksMoveForwardAndBack) {
 TEST_F(LearningTest, TooltipsSayWhatAClickDoes) {
     startOnTopic(2);
     pressStartStop();
-    form().MemoQuestionMouseMove();
-    form().MemoAnswerMouseMove();
-    EXPECT_EQ(memo("MemoQuestion")->toolTip(), "Click = Next");
-    EXPECT_EQ(memo("MemoAnswer")->toolTip(), "");
+    EXPECT_EQ(tooltipOver("MemoQuestion"), "Click = Next");
+    EXPECT_EQ(tooltipOver("MemoAnswer"), "");
     click(button("BtnNext"));
-    form().MemoQuestionMouseMove();
-    form().MemoAnswerMouseMove();
-    EXPECT_EQ(memo("MemoQuestion")->toolTip(), "");
-    EXPECT_EQ(memo("MemoAnswer")->toolTip(), "Click = Back");
+    EXPECT_EQ(tooltipOver("MemoQuestion"), "");
+    EXPECT_EQ(tooltipOver("MemoAnswer"), "Click = Back");
 }
 
 TEST_F(LearningTest, StopReturnsToTheIdleWindow) {
@@ -262,8 +258,7 @@ TEST_P(OnceOnlyTest, ShowsEachQuestionOnceThenEnds) {
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
     EXPECT_EQ(button("BtnNext")->text(), "&End");
     EXPECT_EQ(button("BtnStartStop")->text(), "&Reset");
-    form().MemoQuestionMouseMove();
-    EXPECT_EQ(memo("MemoQuestion")->toolTip(), "Click = End");
+    EXPECT_EQ(tooltipOver("MemoQuestion"), "Click = End");
 
     GetParam().end(*this);
     EXPECT_EQ(button("BtnNext")->text(), "&Next");

@@ -45,8 +45,7 @@ TEST_F(MarkingTest, PracticeStartHidesTheAnswerBehindThePanel) {
         EXPECT_TRUE(find<QWidget>(name)->isEnabled()) << name;
     }
     EXPECT_TRUE(button("BtnSearch")->isHidden());
-    form().MemoQuestionMouseMove();
-    EXPECT_EQ(memo("MemoQuestion")->toolTip(), "Click = Correct");
+    EXPECT_EQ(tooltipOver("MemoQuestion"), "Click = Correct");
 
     reveal();
     EXPECT_FALSE(memo("MemoAnswer")->isHidden());
@@ -55,8 +54,7 @@ TEST_F(MarkingTest, PracticeStartHidesTheAnswerBehindThePanel) {
               QStringList{QStringLiteral("Answer %1").arg(questionOnShow())});
     EXPECT_TRUE(button("BmbCorrect")->isEnabled());
     EXPECT_TRUE(button("BmbIncorrect")->isEnabled());
-    form().MemoQuestionMouseMove();
-    EXPECT_EQ(memo("MemoQuestion")->toolTip(), "");
+    EXPECT_EQ(tooltipOver("MemoQuestion"), "");
 }
 
 TEST_F(MarkingTest, RegularTestEndsWithTheResult) {
@@ -79,8 +77,7 @@ TEST_F(MarkingTest, RegularTestEndsWithTheResult) {
     EXPECT_EQ(figures(), (QStringList{"2", "1", "3", "67 %"}));
     EXPECT_EQ(gauge()->value(), 67);
     EXPECT_EQ(gauge()->barColour(), MoneyGreen);
-    form().PnlQuestionMouseMove();
-    EXPECT_EQ(panel("PnlQuestion")->toolTip(), "");
+    EXPECT_EQ(tooltipOver("PnlQuestion"), "");
 
     // Reset: back to idle, the figures at 0 and greyed but still in view.
     pressStartStop();

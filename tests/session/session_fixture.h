@@ -46,8 +46,15 @@ class SessionTest : public ProgramTest {
     QWidget* focused() { return form().focusWidget(); }
 
     // A click where a person clicks a text box: on its text area.
-    void clickBox(const char* name) { click(memo(name)->viewport()); }
-    void reveal() { click(panel("PnlAnswer")); }
+    void clickBox(const char* name) { clickAt(memo(name)->viewport()); }
+    void reveal() { clickAt(panel("PnlAnswer")); }
+    // The tooltip a person sees with the pointer over the control.
+    QString tooltipOver(const char* name) {
+        QWidget* w = find<QWidget>(name);
+        auto* m = qobject_cast<Memo*>(w);
+        hoverAt(m ? m->viewport() : w);
+        return w->toolTip();
+    }
     void markCorrect() { click(button("BmbCorrect")); }
     void markIncorrect() { click(button("BmbIncorrect")); }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <QFileInfo>
 #include <QTimer>
+#include <QWindow>
 
 namespace kovima::test {
 
@@ -182,12 +183,68 @@ void click(QWidget* w) {
     QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
 }
 
+namespace {
+
+// The top-level window under w and the position in it.
+std::pair<QWindow*, QPoint> inWindow(QWidget* w, QPoint pos) {
+    if (pos.isNull())
+        pos = w->rect().center();
+    QWidget* top = w->window();
+    return {top->windowHandle(), w->mapTo(top, pos)};
+}
+
+} // namespace
+
+void clickAt(QWidget* w, QPoint pos, Qt::MouseButton button) {
+    ASSERT_NE(w, nullptr);
+    const auto [window, at] = inWindow(w, pos);
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    QTest::mouseClick(window, button, Qt::NoModifier, at);
+}
+
+void doubleClickAt(QWidget* w, QPoint pos) {
+    ASSERT_NE(w, nullptr);
+    const auto [window, at] = inWindow(w, pos);
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void pressAt(QWidget* w, QPoint pos) {
+    ASSERT_NE(w, nullptr);
+    const auto [window, at] = inWindow(w, pos);
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void releaseAt(QWidget* w, QPoint pos) {
+    ASSERT_NE(w, nullptr);
+    const auto [window, at] = inWindow(w, pos);
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+}
+
+void hoverAt(QWidget* w, QPoint pos) {
+    ASSERT_NE(w, nullptr);
+    const auto [window, at] = inWindow(w, pos);
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    // From the window's corner, so the move is seen even when the pointer was already there.
+    QTest::mouseMove(window, QPoint(1, 1));
+    QTest::mouseMove(window, at);
+}
+
 void choose(QComboBox* box, const QString& text) {
     ASSERT_NE(box, nullptr);
     const int i = box->findText(text);
     ASSERT_GE(i, 0) << text.toStdString();
     box->setCurrentIndex(i);
     emit box->activated(i);
+}
+
+void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {
+    ASSERT_NE(w, nullptr);
+    QWindow* window = w->window()->windowHandle();
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    QTest::keyClick(window, k, m);
 }
 
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {

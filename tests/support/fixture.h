@@ -80,6 +80,16 @@ struct SeamLog {
 // Clicks a button (by mouse, at its centre).
 void click(QWidget* w);
 
+// Pointer input given to the window, as a person gives it: the window's own dispatch finds the
+// widget under the pointer, keeps the pressed one for the release, and turns two quick clicks
+// into a double-click. Positions are in w's coordinates; the default is w's centre.
+void clickAt(QWidget* w, QPoint pos = {}, Qt::MouseButton button = Qt::LeftButton);
+void doubleClickAt(QWidget* w, QPoint pos = {});
+void pressAt(QWidget* w, QPoint pos = {});
+void releaseAt(QWidget* w, QPoint pos = {});
+// Moves the pointer onto that place from the window's corner (no button held).
+void hoverAt(QWidget* w, QPoint pos = {});
+
 // Base for tests that run the whole program in a temporary working folder.
 class ProgramTest : public ::testing::Test {
 protected:
@@ -126,6 +136,9 @@ private:
     std::unique_ptr<Program> m_program;
     QString m_lastModal;
 };
+
+// A key pressed with w's window in front: the window hands it to the control with the focus.
+void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
 // Chooses entry `text` of a drop-down list as the user would (runs its activated handler).
 void choose(QComboBox* box, const QString& text);
