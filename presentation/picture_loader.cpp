@@ -12,6 +12,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,9 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     int warnings = 0;
+    bool dataEnded = false;    // the file ended early, or its data broke off at a marker
+    bool outputStarted = false;
+    long stopRow = -1;         // output rows from here on hold no data from the file
 };
 
 [[noreturn]] void errorExit(j_common_ptr cinfo) {
@@ -43,14 +47,34 @@ struct ErrorManager {
     std::longjmp(err->jump, 1);
 }
 
+bool isRestartMarker(int marker) {
+    return marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+}
+
+// A truncated or damaged file shows what it holds, as picture viewers do: libjpeg carries on
+// with empty data (grey) once the data ends. A file that ends before the first row of blocks
+// holds nothing to show and counts as broken.
 void emitMessage(j_common_ptr cinfo, int level) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
     if (level >= 0)
         return; // trace messages
-    // Data that ends early would otherwise be padded with grey to the claimed size, which lets a
-    // few bytes claiming a huge picture cost a full decode; such a file counts as broken.
+    auto* d = reinterpret_cast<j_decompress_ptr>(cinfo);
     const int code = cinfo->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || ++err->warnings > MaxJpegWarnings)
+    // At a restart marker the decoder finds its way back into the data; at any other the
+    // data has ended.
+    const bool ended =
+        code == JWRN_JPEG_EOF || (code == JWRN_HIT_MARKER && !isRestartMarker(d->unread_marker));
+    if (ended && !err->dataEnded) {
+        err->dataEnded = true;
+        if (d->input_scan_number <= 1 && d->input_iMCU_row == 0)
+            std::longjmp(err->jump, 1);
+        // Rows are decoded as they are read out; the rest of a picture that claims a huge size
+        // is not worth decoding from nothing.
+        if (err->outputStarted)
+            err->stopRow = (long(d->input_iMCU_row) + 1) * d->max_v_samp_factor *
+                           d->min_DCT_scaled_size;
+    }
+    if (++err->warnings > MaxJpegWarnings)
         std::longjmp(err->jump, 1);
 }
 
@@ -217,8 +241,21 @@ Picture decodeJpeg(const QByteArray& bytes, QSize target) {
     if (cmyk)
         d->cmykRow.resize(std::size_t(out.width()) * 4);
     const bool inverted = cinfo->saw_Adobe_marker;
+    d->err.outputStarted = true;
     while (cinfo->output_scanline < cinfo->output_height) {
         const int y = int(cinfo->output_scanline);
+        if (d->err.stopRow >= 0 && y >= d->err.stopRow) {
+            // What libjpeg would decode from no data: mid grey.
+            for (int rest = y; rest < out.height(); ++rest) {
+                uchar* line = d->image.scanLine(rest);
+                if (grey)
+                    std::memset(line, 0x80, std::size_t(out.width()));
+                else
+                    std::fill_n(reinterpret_cast<QRgb*>(line), out.width(), qRgb(128, 128, 128));
+            }
+            d->result.image = std::move(d->image);
+            return std::move(d->result);
+        }
         JSAMPROW row = cmyk ? d->cmykRow.data() : d->image.scanLine(y);
         jpeg_read_scanlines(cinfo, &row, 1);
         if (cmyk)

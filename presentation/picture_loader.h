@@ -18,7 +18,7 @@ enum class PictureFailure {
     None,
     Unsupported, // neither a JPEG nor a BMP
     TooLarge,    // the decoded picture (or the file) would exceed the limits
-    Corrupt      // the decoder gave up: broken or truncated data
+    Corrupt      // the decoder gave up: broken data, or a file that ends before any of it
 };
 
 struct Picture {
@@ -37,7 +37,8 @@ QSize deviceBox(QSize box, qreal devicePixelRatio);
 QSize jpegScaledSize(QSize source, QSize target);
 
 // Decodes JPEG bytes (baseline or progressive; YCbCr, RGB, greyscale, CMYK or YCCK) straight to
-// jpegScaledSize(). A clean failure, never an exit, for anything libjpeg refuses.
+// jpegScaledSize(). A truncated or damaged file gives what it holds, the rest grey. A clean
+// failure, never an exit, for anything libjpeg refuses.
 Picture decodeJpeg(const QByteArray& bytes, QSize target);
 
 // Decodes BMP bytes through Qt, with the same size limit; a result larger than needed to cover

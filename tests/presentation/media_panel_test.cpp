@@ -130,7 +130,7 @@ TEST_F(MediaPanelTest, PhotoStretchedByItsFontCodeAndToggledByClicks) {
     EXPECT_EQ(picture->image().size(), QSize(440, 260)) << "decoded for the box";
     EXPECT_EQ(QColor(picture->image().pixel(10, 10)).red() > 200, true);
 
-    click(picture);
+    clickAt(picture);
     EXPECT_TRUE(picture->isProportional());
     rightClick(picture);
     EXPECT_TRUE(picture->isStretched());
@@ -152,7 +152,7 @@ TEST_F(MediaPanelTest, QuestionsSharingAPictureDoNotReloadIt) {
                   {"notes.txt", "aaaaaaaaaa"},
                   {"photo.jpg", "aaaaaaaaaa"}});
     EXPECT_TRUE(picture->isProportional());
-    click(picture);
+    clickAt(picture);
     ASSERT_TRUE(picture->isStretched());
     const qint64 shown = picture->image().cacheKey();
 
@@ -213,15 +213,49 @@ TEST_F(MediaPanelTest, ClickOnTextSwitchesAlignmentAndMovesTheFocus) {
     ASSERT_TRUE(text->isVisible());
     EXPECT_FALSE(text->isCentred());
 
-    click(text->viewport());
+    clickAt(text->viewport());
     EXPECT_TRUE(text->isCentred());
     EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>("BtnNext"));
-    click(text->viewport());
+    clickAt(text->viewport());
     EXPECT_FALSE(text->isCentred());
     EXPECT_EQ(QApplication::focusWidget(), find<QPushButton>("BtnNext"));
 }
 
+// A double-click is one click; a press released off the control is none.
+TEST_F(MediaPanelTest, PictureAndTextToggleOncePerDoubleClickAndNotForAPressReleasedElsewhere) {
+    folder.writeBytes("mediafiles/photo.jpg", jpegBytes({880, 520}, Qt::red));
+    folder.writeLines("mediafiles/notes.txt", {"one", "two"});
+    startSession({{"photo.jpg", "aaaaaaaaaa"}, {"notes.txt", "aaaaaaaaaa"}});
+    // Off both: the question box beside the media panel.
+    QWidget* elsewhere = find<Memo>("MemoQuestion")->viewport();
+
+    ASSERT_TRUE(picture->isProportional());
+    doubleClickAt(picture);
+    EXPECT_TRUE(picture->isStretched());
+    pressAt(picture);
+    releaseAt(elsewhere);
+    EXPECT_TRUE(picture->isStretched());
+
+    next();
+    ASSERT_TRUE(text->isVisible());
+    ASSERT_FALSE(text->isCentred());
+    doubleClickAt(text->viewport());
+    EXPECT_TRUE(text->isCentred());
+    pressAt(text->viewport());
+    releaseAt(elsewhere);
+    EXPECT_TRUE(text->isCentred());
+}
+
 // ---- Captions for missing, unusable and broken media
+
+TEST_F(MediaPanelTest, ACutShortPictureShowsWhatItHolds) {
+    const QByteArray whole = jpegBytes({880, 520}, Qt::red);
+    folder.writeBytes("mediafiles/cut.jpg", whole.left(whole.size() * 7 / 10));
+    startSession({{"cut.jpg"}, {"MEDIA"}});
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_EQ(panel->text(), "");
+    EXPECT_GT(QColor(picture->image().pixel(10, 10)).red(), 200);
+}
 
 TEST_F(MediaPanelTest, CaptionsSizedByTheNameAndNothingElseShown) {
     const QString name19 = QStringLiteral("abcdefghijklmno.jpg");

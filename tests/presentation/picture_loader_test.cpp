@@ -64,6 +64,26 @@ qsizetype frameHeader(const QByteArray& jpeg) {
     return -1;
 }
 
+// Offset of the first byte of entropy-coded data (just past the start-of-scan header).
+qsizetype scanData(const QByteArray& jpeg) {
+    for (qsizetype i = 2; i + 3 < jpeg.size(); ++i) {
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
+            static_cast<unsigned char>(jpeg[i + 1]) == 0xDA)
+            return i + 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 |
+                            static_cast<unsigned char>(jpeg[i + 3]));
+    }
+    return -1;
+}
+
+// Top half red, bottom half blue.
+QImage topAndBottom(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter p(&image);
+    p.fillRect(0, 0, size.width(), size.height() / 2, Qt::red);
+    p.fillRect(0, size.height() / 2, size.width(), size.height() - size.height() / 2, Qt::blue);
+    return image;
+}
+
 QByteArray withClaimedSize(QByteArray jpeg, int width, int height) {
     const qsizetype sof = frameHeader(jpeg);
     EXPECT_GE(sof, 0);
@@ -238,8 +258,9 @@ TEST(BrokenPicture, CleanFailures) {
         PictureFailure expected;
     };
     const Case cases[] = {
-        {"truncated JPEG", jpeg.left(jpeg.size() / 2), Box, PictureFailure::Corrupt},
         {"JPEG header only", jpeg.left(frameHeader(jpeg) + 20), Box, PictureFailure::Corrupt},
+        {"JPEG ending in its first row of blocks", jpeg.left(scanData(jpeg) + 40), Box,
+         PictureFailure::Corrupt},
         {"random bytes", noise, Box, PictureFailure::Unsupported},
         {"random bytes after a JPEG start", jpegNoise, Box, PictureFailure::Corrupt},
         {"empty", QByteArray(), Box, PictureFailure::Unsupported},
@@ -258,6 +279,62 @@ TEST(BrokenPicture, CleanFailures) {
         EXPECT_TRUE(p.image.isNull()) << c.name;
         EXPECT_FALSE(p.ok()) << c.name;
     }
+}
+
+// ---- Truncated and damaged JPEGs: what the file holds, the rest grey
+
+const QColor MidGrey(128, 128, 128);
+
+TEST(DamagedJpeg, ATruncatedFileShowsItsTopAndGreyBelow) {
+    const QByteArray whole = encode(topAndBottom({400, 320}), "jpg");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    // Blue starts halfway; cut at 40 % of the data the file holds none of it.
+    const qsizetype cut = scanData(whole) + (whole.size() - scanData(whole)) * 4 / 10;
+    const Case cases[] = {
+        {"baseline", whole.left(cut)},
+        {"baseline, cut and followed by a second start of picture",
+         whole.left(cut) + QByteArray("\xFF\xD8\xFF\xE0", 4)},
+    };
+    for (const Case& c : cases) {
+        const Picture p = decodeJpeg(c.bytes, Box);
+        ASSERT_TRUE(p.ok()) << c.name;
+        EXPECT_EQ(p.image.size(), QSize(400, 320)) << c.name;
+        expectNear(p.image.pixel(200, 20), Qt::red, c.name);
+        expectNear(p.image.pixel(200, 300), MidGrey, c.name);
+        EXPECT_NE(QColor(p.image.pixel(200, 300)), QColor(Qt::blue)) << c.name;
+    }
+}
+
+TEST(DamagedJpeg, AProgressiveFileCutShortShowsTheWholePictureCoarsely) {
+    const QByteArray whole = encode(topAndBottom({400, 320}), "jpg", true);
+    const Picture p = decodeJpeg(whole.left(whole.size() * 7 / 10), Box);
+    ASSERT_TRUE(p.ok());
+    expectNear(p.image.pixel(200, 20), Qt::red, "top");
+    expectNear(p.image.pixel(200, 300), Qt::blue, "bottom");
+}
+
+TEST(DamagedJpeg, SpoiltBytesInTheMiddleStillGiveAPicture) {
+    QByteArray bytes = encode(topAndBottom({400, 320}), "jpg");
+    const qsizetype middle = scanData(bytes) + (bytes.size() - scanData(bytes)) / 2;
+    for (qsizetype i = middle; i < middle + 64; ++i)
+        bytes[i] = char(0x55);
+    const Picture p = decodeJpeg(bytes, Box);
+    ASSERT_TRUE(p.ok());
+    expectNear(p.image.pixel(200, 20), Qt::red, "top, before the damage");
+}
+
+TEST(DamagedJpeg, AFewRowsClaimingAHugeHeightShowTheirRowsAndGreyBelow) {
+    // 64 x 64 pixels of data in a file that claims 64 x 60000.
+    const QByteArray jpeg = withClaimedSize(encode(topAndBottom({64, 64}), "jpg"), 64, 60000);
+    const Picture p = decodeJpeg(jpeg, Box);
+    ASSERT_TRUE(p.ok());
+    EXPECT_EQ(p.image.size(), QSize(64, 60000));
+    expectNear(p.image.pixel(32, 4), Qt::red, "first rows");
+    expectNear(p.image.pixel(32, 40), Qt::blue, "the data's last rows");
+    EXPECT_EQ(QColor(p.image.pixel(32, 59999)), MidGrey);
 }
 
 TEST(BrokenPicture, ProgressiveJpegClaimingAHugeSizeFailsCleanly) {
