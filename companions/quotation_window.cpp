@@ -98,6 +98,10 @@ void TForm13::setAuthorText(const QString& text) {
 
 void TForm13::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
+    // Restoring the minimised window shows it again (a spontaneous show): it goes on where it
+    // was, typing included. Only an opening starts afresh.
+    if (e->spontaneous())
+        return;
     centreOnScreen(this);
     runGuarded([this] { FormActivate(); });
 }

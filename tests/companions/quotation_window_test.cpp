@@ -140,6 +140,36 @@ TEST_F(QuotationWindowTest, ClosingWhileTypingAndReopeningShowsACompleteQuotatio
     EXPECT_TRUE(form().isVisible());
 }
 
+TEST_F(QuotationWindowTest, RestoringFromMinimisedGoesOnWithTheTyping) {
+    openQuotations([&](TForm13& w) {
+        click(w.BtnAnother);
+        for (int i = 0; i < 5; ++i)
+            w.Timer1Timer();
+        const QString typed = w.LblQuote->text();
+        const int shown = w.QuotesShown;
+        const std::vector<int> order = w.ShownList;
+        const QPoint place = w.pos();
+
+        w.showMinimized();
+        w.showNormal();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.LblQuote->text(), typed);
+        EXPECT_EQ(w.QuotesShown, shown);
+        EXPECT_EQ(w.ShownList, order);
+        EXPECT_TRUE(w.Timer1->isActive());
+        EXPECT_FALSE(w.BtnAnother->isEnabled());
+        EXPECT_EQ(w.pos(), place);
+        EXPECT_FALSE(form().isVisible());
+
+        typeToTheEnd();
+        EXPECT_TRUE(w.LblQuote->text().startsWith(typed));
+        EXPECT_TRUE(isCollectionEntry(w.LblQuote->text(), w.LblAuthor->text()))
+            << w.LblQuote->text().toStdString();
+        EXPECT_TRUE(w.BtnAnother->isEnabled());
+    });
+    EXPECT_TRUE(form().isVisible());
+}
+
 TEST_F(QuotationWindowTest, OnlyTheIdlePanelOpensIt) {
     struct Case {
         const char* caption;
@@ -160,11 +190,8 @@ TEST_F(QuotationWindowTest, OnlyTheIdlePanelOpensIt) {
                 modal->close();
             }
         });
-        // Hidden panels cannot be clicked with the mouse; their click handler is run directly.
-        if (c.hidden)
-            form().PnlQuestionClick();
-        else
-            click(form().PnlQuestion);
+        // Where a hidden panel was, the click reaches whatever lies there.
+        clickAt(form().PnlQuestion);
         QCoreApplication::processEvents();
         EXPECT_EQ(opened, c.opens) << c.caption;
         EXPECT_TRUE(form().isVisible()) << c.caption;
