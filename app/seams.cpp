@@ -5,9 +5,11 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUrl>
 #include <random>
@@ -23,6 +25,65 @@ std::mt19937& generator() {
     return gen;
 }
 unsigned g_fixedSeed = 0;
+
+// Beyond this the desktop's opener has started a program, whose own end is not observed.
+constexpr int OpenerVerdictMs = 5000;
+
+// xdg-open's exit codes, in the words of its manual.
+QString openerReason(int code) {
+    switch (code) {
+    case 1:
+        return QStringLiteral("Error in command line syntax.");
+    case 2:
+        return QStringLiteral("The file does not exist.");
+    case 3:
+        return QStringLiteral("No program is set up to open it (a required tool could not be "
+                              "found).");
+    case 4:
+        return QStringLiteral("The action failed.");
+    default:
+        return QStringLiteral("It ended with code %1.").arg(code);
+    }
+}
+
+// Opens a file or link with the desktop's opener. The opener refuses at once when no program
+// is set up for the file or link, so its exit code is watched for a few seconds and a refusal
+// shown then. Its output goes nowhere: a program it starts shares it, and must not be left
+// writing into a pipe that closes with Kovima. An opener still running when Kovima ends (a
+// plain desktop runs the program in the foreground) is left running.
+LaunchResult openWithDesktop(const QUrl& url) {
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (QDesktopServices::openUrl(url))
+            return {};
+        return {false, QStringLiteral("No application is associated with this file or link:\n%1")
+                           .arg(url.toDisplayString())};
+    }
+    const QString target = url.isLocalFile() ? url.toLocalFile() : url.toString();
+    auto* process = new QProcess; // deleted when the opener ends, see above
+    process->setProgram(opener);
+    process->setArguments({target});
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, clock, target](int code, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         if (status == QProcess::NormalExit && code != 0 &&
+                             clock.elapsed() <= OpenerVerdictMs)
+                             showErrorBox(QStringLiteral("Could not open %1\n\nxdg-open: %2")
+                                              .arg(target, openerReason(code)));
+                     });
+    process->start();
+    if (!process->waitForStarted()) {
+        const QString error = process->errorString();
+        delete process;
+        return {false, error};
+    }
+    return {};
+}
 
 LaunchResult realLaunch(const QString& target, LaunchKind kind) {
     if (kind == LaunchKind::Program) {
@@ -40,10 +101,7 @@ LaunchResult realLaunch(const QString& target, LaunchKind kind) {
                                              : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     if (!url.isValid())
         return {false, QStringLiteral("The address is not valid.")};
-    if (QDesktopServices::openUrl(url))
-        return {};
-    return {false, QStringLiteral("No application is associated with this file or link:\n%1")
-                       .arg(url.toDisplayString())};
+    return openWithDesktop(url);
 }
 
 } // namespace

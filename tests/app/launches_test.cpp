@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -90,6 +91,91 @@ TEST_F(LaunchesTest, ARefusedLaunchShowsTheSystemsMessage) {
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
 }
+
+// ---- The real launcher, with a stand-in for the desktop's opener
+
+// A script named xdg-open first on PATH, answering with `exitCode` as the real one does (3: no
+// program is set up for the file). It notes what it was asked to open.
+class DesktopOpener {
+  public:
+    explicit DesktopOpener(int exitCode) : m_oldPath(qgetenv("PATH")) {
+        QFile script(m_bin.filePath(QStringLiteral("xdg-open")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"$0.log\"\nexit %1\n")
+                         .arg(exitCode)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                              QFileDevice::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ':' + m_oldPath);
+        seams::setLauncher({});
+    }
+    ~DesktopOpener() { qputenv("PATH", m_oldPath); }
+    // What it was asked to open, once it has run.
+    QStringList opened() const {
+        QFile log(m_bin.filePath(QStringLiteral("xdg-open.log")));
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+  private:
+    QTemporaryDir m_bin;
+    QByteArray m_oldPath;
+};
+
+QString absolute(const QString& relative) {
+    return QFileInfo(relative).absoluteFilePath();
+}
+
+TEST_F(LaunchesTest, AnOpenerThatFindsNoProgramForThePageIsReported) {
+    startProgram();
+    DesktopOpener opener(3);
+    click(form().BtnBrowser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.errorBoxes.isEmpty(); }, 5000));
+    EXPECT_EQ(opener.opened(), QStringList{absolute(QStringLiteral("browser/index.htm"))});
+    EXPECT_EQ(log.errorBoxes,
+              QStringList{QStringLiteral("Could not open %1\n\nxdg-open: No program is set up to "
+                                         "open it (a required tool could not be found).")
+                              .arg(absolute(QStringLiteral("browser/index.htm")))});
+    EXPECT_TRUE(form().isVisible());
+    EXPECT_FALSE(program().ended());
+}
+
+TEST_F(LaunchesTest, AnEditorThatIsNoProgramGoesToTheOpenerAndItsRefusalIsReported) {
+    folder.writeBytes(QStringLiteral("quillo.exe"), "MZ, a Windows program");
+    startProgram();
+    DesktopOpener opener(4);
+    click(form().BtnEdit);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.errorBoxes.isEmpty(); }, 5000));
+    EXPECT_EQ(opener.opened(), QStringList{absolute(QStringLiteral("quillo.exe"))});
+    EXPECT_TRUE(log.errorBoxes.first().endsWith(QStringLiteral("xdg-open: The action failed.")))
+        << log.errorBoxes.first().toStdString();
+}
+
+TEST_F(LaunchesTest, AnOpenerThatSucceedsShowsNothing) {
+    startProgram();
+    DesktopOpener opener(0);
+    click(form().BtnBrowser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 5000));
+    QTest::qWait(200); // the opener's end is seen
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+}
+
+TEST_F(LaunchesTest, AnEditorThatCannotStartShowsTheSystemsMessage) {
+    folder.writeBytes(QStringLiteral("quillo.exe"), "#!/no/such/interpreter\n");
+    QFile::setPermissions(folder.path() + QStringLiteral("/quillo.exe"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    startProgram();
+    DesktopOpener opener(0);
+    click(form().BtnEdit);
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_TRUE(log.errorBoxes.first().contains(QStringLiteral("No such file or directory")))
+        << log.errorBoxes.first().toStdString();
+    EXPECT_TRUE(opener.opened().isEmpty());
+}
+
+// ---- Closing
 
 TEST_F(LaunchesTest, ConfirmationOffersOkWithTheFocus) {
     startProgram();
