@@ -3,14 +3,23 @@
 
 #include "app/paths.h"
 
+#include <QCollator>
 #include <QDir>
+#include <QLocale>
 #include <algorithm>
 
 namespace kovima {
 
 void sortNames(QStringList& names) {
-    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int folded = a.compare(b, Qt::CaseInsensitive);
+    // The learner's alphabet puts "Économie" among the E's. A learner with no language set (the
+    // C locale) gets Unicode's default order, the one English uses, rather than character codes.
+    QLocale locale;
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English);
+    QCollator collator(locale);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(names.begin(), names.end(), [&collator](const QString& a, const QString& b) {
+        const int folded = collator.compare(a, b);
         return folded != 0 ? folded < 0 : a < b;
     });
 }

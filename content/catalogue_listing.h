@@ -6,7 +6,8 @@
 
 namespace kovima {
 
-// Names are compared without regard to case; names that differ only in case keep a fixed order.
+// Names in the alphabetical order of the learner's language, without regard to case; names that
+// differ only in case keep a fixed order. Kovima's lists and Quillo's use this one order.
 void sortNames(QStringList& names);
 
 // Subject names from the entries of the subjects folder: names without a dot (so hidden

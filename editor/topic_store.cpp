@@ -4,12 +4,12 @@
 #include "app/io_error.h"
 #include "app/paths.h"
 #include "app/text_codec.h"
+#include "content/catalogue_listing.h"
 #include "content/topic_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <cerrno>
 
 namespace quillo {
@@ -18,13 +18,6 @@ namespace {
 const QString SubjectsFolder = QStringLiteral("subjects");
 const QString MediaFolder = QStringLiteral("mediafiles");
 const QString TopicExtension = QStringLiteral(".txt");
-
-void sortNames(QStringList& names) {
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
-}
 
 QString subjectRelative(const QString& subject) {
     return SubjectsFolder + u'/' + subject;
@@ -83,7 +76,7 @@ QStringList subjects() {
     QStringList names;
     if (const auto dir = kovima::paths::resolve(SubjectsFolder); dir && QFileInfo(*dir).isDir())
         names = QDir(*dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    sortNames(names);
+    kovima::sortNames(names);
     return names;
 }
 
@@ -96,7 +89,7 @@ QStringList topics(const QString& subject) {
                 names << file.chopped(TopicExtension.size());
         }
     }
-    sortNames(names);
+    kovima::sortNames(names);
     return names;
 }
 
@@ -110,7 +103,7 @@ QStringList mediaFiles() {
                 names << file;
         }
     }
-    sortNames(names);
+    kovima::sortNames(names);
     return names;
 }
 

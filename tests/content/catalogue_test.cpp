@@ -1,10 +1,12 @@
 // The subject and topic lists in the running program: listing, choices, Refresh, problem reports.
 #include "app/problem_report.h"
+#include "content/catalogue_listing.h"
 #include "support/fixture.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QTimer>
 #include <unistd.h>
 
@@ -86,12 +88,48 @@ class CatalogueTest : public ProgramTest {
 
 // ---- Listing
 
+// The learner's locale for one test.
+class LocaleForTest {
+  public:
+    explicit LocaleForTest(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleForTest() { QLocale::setDefault(m_saved); }
+
+  private:
+    QLocale m_saved;
+};
+
+TEST(NameOrder, TheLearnersAlphabetWithoutRegardToCase) {
+    struct Case {
+        QLocale locale;
+        QStringList names;
+        QStringList expected;
+    };
+    const QStringList french = {"Zoologie", "économie", "Économie", "Biologie", "algèbre",
+                                "Algebra", "ALGEBRA"};
+    const QStringList inFrench = {"ALGEBRA", "Algebra", "algèbre", "Biologie",
+                                  "Économie", "économie", "Zoologie"};
+    const QStringList nordic = {"Zürich", "Örebro", "Oslo"};
+    const Case cases[] = {
+        {QLocale(QLocale::French, QLocale::France), french, inFrench},
+        // No language set: Unicode's order, not character codes.
+        {QLocale::c(), french, inFrench},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), nordic, {"Örebro", "Oslo", "Zürich"}},
+        {QLocale(QLocale::Swedish, QLocale::Sweden), nordic, {"Oslo", "Zürich", "Örebro"}},
+    };
+    for (const Case& c : cases) {
+        const LocaleForTest locale(c.locale);
+        QStringList names = c.names;
+        sortNames(names);
+        EXPECT_EQ(names, c.expected) << c.locale.name().toStdString();
+    }
+}
+
 TEST_F(CatalogueTest, SubjectsSortedWithoutCaseLeavingOutDottedAndHiddenNames) {
-    for (const char* s : {"beta", "Alpha", "gamma", "Unit 1.5", ".hidden"})
-        topic(QString::fromLatin1(s) + QStringLiteral("/t"), WorkingFolder::topicLines(2));
+    for (const char* s : {"beta", "Économie", "Alpha", "gamma", "Unit 1.5", ".hidden"})
+        topic(QString::fromUtf8(s) + QStringLiteral("/t"), WorkingFolder::topicLines(2));
     folder.writeBytes(QStringLiteral("subjects/readme.txt"), "x");
     startProgram();
-    EXPECT_EQ(items(form().CbxSubject), QStringList({"Alpha", "beta", "gamma"}));
+    EXPECT_EQ(items(form().CbxSubject), QStringList({"Alpha", "beta", "Économie", "gamma"}));
     EXPECT_EQ(form().CbxSubject->currentText(), "Alpha");
 
     choose(form().CbxSubject, QStringLiteral("gamma"));

@@ -1,6 +1,7 @@
 // Subjects and topics on disk: saving atomically, refusing what cannot be written, names and case.
 #include "app/io_error.h"
 #include "app/text_codec.h"
+#include "content/catalogue_listing.h"
 #include "editor/topic_store.h"
 #include "support/fixture.h"
 
@@ -167,6 +168,22 @@ TEST(SubjectsAndTopics, AreFoundWithoutRegardToCase) {
     ASSERT_TRUE(clash);
     EXPECT_EQ(*clash, QStringLiteral("A subject called \"BIOLOGY\" exists already."));
     EXPECT_TRUE(createTopic(QStringLiteral("algebra"), QStringLiteral("A")));
+}
+
+TEST(SubjectsAndTopics, ListedInKovimasOrder) {
+    WorkingFolder folder;
+    for (const char* name : {"Zoologie", "Économie", "biologie"})
+        folder.writeLines(QStringLiteral("subjects/%1/t.txt").arg(QString::fromUtf8(name)),
+                          WorkingFolder::topicLines(2));
+    for (const char* name : {"zèbre", "Étoile", "arbre"})
+        folder.writeLines(QStringLiteral("subjects/Zoologie/%1.txt").arg(QString::fromUtf8(name)),
+                          WorkingFolder::topicLines(2));
+    const QStringList subjectOrder = {"biologie", "Économie", "Zoologie"};
+    EXPECT_EQ(subjects(), subjectOrder);
+    EXPECT_EQ(topics(QStringLiteral("Zoologie")), (QStringList{"arbre", "Étoile", "t", "zèbre"}));
+    QStringList same = subjects();
+    kovima::sortNames(same);
+    EXPECT_EQ(same, subjectOrder);
 }
 
 TEST(SubjectsAndTopics, RenameAndDeleteChangeOnlyWhatWasAskedFor) {
