@@ -88,7 +88,7 @@ TEST_F(PictureLibrary, AFailedCopyShowsTheErrorAndLeavesListAndFolderAlone) {
     EXPECT_FALSE(inLibrary("sunset.bmp"));
 }
 
-enum class Answer { Replace, UseExisting, Cancel, Escape, CloseBox };
+enum class Answer { Replace, UseExisting, Cancel, Escape, CloseBox, EnterOnUseExisting };
 
 struct ExistingCase {
     Answer answer;
@@ -129,6 +129,10 @@ TEST_P(ExistingName, AskWhatToDoAndDoIt) {
             case Answer::CloseBox:
                 asked->close();
                 break;
+            case Answer::EnterOnUseExisting:
+                asked->BtnUseExisting->setFocus(Qt::TabFocusReason);
+                keyToFocused(asked, Qt::Key_Return);
+                break;
             }
         });
         key(c.CbxPictureDefault, Qt::Key_Insert);
@@ -154,7 +158,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, ExistingName,
                                            ExistingCase{Answer::UseExisting, false, true},
                                            ExistingCase{Answer::Cancel, false, false},
                                            ExistingCase{Answer::Escape, false, false},
-                                           ExistingCase{Answer::CloseBox, false, false}));
+                                           ExistingCase{Answer::CloseBox, false, false},
+                                           ExistingCase{Answer::EnterOnUseExisting, false, true}));
 
 TEST_F(PictureLibrary, ReplacingAReadOnlyPictureOverwritesItAndClearsTheMark) {
     writePicture(library("sunset.bmp"), RedColour);
@@ -274,6 +279,25 @@ TEST_F(PictureLibrary, CancellingTheDeletionChangesNothing) {
         EXPECT_EQ(c.CbxPictureDefault->currentText(), "dusk.bmp");
     });
     EXPECT_TRUE(inLibrary("dusk.bmp"));
+}
+
+TEST_F(PictureLibrary, EnterPressesTheFocusedButtonOfTheDeleteQuestion) {
+    writePicture(library("dusk.bmp"), BlueColour);
+    startProgram();
+    for (const char* name : {"BtnCancel", "BtnOk"}) {
+        SCOPED_TRACE(name);
+        inCustomise([&](TForm7& c) {
+            choose(c.CbxPictureDefault, "dusk.bmp");
+            answer([name](QWidget* w) {
+                w->findChild<QPushButton*>(QString::fromLatin1(name))
+                    ->setFocus(Qt::TabFocusReason);
+                keyToFocused(w, Qt::Key_Return);
+            });
+            key(c.CbxPictureDefault, Qt::Key_Delete);
+            EXPECT_EQ(lastModalName(), "TForm11");
+        });
+        EXPECT_EQ(inLibrary("dusk.bmp"), std::string(name) == "BtnCancel");
+    }
 }
 
 TEST_F(PictureLibrary, DeleteOnDefaultJpgInAnyCaseOpensNothing) {

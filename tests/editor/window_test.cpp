@@ -158,6 +158,18 @@ void chooseRow(QListWidget* list, const QString& text) {
 
 } // namespace
 
+TEST_F(EditorTest, EnterPressesTheFocusedButton) {
+    open();
+    thenName(QStringLiteral("Languages"));
+    auto* newSubject = find<QPushButton>("BtnNewSubject");
+    newSubject->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(window->focusWidget(), newSubject);
+    kovima::test::keyToFocused(window.get(), Qt::Key_Return);
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstSubjects")),
+              QStringList{QStringLiteral("Languages")});
+}
+
 TEST_F(EditorTest, WritingAFirstTopicGivesAFileKovimaCanStudy) {
     open();
     thenName(QStringLiteral("Languages"));
