@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix and checks the layout: programs, launcher, desktop entries,
 # icons, AppStream metainfo, and the working folder the launcher prepares.
-# Usage: install_check.sh BUILD_DIR
+# Usage: install_check.sh BUILD_DIR [SOURCE_DIR]
 set -euo pipefail
 build="$1"
+src="${2:-$(cd "$(dirname "$0")/../.." && pwd)}"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -47,6 +48,16 @@ work=$("$prefix/bin/kovima-launch" --prepare)
 cmp -s "$work/default.jpg" "$prefix/share/kovima/default.jpg" || fail "default.jpg was not copied"
 [ -x "$work/quillo.exe" ] || fail "quillo.exe is not an executable in the working folder"
 cmp -s "$work/quillo.exe" "$prefix/bin/quillo" || fail "quillo.exe is not the editor"
+# The demo library, and only the library: no scripts or notes of its making.
+if [ -d "$src/demo-library/subjects" ]; then
+  diff -r "$src/demo-library/subjects" "$work/subjects" >/dev/null || fail "the demo subjects differ"
+  diff -r "$src/demo-library/mediafiles" "$work/mediafiles" >/dev/null ||
+    fail "the demo media files differ"
+  extra=$(cd "$work" && ls -A | grep -vxE 'default.jpg|quillo.exe|subjects|mediafiles' || true)
+  [ -z "$extra" ] || fail "the working folder holds more than the library: $extra"
+  extra=$(ls -A "$prefix/share/kovima/demo" | grep -vxE 'subjects|mediafiles' || true)
+  [ -z "$extra" ] || fail "more than the library is installed: $extra"
+fi
 echo "kept" >"$work/default.jpg"
 "$prefix/bin/kovima-launch" --prepare >/dev/null
 [ "$(cat "$work/default.jpg")" = "kept" ] || fail "a second start replaced the learner's default.jpg"
