@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core fonts-liberation2
-  xvfb xauth x11-apps x11-utils imagemagick desktop-file-utils appstream time e2fsprogs jq
+  xvfb xauth x11-apps x11-utils xdotool imagemagick desktop-file-utils appstream time e2fsprogs jq
 )
 missing=()
 for p in "${packages[@]}"; do

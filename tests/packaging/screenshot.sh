@@ -5,21 +5,14 @@
 set -euo pipefail
 
 if [ "${1:-}" = "--inner" ]; then
-  work="$2"; out="$3"
+  src="$2"; work="$3"; out="$4"
+  source "$src/scripts/xvfb.sh"
+  xvfb_wait_server
   cd "$work/demo"
-  # The X server may still be coming up (or have lost a race for its display number).
-  for _ in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-  xwininfo -root >/dev/null 2>&1 || { echo "the X server did not answer"; exit 75; }
   QT_QPA_PLATFORM=xcb ./kovima >"$work/kovima.log" 2>&1 &
   pid=$!
-  found=""
-  for _ in $(seq 1 300); do
-    if xwininfo -root -tree | grep -q '"Kovima": .* 727x560+'; then found=yes; break; fi
-    if ! kill -0 "$pid" 2>/dev/null; then break; fi
-    sleep 0.1
-  done
-  if [ -z "$found" ]; then
-    echo "no idle Kovima window of 727x560 appeared"; xwininfo -root -tree | grep -v "has no name" || true
+  if ! wait_window Kovima 727x560 >/dev/null; then
+    echo "no idle Kovima window of 727x560 appeared"
     cat "$work/kovima.log"; kill "$pid" 2>/dev/null || true; exit 1
   fi
   sleep 1 # let the first paint of the main window finish
@@ -29,9 +22,9 @@ if [ "${1:-}" = "--inner" ]; then
 fi
 
 src="$1"; build="$2"
-for tool in xvfb-run xauth xwininfo import identify; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
+source "$src/scripts/xvfb.sh"
+missing=$(xvfb_missing_tool)
+[ -z "$missing" ] || { echo "SKIP: $missing is not installed"; exit 77; }
 
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 bash "$src/scripts/make-demo.sh" "$build" "$work/demo" >/dev/null
@@ -44,16 +37,7 @@ fi
 
 shot="$build/kovima-screenshot.png"
 rm -f "$shot"
-# xvfb-run -a can pick a display number another server is just giving up; try a fresh one.
-for attempt in 1 2 3; do
-  status=0
-  xvfb-run -a -e "$work/xvfb.log" -s "-screen 0 1024x768x24" bash "$0" --inner "$work" "$shot" ||
-    status=$?
-  [ "$status" -eq 75 ] || break
-  echo "attempt $attempt: no X server"; cat "$work/xvfb.log" 2>/dev/null || true
-  sleep 1
-done
-[ "$status" -eq 0 ] || exit 1
+xvfb_run bash "$0" --inner "$src" "$work" "$shot"
 
 size=$(identify -format '%wx%h' "$shot")
 colours=$(identify -format '%k' "$shot")

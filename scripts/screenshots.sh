@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# Makes the README's screenshots (docs/*.png) from the demo library: Kovima and Quillo run on a
+# virtual X display and are driven from outside, by real mouse and key input (xdotool), as a
+# person would; each shot is one window as it is on screen.
+# Usage: bash scripts/screenshots.sh [BUILD_DIR]    (BUILD_DIR: default "build", built first)
+#
+# Another shot: write a function shot_NAME below that starts a program (start_kovima sets
+# $main to Kovima's idle main window), brings the window into view and calls
+# `capture WINDOW FILE`, and add NAME to SHOTS. Every program is ended after each shot.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/xvfb.sh"
+
+SHOTS=(main_idle practice customise quillo)
+
+# Places in Kovima's main window (its fixed layout, in pixels of the window).
+SUBJECT_LIST=(596 49)
+MODE_LIST=(535 141)
+START_BUTTON=(532 318)
+CUSTOMISE_BUTTON=(658 351)
+ANSWER_PANEL=(238 487)
+CORRECT_BUTTON=(532 456)
+INCORRECT_BUTTON=(532 519)
+
+# ---- Shots
+
+shot_main_idle() {
+  start_kovima
+  capture "$main" main-window
+}
+
+# Practice on the Geography subject: a few answers marked, the last one shown.
+shot_practice() {
+  local mark
+  start_kovima
+  choose_in_list "$main" "${SUBJECT_LIST[@]}" Down # Geography, after COMBINED TOPICS
+  choose_in_list "$main" "${MODE_LIST[@]}" Down    # Practice
+  click_at "$main" "${START_BUTTON[@]}"
+  for mark in correct correct incorrect correct correct incorrect correct; do
+    click_at "$main" "${ANSWER_PANEL[@]}"
+    if [ "$mark" = correct ]; then
+      click_at "$main" "${CORRECT_BUTTON[@]}"
+    else
+      click_at "$main" "${INCORRECT_BUTTON[@]}"
+    fi
+  done
+  click_at "$main" "${ANSWER_PANEL[@]}"
+  capture "$main" practice
+}
+
+shot_customise() {
+  local customise
+  start_kovima
+  click_at "$main" "${CUSTOMISE_BUTTON[@]}"
+  customise=$(wait_window Kovima 727x560 "$main")
+  capture "$customise" customise
+}
+
+# Quillo on a topic with pictures: a click into the subject list (upper left) gives it the
+# focus, then the keys choose its second subject, Geography.
+shot_quillo() {
+  local quillo
+  start_program ./quillo.exe
+  quillo=$(wait_window "(.* - )?Quillo" "")
+  click_at "$quillo" 60 120
+  press_keys Home Down
+  capture "$quillo" quillo
+}
+
+# ---- Helpers
+
+# Starts PROGRAM in the demo working folder; stop_programs ends it.
+start_program() {
+  (cd "$work/demo" && QT_QPA_PLATFORM=xcb exec "$1" >>"$work/programs.log" 2>&1) &
+  pids+=($!)
+}
+
+stop_programs() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  pids=()
+}
+
+# Starts Kovima and sets $main to its main window once it is idle.
+start_kovima() {
+  start_program ./kovima
+  main=$(wait_window Kovima 727x560)
+  sleep 1.5 # the start-up work once the window is up
+}
+
+# Opens the drop-down list at X, Y of the window and moves through it with the keys.
+choose_in_list() {
+  local window=$1 x=$2 y=$3
+  shift 3
+  click_at "$window" "$x" "$y"
+  press_keys "$@" Return
+}
+
+capture() {
+  pointer_away
+  import -window "$1" "$out/$2.png"
+  echo "docs/$2.png: $(identify -format '%wx%h' "$out/$2.png")"
+}
+
+# ---- On the display
+
+if [ "${1:-}" = "--inner" ]; then
+  work="$2"; out="$3"
+  pids=()
+  trap stop_programs EXIT
+  xvfb_wait_server
+  for shot in "${SHOTS[@]}"; do
+    "shot_$shot"
+    stop_programs
+  done
+  exit 0
+fi
+
+build="${1:-build}"
+case "$build" in /*) ;; *) build="$root/$build" ;; esac
+missing=$(xvfb_missing_tool)
+[ -z "$missing" ] || { echo "$missing is not installed (bash scripts/setup.sh installs it)"; exit 1; }
+cmake --build "$build" --target kovima quillo >/dev/null
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+bash "$root/scripts/make-demo.sh" "$build" "$work/demo" >/dev/null
+mkdir -p "$root/docs"
+xvfb_run bash "$0" --inner "$work" "$root/docs" || { cat "$work/programs.log" 2>/dev/null; exit 1; }
