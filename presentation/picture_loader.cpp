@@ -37,9 +37,9 @@ struct ErrorManager {
     jpeg_error_mgr pub;
     std::jmp_buf jump;
     int warnings = 0;
-    bool dataEnded = false;    // the file ended early, or its data broke off at a marker
+    bool dataEnded = false; // the file ended early, or its data broke off at a marker
     bool outputStarted = false;
-    long stopRow = -1;         // output rows from here on hold no data from the file
+    long stopRow = -1; // output rows from here on hold no data from the file
 };
 
 [[noreturn]] void errorExit(j_common_ptr cinfo) {
@@ -71,8 +71,8 @@ void emitMessage(j_common_ptr cinfo, int level) {
         // Rows are decoded as they are read out; the rest of a picture that claims a huge size
         // is not worth decoding from nothing.
         if (err->outputStarted)
-            err->stopRow = (long(d->input_iMCU_row) + 1) * d->max_v_samp_factor *
-                           d->min_DCT_scaled_size;
+            err->stopRow =
+                (long(d->input_iMCU_row) + 1) * d->max_v_samp_factor * d->min_DCT_scaled_size;
     }
     if (++err->warnings > MaxJpegWarnings)
         std::longjmp(err->jump, 1);

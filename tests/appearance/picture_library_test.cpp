@@ -289,8 +289,7 @@ TEST_F(PictureLibrary, EnterPressesTheFocusedButtonOfTheDeleteQuestion) {
         inCustomise([&](TForm7& c) {
             choose(c.CbxPictureDefault, "dusk.bmp");
             answer([name](QWidget* w) {
-                w->findChild<QPushButton*>(QString::fromLatin1(name))
-                    ->setFocus(Qt::TabFocusReason);
+                w->findChild<QPushButton*>(QString::fromLatin1(name))->setFocus(Qt::TabFocusReason);
                 keyToFocused(w, Qt::Key_Return);
             });
             key(c.CbxPictureDefault, Qt::Key_Delete);

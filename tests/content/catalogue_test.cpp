@@ -104,9 +104,9 @@ TEST(NameOrder, TheLearnersAlphabetWithoutRegardToCase) {
         QStringList names;
         QStringList expected;
     };
-    const QStringList french = {"Zoologie", "économie", "Économie", "Biologie", "algèbre",
-                                "Algebra", "ALGEBRA"};
-    const QStringList inFrench = {"ALGEBRA", "Algebra", "algèbre", "Biologie",
+    const QStringList french = {"Zoologie", "économie", "Économie", "Biologie",
+                                "algèbre",  "Algebra",  "ALGEBRA"};
+    const QStringList inFrench = {"ALGEBRA",  "Algebra",  "algèbre", "Biologie",
                                   "Économie", "économie", "Zoologie"};
     const QStringList nordic = {"Zürich", "Örebro", "Oslo"};
     const Case cases[] = {

@@ -69,8 +69,9 @@ qsizetype scanData(const QByteArray& jpeg) {
     for (qsizetype i = 2; i + 3 < jpeg.size(); ++i) {
         if (static_cast<unsigned char>(jpeg[i]) == 0xFF &&
             static_cast<unsigned char>(jpeg[i + 1]) == 0xDA)
-            return i + 2 + (static_cast<unsigned char>(jpeg[i + 2]) << 8 |
-                            static_cast<unsigned char>(jpeg[i + 3]));
+            return i + 2 +
+                   (static_cast<unsigned char>(jpeg[i + 2]) << 8 |
+                    static_cast<unsigned char>(jpeg[i + 3]));
     }
     return -1;
 }

@@ -4,13 +4,13 @@
 #include "app/text_codec.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QTimer>
+#include <QWindow>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
-#include <QFileInfo>
-#include <QTimer>
-#include <QWindow>
 
 namespace kovima::test {
 
