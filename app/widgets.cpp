@@ -174,7 +174,7 @@ void Button::keyPressEvent(QKeyEvent* e) {
 
 // ---- Label
 
-Label::Label(QWidget* parent) : QLabel(parent) {
+Label::Label(QWidget* parent) : Clickable(parent) {
     setAutoFillBackground(false);
     setTextFormat(Qt::PlainText);
 }
@@ -194,22 +194,6 @@ void Label::anchorRight(int rightEdge) {
     setCaption(text());
 }
 
-void Label::mousePressEvent(QMouseEvent* e) {
-    m_click.press(e);
-    QLabel::mousePressEvent(e);
-}
-
-void Label::mouseDoubleClickEvent(QMouseEvent* e) {
-    QLabel::mouseDoubleClickEvent(e);
-    m_click.doubleClick(e);
-}
-
-void Label::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_click.release(e, this))
-        emit clicked();
-    QLabel::mouseReleaseEvent(e);
-}
-
 void Label::enterEvent(QEnterEvent* e) {
     emit hovered(true);
     QLabel::enterEvent(e);
@@ -222,7 +206,7 @@ void Label::leaveEvent(QEvent* e) {
 
 // ---- Panel
 
-Panel::Panel(QWidget* parent, Bevel bevel, int bevelWidth) : QLabel(parent) {
+Panel::Panel(QWidget* parent, Bevel bevel, int bevelWidth) : Clickable(parent) {
     setAlignment(Qt::AlignCenter);
     setTextFormat(Qt::PlainText);
     setBevel(bevel, bevelWidth);
@@ -249,22 +233,6 @@ void Panel::setBevel(Bevel bevel, int width) {
     }
 }
 
-void Panel::mousePressEvent(QMouseEvent* e) {
-    m_click.press(e);
-    QLabel::mousePressEvent(e);
-}
-
-void Panel::mouseDoubleClickEvent(QMouseEvent* e) {
-    QLabel::mouseDoubleClickEvent(e);
-    m_click.doubleClick(e);
-}
-
-void Panel::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_click.release(e, this))
-        emit clicked();
-    QLabel::mouseReleaseEvent(e);
-}
-
 void Panel::mouseMoveEvent(QMouseEvent* e) {
     emit mouseMoved();
     QLabel::mouseMoveEvent(e);
@@ -272,7 +240,7 @@ void Panel::mouseMoveEvent(QMouseEvent* e) {
 
 // ---- PictureBox
 
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+PictureBox::PictureBox(QWidget* parent) : Clickable(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
 
 void PictureBox::setImage(const QImage& image) {
     m_image = image;
@@ -310,22 +278,6 @@ void PictureBox::paintEvent(QPaintEvent*) {
     painter.drawImage(targetRect(), m_image);
 }
 
-void PictureBox::mousePressEvent(QMouseEvent* e) {
-    m_click.press(e);
-    QWidget::mousePressEvent(e);
-}
-
-void PictureBox::mouseDoubleClickEvent(QMouseEvent* e) {
-    QWidget::mouseDoubleClickEvent(e);
-    m_click.doubleClick(e);
-}
-
-void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (m_click.release(e, this))
-        emit clicked();
-    QWidget::mouseReleaseEvent(e);
-}
-
 void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
     emit rightClicked();
     e->accept();
@@ -333,7 +285,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- Memo
 
-Memo::Memo(QWidget* parent) : QTextEdit(parent) {
+Memo::Memo(QWidget* parent) : Clickable(parent) {
     setReadOnly(true);
     setAcceptRichText(false);
     setUndoRedoEnabled(false);
@@ -390,23 +342,6 @@ void Memo::applyAlignment() {
     QTextBlockFormat format;
     format.setAlignment(a);
     cursor.mergeBlockFormat(format);
-}
-
-void Memo::mousePressEvent(QMouseEvent* e) {
-    m_click.press(e);
-    QTextEdit::mousePressEvent(e);
-}
-
-void Memo::mouseDoubleClickEvent(QMouseEvent* e) {
-    QTextEdit::mouseDoubleClickEvent(e);
-    m_click.doubleClick(e);
-}
-
-void Memo::mouseReleaseEvent(QMouseEvent* e) {
-    QTextEdit::mouseReleaseEvent(e);
-    // The events arrive in the text area's coordinates.
-    if (m_click.release(e, viewport()))
-        emit clicked();
 }
 
 void Memo::mouseMoveEvent(QMouseEvent* e) {

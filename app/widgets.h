@@ -53,6 +53,34 @@ private:
     bool m_pressed = false;
 };
 
+// A control that counts its clicks as ClickTracker does and reports each by clickEvent().
+template <class Base> class Clickable : public Base {
+public:
+    using Base::Base;
+
+protected:
+    virtual void clickEvent() = 0;
+    // Where the mouse events arrive (a text box's text area).
+    virtual const QWidget* clickArea() const { return this; }
+
+    void mousePressEvent(QMouseEvent* e) override {
+        m_click.press(e);
+        Base::mousePressEvent(e);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        Base::mouseDoubleClickEvent(e);
+        m_click.doubleClick(e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        Base::mouseReleaseEvent(e);
+        if (m_click.release(e, clickArea()))
+            clickEvent();
+    }
+
+private:
+    ClickTracker m_click;
+};
+
 // A push button that Enter presses while it has the focus, in every window. (Qt presses a
 // focused button on Enter only in dialogs and only when it may become the dialog's default;
 // windows that want no default turn auto-default off and still get this.)
@@ -74,7 +102,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 // A caption on a transparent background. Without a fixed size it sizes itself to its text;
 // a right-anchored label keeps its right edge where it was put.
-class Label : public QLabel {
+class Label : public Clickable<QLabel> {
     Q_OBJECT
 public:
     explicit Label(QWidget* parent = nullptr);
@@ -86,20 +114,17 @@ signals:
     void hovered(bool inside);
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clickEvent() override { emit clicked(); }
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
 private:
-    ClickTracker m_click;
     bool m_autoSize = true;
     int m_rightEdge = -1;
 };
 
 // A panel with an optional bevel and a centred caption.
-class Panel : public QLabel {
+class Panel : public Clickable<QLabel> {
     Q_OBJECT
 public:
     enum class Bevel { None, Single, RaisedInner, LoweredInner, Raised };
@@ -110,18 +135,13 @@ signals:
     void mouseMoved();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clickEvent() override { emit clicked(); }
     void mouseMoveEvent(QMouseEvent* e) override;
-
-private:
-    ClickTracker m_click;
 };
 
 // A picture drawn stretched to fill the box, or whole, proportional and centred
 // (a picture smaller than the box is not enlarged unless stretched).
-class PictureBox : public QWidget {
+class PictureBox : public Clickable<QWidget> {
     Q_OBJECT
 public:
     explicit PictureBox(QWidget* parent = nullptr);
@@ -139,19 +159,16 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clickEvent() override { emit clicked(); }
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    ClickTracker m_click;
     QImage m_image;
     bool m_stretched = false;
 };
 
 // A read-only multi-line text box in plain-text use; every line left-justified or centred.
-class Memo : public QTextEdit {
+class Memo : public Clickable<QTextEdit> {
     Q_OBJECT
 public:
     explicit Memo(QWidget* parent = nullptr);
@@ -167,14 +184,12 @@ signals:
     void mouseMoved();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
+    void clickEvent() override { emit clicked(); }
+    const QWidget* clickArea() const override { return viewport(); }
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     void applyAlignment();
-    ClickTracker m_click;
     QStringList m_lines;
     bool m_centred = false;
 };

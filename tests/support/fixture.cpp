@@ -185,51 +185,49 @@ void click(QWidget* w) {
 
 namespace {
 
-// The top-level window under w and the position in it.
-std::pair<QWindow*, QPoint> inWindow(QWidget* w, QPoint pos) {
+// Gives pointer input to w's window at pos (in w's coordinates; w's centre when null).
+template <class Give> void inWindowOf(QWidget* w, QPoint pos, Give give) {
+    ASSERT_NE(w, nullptr);
     if (pos.isNull())
         pos = w->rect().center();
     QWidget* top = w->window();
-    return {top->windowHandle(), w->mapTo(top, pos)};
+    QWindow* window = top->windowHandle();
+    ASSERT_NE(window, nullptr) << "the window is not shown";
+    give(window, w->mapTo(top, pos));
 }
 
 } // namespace
 
 void clickAt(QWidget* w, QPoint pos, Qt::MouseButton button) {
-    ASSERT_NE(w, nullptr);
-    const auto [window, at] = inWindow(w, pos);
-    ASSERT_NE(window, nullptr) << "the window is not shown";
-    QTest::mouseClick(window, button, Qt::NoModifier, at);
+    inWindowOf(w, pos, [button](QWindow* window, QPoint at) {
+        QTest::mouseClick(window, button, Qt::NoModifier, at);
+    });
 }
 
 void doubleClickAt(QWidget* w, QPoint pos) {
-    ASSERT_NE(w, nullptr);
-    const auto [window, at] = inWindow(w, pos);
-    ASSERT_NE(window, nullptr) << "the window is not shown";
-    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    inWindowOf(w, pos, [](QWindow* window, QPoint at) {
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
 }
 
 void pressAt(QWidget* w, QPoint pos) {
-    ASSERT_NE(w, nullptr);
-    const auto [window, at] = inWindow(w, pos);
-    ASSERT_NE(window, nullptr) << "the window is not shown";
-    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    inWindowOf(w, pos, [](QWindow* window, QPoint at) {
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
 }
 
 void releaseAt(QWidget* w, QPoint pos) {
-    ASSERT_NE(w, nullptr);
-    const auto [window, at] = inWindow(w, pos);
-    ASSERT_NE(window, nullptr) << "the window is not shown";
-    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    inWindowOf(w, pos, [](QWindow* window, QPoint at) {
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, at);
+    });
 }
 
 void hoverAt(QWidget* w, QPoint pos) {
-    ASSERT_NE(w, nullptr);
-    const auto [window, at] = inWindow(w, pos);
-    ASSERT_NE(window, nullptr) << "the window is not shown";
-    // From the window's corner, so the move is seen even when the pointer was already there.
-    QTest::mouseMove(window, QPoint(1, 1));
-    QTest::mouseMove(window, at);
+    inWindowOf(w, pos, [](QWindow* window, QPoint at) {
+        // From the window's corner, so the move is seen even when the pointer was already there.
+        QTest::mouseMove(window, QPoint(1, 1));
+        QTest::mouseMove(window, at);
+    });
 }
 
 void choose(QComboBox* box, const QString& text) {
