@@ -2,7 +2,8 @@
 # Makes the README's screenshots (docs/*.png) from the demo library: Kovima and Quillo run on a
 # virtual X display and are driven from outside, by real mouse and key input (xdotool), as a
 # person would; each shot is one window as it is on screen.
-# Usage: bash scripts/screenshots.sh [BUILD_DIR]    (BUILD_DIR: default "build", built first)
+# Usage: bash scripts/screenshots.sh [BUILD_DIR]
+#   BUILD_DIR: a configured build folder (default "build"); kovima and quillo are built in it first.
 #
 # Another shot: write a function shot_NAME below that starts a program (start_kovima sets
 # $main to Kovima's idle main window), brings the window into view and calls
