@@ -2,7 +2,9 @@
 // One instance lives in the main window for the whole run; every Part reads and changes it there.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -58,6 +60,20 @@ struct ProblemFlags {
     bool MediaFilesOk = true;
 };
 
+// What the results line of a running Practice or Test needs besides the score. The choices are
+// taken at its start: a Refresh while it runs may change the lists they were read from.
+struct RecordingState {
+    bool pending = false; // a Practice or Test runs and has not been written down yet
+    QString subject;
+    QString topic;
+    QString mode;
+    QString sequence;
+    bool eliminator = false;
+    std::uint16_t questions = 0;
+    QDateTime started;
+    QStringList incorrectLabels; // in the order they were marked
+};
+
 // The running session (mode, sequence and running state are read from the window's controls).
 struct SessionState {
     std::uint16_t Counter = 1;
@@ -70,6 +86,7 @@ struct SessionState {
     std::uint16_t CorrectCount = 0;
     std::uint16_t IncorrectCount = 0;
     std::uint16_t AttemptedCount = 0;
+    RecordingState Recording;
 };
 
 // What the question display and media panel remember, and the in-memory appearance settings.

@@ -20,6 +20,7 @@ namespace {
 std::function<void(int)> g_sleep;
 std::function<LaunchResult(const QString&, LaunchKind)> g_launcher;
 std::function<void(const QString&)> g_errorBox;
+std::function<QDateTime()> g_clock;
 std::mt19937& generator() {
     static std::mt19937 gen(5489u);
     return gen;
@@ -147,8 +148,12 @@ void showErrorBox(const QString& text) {
 }
 void setErrorBox(std::function<void(const QString&)> box) { g_errorBox = std::move(box); }
 
+QDateTime now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
+void setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+
 void resetAll() {
     g_sleep = {};
+    g_clock = {};
     g_launcher = {};
     g_errorBox = {};
     g_fixedSeed = 0;

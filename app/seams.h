@@ -1,6 +1,7 @@
 // Side effects that tests replace: sleeping, random draws, launching programs, error boxes.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <functional>
 
@@ -33,6 +34,10 @@ void setLauncher(std::function<LaunchResult(const QString& target, LaunchKind ki
 // The plain error box used for unexpected I/O errors and refused launches.
 void showErrorBox(const QString& text);
 void setErrorBox(std::function<void(const QString& text)> box);
+
+// The wall clock in local time (results lines); tests set their own.
+QDateTime now();
+void setClock(std::function<QDateTime()> clock);
 
 // Restores every real implementation (tests call it in teardown).
 void resetAll();

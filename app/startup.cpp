@@ -18,6 +18,7 @@
 #include "companions/quotation_window.h"
 #include "companions/search_window.h"
 #include "session/interval_window.h"
+#include "session/results_record.h"
 #include "session/shortcuts_window.h"
 
 #include <QApplication>
@@ -99,6 +100,12 @@ void Program::endProgram() {
     if (m_ended)
         return;
     m_ended = true;
+    // A Practice or Test still running is written down as stopped, like a press of Stop.
+    if (m_form1) {
+        if (const auto record =
+                finishRecording(m_form1->state.session, SessionOutcome::Stopped, seams::now()))
+            recordResults(*record);
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
             w->hide();

@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
+#include "session/results_record.h"
 #include "session/sequencing.h"
 
 #include <limits>
@@ -29,6 +30,14 @@ std::vector<QWidget*> statisticsControls(TForm1& f) {
     return controls;
 }
 
+// The end screen is on show with the final score: the session is written down.
+void recordIfEnded(SessionState& s) {
+    if (!s.SessionComplete)
+        return;
+    if (const auto record = finishRecording(s, SessionOutcome::Finished, seams::now()))
+        recordResults(*record);
+}
+
 std::vector<QString> eliminatorMarks(const TForm1& f) {
     std::vector<QString> marks(static_cast<size_t>(f.state.topic.NumberOfQuestions) + 1);
     for (size_t r = 1; r < marks.size(); ++r)
@@ -48,18 +57,22 @@ void TForm1::BmbCorrectClick() {
     AdvanceAfterMarking();
     LblCorrect->setCaption(QString::number(s.CorrectCount));
     UpdatePercentage();
+    recordIfEnded(s);
 }
 
 void TForm1::BmbIncorrectClick() {
     if (state.topic.NumberOfQuestions == 0)
         return;
     SessionState& s = state.session;
-    if (!scoreFull(*this))
+    if (!scoreFull(*this)) {
         ++s.IncorrectCount;
+        noteIncorrect(s.Recording, state.topic.QuestionArray[s.Counter].label);
+    }
     s.LastMarkCorrect = false;
     AdvanceAfterMarking();
     LblIncorrect->setCaption(QString::number(s.IncorrectCount));
     UpdatePercentage();
+    recordIfEnded(s);
 }
 
 void TForm1::AdvanceAfterMarking() {

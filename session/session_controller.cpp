@@ -5,6 +5,7 @@
 #include "app/paths.h"
 #include "app/problem_report.h"
 #include "app/seams.h"
+#include "session/results_record.h"
 
 #include <QListWidget>
 
@@ -130,6 +131,12 @@ void startSession(TForm1& f) {
         refuseEmptyTopic(f);
         return;
     }
+    st.session.Recording =
+        f.isLearning()
+            ? RecordingState{}
+            : startRecording(f.CbxSubject->currentText(), f.CbxTopic->currentText(), f.mode(),
+                             f.sequence(), f.isPractice() && f.CheckBox1->isChecked(), n,
+                             seams::now());
     if (!st.problems.MediaFilesOk) {
         f.Timer->stop();
         f.ShowProblemReport();
@@ -187,6 +194,9 @@ void TForm1::BtnStartStopClick() {
         return;
     }
     SessionState& s = state.session;
+    // A Practice or Test stopped after some marking is written down: taken before the score
+    // goes back to 0, written once the window is idle.
+    const auto stopped = finishRecording(s, SessionOutcome::Stopped, seams::now());
     s.ShownCount = 1;
     s.Counter = 1;
     state.topic.NumberOfQuestions = 0;
@@ -198,6 +208,8 @@ void TForm1::BtnStartStopClick() {
         stopSession(*this);
     else
         startSession(*this);
+    if (stopped)
+        recordResults(*stopped);
 }
 
 void TForm1::CbxModeChange() {

@@ -1,0 +1,463 @@
+// The results line of a Practice or Test: its CSV form, reading it back, appending it.
+#include "session/results_record.h"
+
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "session/sequencing.h"
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace kovima {
+namespace {
+
+constexpr int ColumnCount = 14;
+// A quoted field may hold line breaks, but a stray quote must not swallow the rest of the file.
+constexpr int MaxLinesPerRecord = 16;
+constexpr int MaxFields = 64;
+
+const QString Practice = QStringLiteral("Practice");
+const QString Test = QStringLiteral("Test");
+const QString Regular = QStringLiteral("Regular");
+const QString Random = QStringLiteral("Random");
+
+const char* const HeaderFields[ColumnCount] = {
+    "End time",     "Subject",         "Topic",     "Mode",      "Sequence",   "Eliminator",
+    "Questions",    "Correct",         "Incorrect", "Attempted", "Percentage", "Outcome",
+    "Duration (s)", "Incorrect labels"};
+
+void appendField(QByteArray& line, const QString& text) {
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r')) {
+        QByteArray quoted = utf8;
+        quoted.replace('"', "\"\"");
+        line += '"' + quoted + '"';
+    } else {
+        line += utf8;
+    }
+}
+
+// One field of a CSV record: a view into the file, or its own bytes when quotes were doubled.
+struct Field {
+    QByteArrayView view;
+    QByteArray unescaped;
+    bool owned = false;
+    QByteArrayView bytes() const { return owned ? QByteArrayView(unescaped) : view; }
+};
+
+qsizetype afterLine(QByteArrayView b, qsizetype pos) {
+    const void* lf = std::memchr(b.data() + pos, '\n', static_cast<size_t>(b.size() - pos));
+    return lf ? static_cast<const char*>(lf) - b.data() + 1 : b.size();
+}
+
+// Where a record ends: at a line end (LF, CR LF) or the end of the file; true when it ends at i.
+bool endsRecordAt(QByteArrayView b, qsizetype i, qsizetype& next) {
+    const qsizetype n = b.size();
+    if (i >= n) {
+        next = n;
+        return true;
+    }
+    if (b[i] == '\n') {
+        next = i + 1;
+        return true;
+    }
+    if (b[i] == '\r' && (i + 1 == n || b[i + 1] == '\n')) {
+        next = std::min(i + 2, n);
+        return true;
+    }
+    return false;
+}
+
+// Reads the CSV record starting at `pos` into `fields`. False when it is malformed (an unclosed
+// quote, text after a closing quote, too many fields or lines).
+bool readCsvRecord(QByteArrayView b, qsizetype pos, std::vector<Field>& fields, qsizetype& next,
+                   int& lines) {
+    fields.clear();
+    lines = 1;
+    const qsizetype n = b.size();
+    qsizetype i = pos;
+    while (true) {
+        if (fields.size() >= MaxFields)
+            return false;
+        Field field;
+        if (i < n && b[i] == '"') {
+            const qsizetype start = ++i;
+            bool doubled = false;
+            while (true) {
+                if (i >= n)
+                    return false;
+                const char c = b[i];
+                if (c == '"') {
+                    if (i + 1 < n && b[i + 1] == '"') {
+                        doubled = true;
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                if (c == '\n' && ++lines > MaxLinesPerRecord)
+                    return false;
+                ++i;
+            }
+            field.view = b.sliced(start, i - start);
+            if (doubled) {
+                field.unescaped = field.view.toByteArray().replace("\"\"", "\"");
+                field.owned = true;
+            }
+            ++i; // the closing quote
+            fields.push_back(std::move(field));
+            if (i < n && b[i] == ',') {
+                ++i;
+                continue;
+            }
+            return endsRecordAt(b, i, next);
+        }
+        const qsizetype start = i;
+        while (i < n && b[i] != ',' && b[i] != '\n')
+            ++i;
+        qsizetype end = i;
+        if (end > start && b[end - 1] == '\r')
+            --end;
+        field.view = b.sliced(start, end - start);
+        fields.push_back(std::move(field));
+        if (i < n && b[i] == ',') {
+            ++i;
+            continue;
+        }
+        next = i < n ? i + 1 : n;
+        return true;
+    }
+}
+
+bool readNumber(QByteArrayView text, qint64& value) {
+    const char* first = text.data();
+    const char* last = first + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && text.size() > 0 && value >= 0;
+}
+
+bool readInt(QByteArrayView text, int& value, qint64 limit = 1'000'000'000) {
+    qint64 wide = 0;
+    if (!readNumber(text, wide) || wide > limit)
+        return false;
+    value = static_cast<int>(wide);
+    return true;
+}
+
+// One of two words; `first` tells which.
+bool readChoice(QByteArrayView text, const char* a, const char* b, bool& first) {
+    if (text == QByteArrayView(a)) {
+        first = true;
+        return true;
+    }
+    first = false;
+    return text == QByteArrayView(b);
+}
+
+bool isHeader(const std::vector<Field>& fields) {
+    return !fields.empty() && fields[0].bytes() == QByteArrayView(HeaderFields[0]);
+}
+
+std::optional<ResultsRecord> toRecord(const std::vector<Field>& f) {
+    if (f.size() < ColumnCount)
+        return std::nullopt;
+    ResultsRecord r;
+    const auto ended = parseIsoTimeWithOffset(f[0].bytes());
+    if (!ended)
+        return std::nullopt;
+    r.ended = *ended;
+    r.subject = QString::fromUtf8(f[1].bytes());
+    r.topic = QString::fromUtf8(f[2].bytes());
+    bool practice = false, regular = false, finished = false;
+    if (r.subject.isEmpty() || r.topic.isEmpty() ||
+        !readChoice(f[3].bytes(), "Practice", "Test", practice) ||
+        !readChoice(f[4].bytes(), "Regular", "Random", regular) ||
+        !readChoice(f[5].bytes(), "yes", "no", r.eliminator) ||
+        !readInt(f[6].bytes(), r.questions) || !readInt(f[7].bytes(), r.correct) ||
+        !readInt(f[8].bytes(), r.incorrect) || !readInt(f[9].bytes(), r.attempted) ||
+        !readInt(f[10].bytes(), r.percentage, 100) ||
+        !readChoice(f[11].bytes(), "finished", "stopped", finished) ||
+        !readNumber(f[12].bytes(), r.durationSeconds))
+        return std::nullopt;
+    r.mode = practice ? Practice : Test;
+    r.sequence = regular ? Regular : Random;
+    r.outcome = finished ? SessionOutcome::Finished : SessionOutcome::Stopped;
+    r.incorrectLabels = QString::fromUtf8(f[13].bytes());
+    return r;
+}
+
+int twoDigits(const char* p) {
+    if (p[0] < '0' || p[0] > '9' || p[1] < '0' || p[1] > '9')
+        return -1;
+    return (p[0] - '0') * 10 + (p[1] - '0');
+}
+
+// Closes the descriptor however the append ends.
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor() {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+[[noreturn]] void notRegular(const QString& path) {
+    throwIoError(path, 0, QStringLiteral("Not a regular file"));
+}
+
+} // namespace
+
+QByteArray resultsHeader() {
+    QByteArray line;
+    for (int i = 0; i < ColumnCount; ++i) {
+        if (i > 0)
+            line += ',';
+        line += HeaderFields[i];
+    }
+    return line + "\r\n";
+}
+
+QByteArray formatResultsLine(const ResultsRecord& r) {
+    QByteArray line;
+    line.reserve(160);
+    line += isoTimeWithOffset(r.ended).toLatin1();
+    for (const QString& text : {r.subject, r.topic, r.mode, r.sequence}) {
+        line += ',';
+        appendField(line, text);
+    }
+    line += r.eliminator ? ",yes," : ",no,";
+    line += QByteArray::number(r.questions) + ',' + QByteArray::number(r.correct) + ',' +
+            QByteArray::number(r.incorrect) + ',' + QByteArray::number(r.attempted) + ',' +
+            QByteArray::number(r.percentage) + ',';
+    line += r.outcome == SessionOutcome::Finished ? "finished," : "stopped,";
+    line += QByteArray::number(r.durationSeconds) + ',';
+    appendField(line, r.incorrectLabels);
+    return line + "\r\n";
+}
+
+QString isoTimeWithOffset(const QDateTime& time) {
+    const int offset = time.offsetFromUtc();
+    const QDateTime local = time.toOffsetFromUtc(offset);
+    const QDate d = local.date();
+    const QTime t = local.time();
+    const int minutes = std::abs(offset) / 60;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", d.year(), d.month(),
+                             d.day(), t.hour(), t.minute(), t.second(), offset < 0 ? '-' : '+',
+                             minutes / 60, minutes % 60);
+}
+
+std::optional<QDateTime> parseIsoTimeWithOffset(QByteArrayView s) {
+    // YYYY-MM-DDTHH:MM:SS, optional fraction, then Z or +HH:MM / +HHMM.
+    if (s.size() < 20 || s[4] != '-' || s[7] != '-' || (s[10] != 'T' && s[10] != ' ') ||
+        s[13] != ':' || s[16] != ':')
+        return std::nullopt;
+    const char* p = s.data();
+    const int century = twoDigits(p), year2 = twoDigits(p + 2);
+    const int month = twoDigits(p + 5), day = twoDigits(p + 8);
+    const int hour = twoDigits(p + 11), minute = twoDigits(p + 14), second = twoDigits(p + 17);
+    if (std::min({century, year2, month, day, hour, minute, second}) < 0)
+        return std::nullopt;
+    qsizetype i = 19;
+    if (s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+    }
+    int offset = 0;
+    const QByteArrayView zone = s.sliced(i);
+    if (zone == QByteArrayView("Z")) {
+        offset = 0;
+    } else if ((zone.size() == 6 && zone[3] == ':') || zone.size() == 5) {
+        if (zone[0] != '+' && zone[0] != '-')
+            return std::nullopt;
+        const int h = twoDigits(zone.data() + 1);
+        const int m = twoDigits(zone.data() + zone.size() - 2);
+        if (h < 0 || m < 0 || h > 23 || m > 59)
+            return std::nullopt;
+        offset = (h * 60 + m) * 60 * (zone[0] == '-' ? -1 : 1);
+    } else {
+        return std::nullopt;
+    }
+    const QDate date(century * 100 + year2, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::OffsetFromUTC, offset);
+}
+
+ResultsReading parseResults(QByteArrayView bytes) {
+    ResultsReading reading;
+    const qsizetype n = bytes.size();
+    qsizetype pos = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    int line = 1;
+    std::vector<Field> fields;
+    fields.reserve(ColumnCount);
+    while (pos < n) {
+        qsizetype next = 0;
+        if (endsRecordAt(bytes, pos, next)) { // an empty line
+            pos = next;
+            ++line;
+            continue;
+        }
+        int lines = 1;
+        if (!readCsvRecord(bytes, pos, fields, next, lines)) {
+            reading.unreadableLines.push_back(line);
+            pos = afterLine(bytes, pos);
+            ++line;
+            continue;
+        }
+        if (!isHeader(fields)) {
+            if (auto record = toRecord(fields))
+                reading.records.push_back(std::move(*record));
+            else
+                reading.unreadableLines.push_back(line);
+        }
+        pos = next;
+        line += lines;
+    }
+    return reading;
+}
+
+QStringList splitIncorrectLabels(const QString& field, const QStringList& known) {
+    const QStringList words = field.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QSet<QString> labels;
+    qsizetype longest = 1;
+    for (const QString& label : known) {
+        const QString simple = label.simplified();
+        labels.insert(simple);
+        longest = std::max(longest, simple.count(QLatin1Char(' ')) + 1);
+    }
+    QStringList result;
+    for (qsizetype i = 0; i < words.size();) {
+        qsizetype take = 1;
+        for (qsizetype k = std::min(longest, words.size() - i); k > 1; --k) {
+            if (labels.contains(words.mid(i, k).join(QLatin1Char(' ')))) {
+                take = k;
+                break;
+            }
+        }
+        result << words.mid(i, take).join(QLatin1Char(' '));
+        i += take;
+    }
+    return result;
+}
+
+RecordingState startRecording(const QString& subject, const QString& topic, const QString& mode,
+                              const QString& sequence, bool eliminator, int questions,
+                              const QDateTime& started) {
+    RecordingState r;
+    r.pending = true;
+    r.subject = subject;
+    r.topic = topic;
+    r.mode = mode;
+    r.sequence = sequence;
+    r.eliminator = eliminator;
+    r.questions = static_cast<std::uint16_t>(questions);
+    r.started = started;
+    return r;
+}
+
+void noteIncorrect(RecordingState& recording, const QString& label) {
+    // Blanks inside a label are kept single, so that the blank-separated list can be read back.
+    const QString simple = label.simplified();
+    if (recording.pending && !simple.isEmpty())
+        recording.incorrectLabels << simple;
+}
+
+std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutcome outcome,
+                                             const QDateTime& ended) {
+    RecordingState& rec = session.Recording;
+    if (!rec.pending)
+        return std::nullopt;
+    rec.pending = false;
+    const QStringList labels = std::exchange(rec.incorrectLabels, {});
+    if (session.AttemptedCount == 0)
+        return std::nullopt;
+    ResultsRecord r;
+    r.ended = ended;
+    r.subject = rec.subject;
+    r.topic = rec.topic;
+    r.mode = rec.mode;
+    r.sequence = rec.sequence;
+    r.eliminator = rec.eliminator;
+    r.questions = rec.questions;
+    r.correct = session.CorrectCount;
+    r.incorrect = session.IncorrectCount;
+    r.attempted = session.AttemptedCount;
+    r.percentage = roundedPercentage(session.CorrectCount, session.AttemptedCount);
+    r.outcome = outcome;
+    r.durationSeconds = std::max<qint64>(0, rec.started.secsTo(ended));
+    r.incorrectLabels = labels.join(QLatin1Char(' '));
+    return r;
+}
+
+void appendResultsLine(const QString& path, const QByteArray& line) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    // A named pipe or a device is never opened: opening alone may block or act on the device.
+    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+        notRegular(path);
+    Descriptor file;
+    file.fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (file.fd < 0)
+        throwIoError(path, errno);
+    if (::fstat(file.fd, &info) != 0)
+        throwIoError(path, errno);
+    if (!S_ISREG(info.st_mode))
+        notRegular(path);
+    while (::flock(file.fd, LOCK_EX) != 0) {
+        if (errno != EINTR)
+            throwIoError(path, errno);
+    }
+    // The size under the lock: another Kovima may have appended since the open.
+    if (::fstat(file.fd, &info) != 0)
+        throwIoError(path, errno);
+    const off_t before = info.st_size;
+    QByteArray bytes;
+    if (before == 0) {
+        bytes = resultsHeader();
+    } else {
+        // A file whose last line has no line end (not written by Kovima) gets one first.
+        char last = '\n';
+        if (::pread(file.fd, &last, 1, before - 1) == 1 && last != '\n')
+            bytes = "\r\n";
+    }
+    bytes += line;
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(file.fd, bytes.constData() + written,
+                                  static_cast<size_t>(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            const int error = n < 0 ? errno : EIO;
+            // Never leave part of a line behind (a full disk): back to the size before.
+            if (written > 0 && ::ftruncate(file.fd, before) != 0) {
+                // Nothing more can be done; the write's error is the one to report.
+            }
+            throwIoError(path, error);
+        }
+        written += n;
+    }
+    const int fd = std::exchange(file.fd, -1);
+    if (::close(fd) != 0)
+        throwIoError(path, errno);
+}
+
+void recordResults(const ResultsRecord& record) {
+    runGuarded([&record] {
+        paths::ensureFolder(QStringLiteral("setup"));
+        appendResultsLine(paths::actual(ResultsFileName), formatResultsLine(record));
+    });
+}
+
+} // namespace kovima

@@ -1,0 +1,89 @@
+// The results line of a Practice or Test: what it holds, its CSV form, reading a results file
+// back, and appending one line to setup/results.csv.
+#pragma once
+
+#include "app/app_state.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace kovima {
+
+enum class SessionOutcome { Finished, Stopped };
+
+// One line of the results file, column by column.
+struct ResultsRecord {
+    QDateTime ended; // local time with its offset from UTC
+    QString subject;
+    QString topic;
+    QString mode;     // "Practice" or "Test"
+    QString sequence; // "Regular" or "Random"
+    bool eliminator = false;
+    int questions = 0;
+    int correct = 0;
+    int incorrect = 0;
+    int attempted = 0;
+    int percentage = 0; // as the statistics show it
+    SessionOutcome outcome = SessionOutcome::Finished;
+    qint64 durationSeconds = 0;
+    QString incorrectLabels; // labels of the questions marked incorrect, blank-separated, in order
+
+    bool operator==(const ResultsRecord&) const = default;
+};
+
+// The working folder's results file.
+inline const QString ResultsFileName = QStringLiteral("setup/results.csv");
+
+// The first line of a results file, with its CR LF.
+QByteArray resultsHeader();
+
+// One record as a UTF-8 CSV line ended by CR LF; a field holding a comma, a quote or a line
+// break is quoted, its quotes doubled.
+QByteArray formatResultsLine(const ResultsRecord& record);
+
+// "2024-05-06T14:03:27+02:00": ISO 8601 to the second with the offset, "+00:00" for UTC.
+QString isoTimeWithOffset(const QDateTime& time);
+// Reads that form back, also with "Z" or an offset without a colon; nullopt when it is not one.
+std::optional<QDateTime> parseIsoTimeWithOffset(QByteArrayView text);
+
+// What a results file held: the records it could read, in file order, and the numbers of the
+// lines it could not (header and empty lines are neither).
+struct ResultsReading {
+    std::vector<ResultsRecord> records;
+    std::vector<int> unreadableLines;
+};
+ResultsReading parseResults(QByteArrayView bytes);
+
+// The labels of a results line's last column. `known` are the labels of the topic's questions:
+// a label holding blanks is recognised as one when the topic has it (the longest match wins).
+QStringList splitIncorrectLabels(const QString& field, const QStringList& known = {});
+
+// ---- Recording a session: the state lives in SessionState::Recording.
+
+// The state at the start of a Practice or Test.
+RecordingState startRecording(const QString& subject, const QString& topic, const QString& mode,
+                              const QString& sequence, bool eliminator, int questions,
+                              const QDateTime& started);
+// A question marked incorrect (its label, as the number panel shows it).
+void noteIncorrect(RecordingState& recording, const QString& label);
+// The record of the session now ending, or nullopt when there is nothing to write (no Practice
+// or Test runs, or nothing was marked). Either way the session is no longer pending.
+std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutcome outcome,
+                                             const QDateTime& ended);
+
+// Appends one line at the end of the file at `path`, with the header first when the file is new
+// or empty. One whole line or nothing: a failed write is cut back to the size before, all under
+// an exclusive lock shared with every other Kovima appending there. Only a regular file (or
+// none) is opened. Throws IoError with the system's text.
+void appendResultsLine(const QString& path, const QByteArray& line);
+
+// Appends the record to the working folder's results file; an I/O error is shown in the error
+// box and changes nothing else.
+void recordResults(const ResultsRecord& record);
+
+} // namespace kovima
