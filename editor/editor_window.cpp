@@ -5,9 +5,11 @@
 #include "app/text_codec.h"
 #include "app/widgets.h"
 #include "editor/controls.h"
+#include "editor/dialogs.h"
 #include "editor/flashcard_import.h"
 #include "editor/font_line.h"
 #include "editor/import_dialog.h"
+#include "editor/results_view.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>
@@ -21,7 +23,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -35,7 +36,7 @@
 namespace quillo {
 namespace {
 
-const QString Title = QStringLiteral("Quillo");
+const QString& Title = WindowTitle;
 QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
     return named(new kovima::Button(caption, parent), name);
 }
@@ -100,11 +101,13 @@ void QuilloWindow::buildControls() {
     BtnDeleteTopic = button(this, "BtnDeleteTopic", QStringLiteral("Delete"));
     BtnCombine = button(this, "BtnCombine", QStringLiteral("&Combine..."));
     BtnImport = button(this, "BtnImport", QStringLiteral("&Import..."));
+    BtnResults = button(this, "BtnResults", QStringLiteral("R&esults..."));
     topicButtons->addWidget(BtnNewTopic, 0, 0);
     topicButtons->addWidget(BtnRenameTopic, 0, 1);
     topicButtons->addWidget(BtnDeleteTopic, 0, 2);
     topicButtons->addWidget(BtnCombine, 1, 0);
     topicButtons->addWidget(BtnImport, 1, 1);
+    topicButtons->addWidget(BtnResults, 1, 2);
     left->addLayout(topicButtons);
 
     auto* right = new QVBoxLayout;
@@ -220,6 +223,7 @@ void QuilloWindow::connectHandlers() {
     connect(BtnDeleteTopic, &QPushButton::clicked, this, guarded([this] { deleteTopic(); }));
     connect(BtnCombine, &QPushButton::clicked, this, guarded([this] { combineTopics(); }));
     connect(BtnImport, &QPushButton::clicked, this, guarded([this] { importClicked(); }));
+    connect(BtnResults, &QPushButton::clicked, this, guarded([this] { showResults(); }));
     connect(BtnSave, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(BtnAddRecord, &QPushButton::clicked, this, [this] { addRecord(); });
     connect(BtnRemoveRecord, &QPushButton::clicked, this, [this] { removeRecords(); });
@@ -507,20 +511,28 @@ void QuilloWindow::combineTopics() {
             QStringLiteral("Together these topics have %1 questions; a topic holds at most %2.")
                 .arg(combined.records.size())
                 .arg(MaxRecords));
-    const QString subject = findSubject(CombinedSubject).value_or(CombinedSubject);
-    if (!findSubject(subject)) {
-        if (const auto refused = createSubject(subject))
-            return tell(*refused);
-    }
-    if (topicExists(subject, name))
-        return tell(
-            QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject));
-    const SaveResult result = saveTopic(subject, name, combined);
+    const CombinedSave result = saveCombinedTopic(name, combined);
     if (!result.saved)
         return tell(result.message);
+    showNewTopic(result.subject, name);
+}
+
+void QuilloWindow::showNewTopic(const QString& subject, const QString& name) {
     fillSubjects(subject);
     openTopic(subject, name);
     fillTopics(name);
+}
+
+void QuilloWindow::showResults() {
+    ResultsWindow results(currentSubject(), currentTopic(), this);
+    results.exec();
+    const auto made = results.madeTopic();
+    if (!made)
+        return;
+    if (maybeSave())
+        showNewTopic(made->first, made->second);
+    else
+        fillSubjects(m_subject);
 }
 
 void QuilloWindow::importClicked() {
@@ -906,21 +918,12 @@ bool QuilloWindow::confirm(const QString& text) {
 }
 
 void QuilloWindow::tell(const QString& text) {
-    QMessageBox box(QMessageBox::Information, Title, text, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("MsgInfo"));
-    box.exec();
+    quillo::tell(this, text);
 }
 
 std::optional<QString> QuilloWindow::askName(const QString& title, const QString& prompt,
                                              const QString& initial) {
-    QInputDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("DlgName"));
-    dialog.setWindowTitle(title);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(initial);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.textValue();
+    return quillo::askName(this, title, prompt, initial);
 }
 
 QString QuilloWindow::currentSubject() const {

@@ -31,6 +31,7 @@ class QuilloWindow : public QWidget {
     QPushButton* BtnDeleteTopic;
     QPushButton* BtnCombine;
     QPushButton* BtnImport;
+    QPushButton* BtnResults;
 
     QLabel* LblTopicName;
     QListWidget* LstRecords;
@@ -91,7 +92,10 @@ class QuilloWindow : public QWidget {
     void renameTopic();
     void deleteTopic();
     void combineTopics();
+    // Lists and opens a topic just written into the subject folders.
+    void showNewTopic(const QString& subject, const QString& name);
     void importClicked();
+    void showResults();
     bool save();
 
     void addRecord();

@@ -316,4 +316,20 @@ QString topicPath(const QString& subject, const QString& name) {
     return kovima::paths::actual(topicRelative(subject, name));
 }
 
+CombinedSave saveCombinedTopic(const QString& name, const Topic& topic) {
+    if (const auto problem = nameProblem(name))
+        return {false, {}, *problem};
+    const QString subject = findSubject(CombinedSubject).value_or(CombinedSubject);
+    if (!findSubject(subject)) {
+        if (const auto refused = createSubject(subject))
+            return {false, subject, *refused};
+    }
+    if (topicExists(subject, name))
+        return {
+            false, subject,
+            QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject)};
+    const SaveResult result = saveTopic(subject, name, topic);
+    return {result.saved, subject, result.message};
+}
+
 } // namespace quillo

@@ -85,4 +85,14 @@ std::optional<QString> findSubject(const QString& name);
 // The path of a topic file relative to the working folder, spelt as on disk where it exists.
 QString topicPath(const QString& subject, const QString& name);
 
+struct CombinedSave {
+    bool saved = false;
+    QString subject; // the spelling of "COMBINED TOPICS" on disk
+    QString message; // the refusal, or the check's verdict after a save
+};
+// Saves `topic` as the new topic `name` of the subject "COMBINED TOPICS" (the folder as it is
+// spelt on disk, created when missing), through saveTopic. A bad name or an existing topic of
+// that name is refused: nothing is overwritten.
+CombinedSave saveCombinedTopic(const QString& name, const Topic& topic);
+
 } // namespace quillo

@@ -1,0 +1,77 @@
+// Kovima's results file as Quillo shows it: the sessions of a subject or topic, the points of the
+// chart, and the topic of the questions the chosen sessions missed.
+#pragma once
+
+#include "editor/topic_model.h"
+#include "session/results_record.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace quillo {
+
+// Larger results files are not read (about 600,000 sessions).
+constexpr qint64 MaxResultsBytes = 64 * 1024 * 1024;
+
+// Every readable session, oldest first, and what could not be read.
+struct ResultsHistory {
+    std::vector<kovima::ResultsRecord> records;
+    std::vector<qint64> endedMs; // records[i].ended in ms since the epoch, for sorting and charts
+    std::vector<int> unreadableLines;
+    bool missing = false; // there is no results file (yet)
+    QString problem;      // why the file could not be read at all, for the person
+};
+
+// Sorts the records of a parsed file by their end time.
+ResultsHistory historyFrom(kovima::ResultsReading reading);
+
+// Reads a results file: only a regular file of at most MaxResultsBytes, never waiting on a pipe
+// or device. A missing file gives `missing`; an unreadable one gives `problem`.
+ResultsHistory readResultsFile(const QString& path);
+
+// The subjects with sessions, and a subject's topics with sessions, by name without regard to case.
+QStringList recordedSubjects(const ResultsHistory& history);
+QStringList recordedTopics(const ResultsHistory& history, const QString& subject);
+
+// Indices into history.records: the sessions of one topic, latest first.
+std::vector<int> topicSessions(const ResultsHistory& history, const QString& subject,
+                               const QString& topic);
+
+// The sessions of a subject topic by topic: the topic with the latest session first, and each
+// topic's sessions latest first.
+struct TopicSessions {
+    QString topic;
+    std::vector<int> sessions;
+};
+std::vector<TopicSessions> subjectSessions(const ResultsHistory& history, const QString& subject);
+
+// One line of the chart: x is the end time in ms since the epoch, y the percentage achieved.
+struct ChartLine {
+    QString name;
+    QString mode; // "Practice" or "Test"
+    QList<QPointF> points;
+};
+// For a topic: "Practice" and "Test", always both. For a whole subject (empty topic): for each
+// topic, latest first, "<topic>: Practice" and "<topic>: Test", where it has such sessions.
+std::vector<ChartLine> chartLines(const ResultsHistory& history, const QString& subject,
+                                  const QString& topic);
+
+// The questions marked incorrect in the chosen sessions, as one topic: each question once, topic
+// by topic in the order the sessions come, in its topic's own order, labelled 1, 2, 3 ...
+struct MissedQuestions {
+    Topic topic;
+    QStringList notFound; // "<topic>: <label>" of labels its topic no longer has
+    QStringList missingTopics;
+};
+// `read` gives a topic's records, or nullopt when the topic is gone.
+using TopicReader =
+    std::function<std::optional<Topic>(const QString& subject, const QString& topic)>;
+MissedQuestions missedQuestions(const std::vector<const kovima::ResultsRecord*>& sessions,
+                                const TopicReader& read);
+
+} // namespace quillo

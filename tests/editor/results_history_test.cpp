@@ -1,0 +1,147 @@
+// The results history behind Quillo's results window: reading the file safely, sessions by
+// topic and subject, the chart's lines, and the topic of missed questions.
+#include "editor/results_history.h"
+#include "support/fixture.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace quillo;
+using kovima::ResultsRecord;
+using kovima::test::WorkingFolder;
+
+namespace {
+
+const QString Fixture = QStringLiteral(KOVIMA_TEST_DATA "/results/results.csv");
+
+QStringList topicsOfRows(const ResultsHistory& h, const std::vector<int>& rows) {
+    QStringList out;
+    for (const int i : rows)
+        out << h.records[size_t(i)].topic + QLatin1Char(' ') +
+                   h.records[size_t(i)].ended.toUTC().toString(QStringLiteral("MM-dd"));
+    return out;
+}
+
+TEST(ResultsHistory, FixtureIsReadOldestFirstWithItsBadLinesNamed) {
+    const ResultsHistory h = readResultsFile(Fixture);
+    EXPECT_TRUE(h.problem.isEmpty());
+    EXPECT_FALSE(h.missing);
+    EXPECT_EQ(h.unreadableLines, (std::vector<int>{5, 9}));
+    ASSERT_EQ(h.records.size(), 7u);
+    EXPECT_TRUE(std::is_sorted(h.endedMs.begin(), h.endedMs.end()));
+    EXPECT_EQ(recordedSubjects(h), (QStringList{"Music", "Science"}));
+    EXPECT_EQ(recordedTopics(h, "Science"), (QStringList{"Rivers", "Volcanoes"}));
+}
+
+TEST(ResultsHistory, TopicSessionsComeLatestFirstAndSubjectsByTheirLatestTopic) {
+    const ResultsHistory h = readResultsFile(Fixture);
+    EXPECT_EQ(topicsOfRows(h, topicSessions(h, "Science", "Volcanoes")),
+              (QStringList{"Volcanoes 03-08", "Volcanoes 03-06", "Volcanoes 03-04",
+                           "Volcanoes 03-02", "Volcanoes 03-01"}));
+    const auto groups = subjectSessions(h, "Science");
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].topic, "Rivers"); // its one session is the subject's latest
+    EXPECT_EQ(groups[1].topic, "Volcanoes");
+    EXPECT_EQ(groups[1].sessions, topicSessions(h, "Science", "Volcanoes"));
+    EXPECT_TRUE(topicSessions(h, "Science", "volcanoes").empty()) << "names are kept exactly";
+}
+
+TEST(ResultsHistory, ChartHasPracticeAndTestForATopicAndOnlyUsedLinesForASubject) {
+    const ResultsHistory h = readResultsFile(Fixture);
+    const auto topic = chartLines(h, "Science", "Volcanoes");
+    ASSERT_EQ(topic.size(), 2u);
+    EXPECT_EQ(topic[0].name, "Practice");
+    EXPECT_EQ(topic[1].name, "Test");
+    EXPECT_EQ(topic[0].points.size(), 3);
+    EXPECT_EQ(topic[1].points.size(), 2);
+    EXPECT_EQ(topic[0].points[0].y(), 57);
+    EXPECT_EQ(topic[0].points[2].y(), 100);
+    EXPECT_LT(topic[0].points[0].x(), topic[0].points[1].x());
+    const QDateTime first = QDateTime::fromMSecsSinceEpoch(qint64(topic[1].points[0].x()), Qt::UTC);
+    EXPECT_EQ(first, QDateTime(QDate(2024, 3, 2), QTime(17, 0), Qt::UTC));
+
+    EXPECT_EQ(chartLines(h, "Music", "Gone").size(), 2u) << "a topic always has both lines";
+    QStringList names;
+    for (const ChartLine& line : chartLines(h, "Science", QString()))
+        names << QStringLiteral("%1 (%2)").arg(line.name).arg(line.points.size());
+    EXPECT_EQ(names,
+              (QStringList{"Rivers: Test (1)", "Volcanoes: Practice (3)", "Volcanoes: Test (2)"}));
+}
+
+TEST(ResultsHistory, MissedQuestionsComeOnceEachInTheirTopicsOrder) {
+    auto record = [](const char* subject, const char* topic, const char* labels) {
+        ResultsRecord r;
+        r.subject = QString::fromUtf8(subject);
+        r.topic = QString::fromUtf8(topic);
+        r.incorrectLabels = QString::fromUtf8(labels);
+        return r;
+    };
+    const ResultsRecord sessions[] = {record("S", "A", "4 2 9"), record("S", "B", "Chapter 3 1"),
+                                      record("S", "A", "1 4"), record("S", "Gone", "1 2"),
+                                      record("S", "C", "")};
+    std::vector<const ResultsRecord*> chosen;
+    for (const ResultsRecord& r : sessions)
+        chosen.push_back(&r);
+    auto topicOf = [](const QStringList& labels) {
+        Topic t;
+        for (const QString& label : labels)
+            t.records.push_back({label, "MEDIA", "FONT", "Q " + label, "A " + label});
+        return t;
+    };
+    QStringList asked;
+    const MissedQuestions missed = missedQuestions(
+        chosen, [&](const QString& subject, const QString& topic) -> std::optional<Topic> {
+            asked << subject + "/" + topic;
+            if (topic == "A")
+                return topicOf({"1", "2", "3", "4"});
+            if (topic == "B")
+                return topicOf({" 1", "Chapter   3", "Chapter"});
+            return std::nullopt;
+        });
+    EXPECT_EQ(asked, (QStringList{"S/A", "S/B", "S/Gone"}))
+        << "a session with no misses reads nothing";
+    QStringList questions, labels;
+    for (const Record& r : missed.topic.records) {
+        questions << r.question;
+        labels << r.label;
+    }
+    EXPECT_EQ(questions, (QStringList{"Q 1", "Q 2", "Q 4", "Q  1", "Q Chapter   3"}));
+    EXPECT_EQ(labels, (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(missed.notFound, QStringList{"A: 9"});
+    EXPECT_EQ(missed.missingTopics, QStringList{"S / Gone"});
+}
+
+class ResultsFileRead : public ::testing::Test {
+  protected:
+    QString path() const { return folder.path() + QStringLiteral("/results.csv"); }
+    WorkingFolder folder;
+};
+
+TEST_F(ResultsFileRead, AMissingFileIsNoProblem) {
+    const ResultsHistory h = readResultsFile(path());
+    EXPECT_TRUE(h.missing);
+    EXPECT_TRUE(h.problem.isEmpty());
+    EXPECT_TRUE(h.records.empty());
+}
+
+TEST_F(ResultsFileRead, PipesFoldersAndHugeFilesAreRefusedAtOnceWithAPlainReason) {
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path()).constData(), 0600), 0);
+    EXPECT_TRUE(readResultsFile(path()).problem.contains("is not a regular file"));
+    ::unlink(QFile::encodeName(path()).constData());
+
+    folder.mkdir(QStringLiteral("results.csv"));
+    EXPECT_TRUE(readResultsFile(path()).problem.contains("is not a regular file"));
+    QDir(path()).removeRecursively();
+
+    QFile huge(path());
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(MaxResultsBytes + 1)); // sparse: no disk is filled
+    huge.close();
+    const ResultsHistory h = readResultsFile(path());
+    EXPECT_TRUE(h.problem.contains("too large to show")) << h.problem.toStdString();
+    EXPECT_TRUE(h.records.empty());
+}
+
+} // namespace
