@@ -86,6 +86,11 @@ QString durationText(qint64 seconds) {
                  : QString::asprintf("%lld:%02lld", m, s);
 }
 
+// "1 session", "3 sessions".
+QString counted(qsizetype n, const char* noun) {
+    return QStringLiteral("%1 %2%3").arg(n).arg(QLatin1String(noun)).arg(n == 1 ? "" : "s");
+}
+
 } // namespace
 
 // The rows of the table: sessions of the history, in the order the view chose.
@@ -126,9 +131,11 @@ class SessionsModel : public QAbstractTableModel {
             return int((number || column == Column::Duration ? Qt::AlignRight : Qt::AlignLeft) |
                        Qt::AlignVCenter);
         }
+        const ResultsRecord& r = recordAt(index.row());
+        if (role == Qt::ToolTipRole && column == Column::Missed && !r.incorrectLabels.isEmpty())
+            return r.incorrectLabels; // a long list is cut short in its cell
         if (role != Qt::DisplayRole)
             return {};
-        const ResultsRecord& r = recordAt(index.row());
         switch (column) {
         case Column::Ended:
             return r.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
@@ -352,13 +359,10 @@ QString ResultsWindow::note(int sessions, int topics) const {
                                 "into %1 for each one that ends, or is stopped after a marking.")
                      .arg(kovima::ResultsFileName);
     } else if (CbxResultsTopic->currentIndex() > 0) {
-        parts << (sessions == 1 ? QStringLiteral("1 session of this topic.")
-                                : QStringLiteral("%1 sessions of this topic.").arg(sessions));
+        parts << counted(sessions, "session") + QStringLiteral(" of this topic.");
     } else {
-        parts << QStringLiteral("%1 session(s) in %2 topic(s) of this subject, the topic with the "
-                                "latest session first.")
-                     .arg(sessions)
-                     .arg(topics);
+        parts << counted(sessions, "session") + QStringLiteral(" in ") + counted(topics, "topic") +
+                     QStringLiteral(" of this subject, the topic with the latest session first.");
     }
     const auto& bad = m_history.unreadableLines;
     if (!bad.empty()) {

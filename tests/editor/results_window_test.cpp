@@ -111,7 +111,7 @@ TEST_F(ResultsWindowTest, SubjectShowsEachTopicWithTheLatestFirst) {
                                             "Volcanoes: Test (2)"}));
         EXPECT_EQ(column(w, "Topic"), (QStringList{"Rivers", "Volcanoes", "Volcanoes", "Volcanoes",
                                                    "Volcanoes", "Volcanoes"}));
-        EXPECT_TRUE(w.LblResultsNote->text().startsWith("6 session(s) in 2 topic(s)"));
+        EXPECT_TRUE(w.LblResultsNote->text().startsWith("6 sessions in 2 topics of this subject"));
 
         kovima::test::choose(w.CbxResultsSubject, QStringLiteral("Music"));
         EXPECT_EQ(w.CbxResultsTopic->currentText(), "All topics");
