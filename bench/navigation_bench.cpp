@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/seams.h"
 #include "app/startup.h"
+#include "bench/widget_main.h"
 #include "companions/search.h"
 
 #include <QApplication>
@@ -52,13 +53,14 @@ struct Session {
             QDir().mkpath(QStringLiteral("mediafiles"));
             photo.save(QStringLiteral("mediafiles/p%1.jpg").arg(k), "JPEG", 90);
         }
-        writeLines(QStringLiteral("mediafiles/t0.txt"), {"A few lines", "of notes", "beside the question"});
+        writeLines(QStringLiteral("mediafiles/t0.txt"),
+                   {"A few lines", "of notes", "beside the question"});
         photo.save(QStringLiteral("default.jpg"), "JPEG", 90);
         QStringList topic;
         for (int i = 1; i <= 1000; ++i) {
             topic << QStringLiteral("[Q%1").arg(i) << media[(i - 1) % media.size()] << "FONT"
-                  << QStringLiteral("Question %1 about rivers").arg(i) << "second line" << "[A"
-                  << QStringLiteral("Answer %1").arg(i) << "and more";
+                  << QStringLiteral("Question %1 about rivers").arg(i) << "second line"
+                  << "[A" << QStringLiteral("Answer %1").arg(i) << "and more";
         }
         topic << "[[qend";
         writeLines(QStringLiteral("subjects/Bench/Topic.txt"), topic);
@@ -81,9 +83,16 @@ struct Session {
     // One step of a walk: mostly Next, with Back, First and Last mixed in.
     void step(int i) {
         switch (i % 50) {
-        case 10: case 20: form->BtnPreviousClick(); break;
-        case 30: form->GoFirst(); break;
-        case 49: form->GoLast(); break;
+        case 10:
+        case 20:
+            form->BtnPreviousClick();
+            break;
+        case 30:
+            form->GoFirst();
+            break;
+        case 49:
+            form->GoLast();
+            break;
         default:
             if (form->state.session.Counter == form->state.topic.NumberOfQuestions)
                 form->GoFirst();
@@ -113,7 +122,8 @@ BENCHMARK(BM_StepWithNewPicture)->Unit(benchmark::kMillisecond);
 // Next onto a question with a new 24-megapixel photo, the learner having read the question before
 // for a moment (the neighbour's picture is decoded meanwhile, off the interface thread).
 void BM_NextOntoNewLargePhoto(benchmark::State& state) {
-    Session s({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")}, {6000, 4000});
+    Session s({QStringLiteral("p0.jpg"), QStringLiteral("p1.jpg"), QStringLiteral("p2.jpg")},
+              {6000, 4000});
     for (auto _ : state) {
         state.PauseTiming();
         if (s.form->state.session.Counter >= s.form->state.topic.NumberOfQuestions - 1)
@@ -142,22 +152,19 @@ BENCHMARK(BM_MemoryGrowthOver20000Steps)->Iterations(20000)->Unit(benchmark::kMi
 void BM_SearchOver1000Records(benchmark::State& state) {
     std::vector<QString> questions(1001), answers(1001);
     for (int q = 1; q <= 1000; ++q) {
-        questions[q] = QStringLiteral(" Question %1 about the history of things  second line").arg(q);
-        answers[q] = q % 10 == 0 ? QStringLiteral("The Danube flows east") : QStringLiteral("Answer %1").arg(q);
+        questions[q] =
+            QStringLiteral(" Question %1 about the history of things  second line").arg(q);
+        answers[q] = q % 10 == 0 ? QStringLiteral("The Danube flows east")
+                                 : QStringLiteral("Answer %1").arg(q);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(kovima::search::findMatches(questions, answers, 1000, QStringLiteral("danube")));
+        benchmark::DoNotOptimize(
+            kovima::search::findMatches(questions, answers, 1000, QStringLiteral("danube")));
 }
 BENCHMARK(BM_SearchOver1000Records)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kovima::prepareApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kovima::bench::runWidgetBenchmarks(argc, argv);
 }

@@ -1,10 +1,9 @@
 // Recording and showing results: one line appended to setup/results.csv, and Quillo's results
 // window opened on a file of 100,000 lines (read, sorted, table, chart, painted once).
-#include "app/startup.h"
+#include "bench/widget_main.h"
 #include "editor/results_view.h"
 #include "session/results_record.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -18,8 +17,8 @@ using kovima::ResultsRecord;
 
 ResultsRecord record(std::mt19937& random, int subject, int topic, qint64 secondsFrom2022) {
     ResultsRecord r;
-    r.ended = QDateTime(QDate(2022, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600)
-                  .addSecs(secondsFrom2022);
+    r.ended =
+        QDateTime(QDate(2022, 1, 1), QTime(0, 0), Qt::OffsetFromUTC, 3600).addSecs(secondsFrom2022);
     r.subject = QStringLiteral("Subject %1").arg(subject);
     r.topic = QStringLiteral("Topic %1").arg(topic);
     r.mode = random() % 3 == 0 ? QStringLiteral("Test") : QStringLiteral("Practice");
@@ -30,8 +29,8 @@ ResultsRecord record(std::mt19937& random, int subject, int topic, qint64 second
     r.incorrect = int(random() % 12);
     r.correct = r.attempted - r.incorrect;
     r.percentage = (200 * r.correct / r.attempted + 1) / 2;
-    r.outcome = random() % 4 == 0 ? kovima::SessionOutcome::Stopped
-                                  : kovima::SessionOutcome::Finished;
+    r.outcome =
+        random() % 4 == 0 ? kovima::SessionOutcome::Stopped : kovima::SessionOutcome::Finished;
     r.durationSeconds = 300 + qint64(random() % 900);
     QStringList labels;
     for (int i = 0; i < r.incorrect; ++i)
@@ -101,11 +100,5 @@ BENCHMARK(BM_ParseResults100000Lines)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kovima::prepareApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kovima::bench::runWidgetBenchmarks(argc, argv);
 }

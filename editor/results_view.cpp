@@ -310,8 +310,10 @@ void ResultsWindow::showChoice() {
 
 void ResultsWindow::showChart(const QString& subject, const QString& topic) {
     auto* chart = new QChart;
-    chart->setTitle(topic.isEmpty() ? QStringLiteral("%1: per cent achieved, by topic").arg(subject)
-                                    : QStringLiteral("%1: per cent achieved").arg(topic));
+    if (!topic.isEmpty())
+        chart->setTitle(QStringLiteral("%1: per cent achieved").arg(topic));
+    else if (!subject.isEmpty())
+        chart->setTitle(QStringLiteral("%1: per cent achieved, by topic").arg(subject));
     auto* x = new QDateTimeAxis(chart);
     auto* y = new QValueAxis(chart);
     y->setRange(0, 100);

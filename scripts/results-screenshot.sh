@@ -10,24 +10,23 @@ if [ "${1:-}" = "--inner" ]; then
   for _ in $(seq 1 50); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
   QT_QPA_PLATFORM=xcb ./quillo.exe >"$work/quillo.log" 2>&1 &
   pid=$!
-  wid=""
-  for _ in $(seq 1 100); do
-    wid=$(xdotool search --onlyvisible --name 'Quillo$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || { echo "no Quillo window appeared"; cat "$work/quillo.log"; exit 1; }
+  # The id of the first visible window whose title matches, once it is there.
+  window() {
+    local id=""
+    for _ in $(seq 1 100); do
+      id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+      [ -n "$id" ] && break
+      sleep 0.1
+    done
+    [ -n "$id" ] || { echo "no window \"$1\" appeared" >&2; cat "$work/quillo.log" >&2; return 1; }
+    echo "$id"
+  }
+  wid=$(window 'Quillo$')
   sleep 0.5
   # The editor opens on another subject: the results show the first recorded one, all topics.
   xdotool windowfocus --sync "$wid"
   xdotool key --window "$wid" alt+e
-  rid=""
-  for _ in $(seq 1 100); do
-    rid=$(xdotool search --onlyvisible --name '^Results - Quillo' 2>/dev/null | head -n 1 || true)
-    [ -n "$rid" ] && break
-    sleep 0.1
-  done
-  [ -n "$rid" ] || { echo "the results window did not open"; cat "$work/quillo.log"; exit 1; }
+  rid=$(window '^Results - Quillo')
   sleep 1.5 # the chart's first paint
   import -window "$rid" "$out"
   kill "$pid"; wait "$pid" 2>/dev/null || true

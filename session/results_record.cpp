@@ -354,16 +354,9 @@ QStringList splitIncorrectLabels(const QString& field, const QStringList& known)
 RecordingState startRecording(const QString& subject, const QString& topic, const QString& mode,
                               const QString& sequence, bool eliminator, int questions,
                               const QDateTime& started) {
-    RecordingState r;
-    r.pending = true;
-    r.subject = subject;
-    r.topic = topic;
-    r.mode = mode;
-    r.sequence = sequence;
-    r.eliminator = eliminator;
-    r.questions = static_cast<std::uint16_t>(questions);
-    r.started = started;
-    return r;
+    return {
+        true,    subject, topic, mode, sequence, eliminator, static_cast<std::uint16_t>(questions),
+        started, {}};
 }
 
 void noteIncorrect(RecordingState& recording, const QString& label) {

@@ -179,6 +179,7 @@ TEST_F(ResultsWindowTest, WithoutAResultsFileTheWindowSaysSoPlainly) {
             w.LblResultsNote->text().startsWith("No Practice or Test has been recorded yet."));
         EXPECT_FALSE(w.CbxResultsSubject->isEnabled());
         EXPECT_TRUE(seriesOf(w).isEmpty());
+        EXPECT_EQ(w.ChartResults->chart()->title(), "");
         EXPECT_EQ(w.TblSessions->model()->rowCount(), 0);
     });
 }

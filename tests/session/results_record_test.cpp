@@ -70,7 +70,7 @@ TEST(ResultsLine, NamesWithCommasQuotesAndLineBreaksAreQuotedAndReadBack) {
         {"Café", "Ελληνικά", "",
          "Caf\xC3\xA9,\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE"
          "\xBA\xCE\xAC,Practice"},
-        {"S", "T", "Chapter 3, part 2", "S,T,Practice"},
+        {"S", "T", "Chapter 3, page 2", "S,T,Practice"},
     };
     for (const Case& c : cases) {
         ResultsRecord r = sample();
@@ -182,11 +182,11 @@ TEST(ResultsReading, EmptyOrForeignFilesGiveNoRecords) {
 }
 
 TEST(ResultsReading, LabelsHoldingBlanksAreFoundWhenTheTopicHasThem) {
-    const QStringList known = {"1", "2", "Chapter 3", "3", "Part  2 b", "12"};
+    const QStringList known = {"1", "2", "Chapter 3", "3", "Section  2 b", "12"};
     EXPECT_EQ(splitIncorrectLabels("1 12 Chapter 3 3", known),
               (QStringList{"1", "12", "Chapter 3", "3"}));
-    EXPECT_EQ(splitIncorrectLabels("Part 2 b 2 Chapter", known),
-              (QStringList{"Part 2 b", "2", "Chapter"}));
+    EXPECT_EQ(splitIncorrectLabels("Section 2 b 2 Chapter", known),
+              (QStringList{"Section 2 b", "2", "Chapter"}));
     EXPECT_EQ(splitIncorrectLabels("  Chapter 3  ", {}), (QStringList{"Chapter", "3"}));
     EXPECT_TRUE(splitIncorrectLabels("", known).isEmpty());
 }
