@@ -328,7 +328,7 @@ ResultsReading parseResults(QByteArrayView bytes) {
 }
 
 QStringList splitIncorrectLabels(const QString& field, const QStringList& known) {
-    const QStringList words = field.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList words = field.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     QSet<QString> labels;
     qsizetype longest = 1;
     for (const QString& label : known) {

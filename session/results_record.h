@@ -59,8 +59,9 @@ struct ResultsReading {
 };
 ResultsReading parseResults(QByteArrayView bytes);
 
-// The labels of a results line's last column. `known` are the labels of the topic's questions:
-// a label holding blanks is recognised as one when the topic has it (the longest match wins).
+// The labels of a results line's last column, separated by white space. `known` are the labels of
+// the topic's questions: a label holding blanks is recognised as one when the topic has it (the
+// longest match wins).
 QStringList splitIncorrectLabels(const QString& field, const QStringList& known = {});
 
 // ---- Recording a session: the state lives in SessionState::Recording.

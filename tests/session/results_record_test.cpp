@@ -188,6 +188,8 @@ TEST(ResultsReading, LabelsHoldingBlanksAreFoundWhenTheTopicHasThem) {
     EXPECT_EQ(splitIncorrectLabels("Section 2 b 2 Chapter", known),
               (QStringList{"Section 2 b", "2", "Chapter"}));
     EXPECT_EQ(splitIncorrectLabels("  Chapter 3  ", {}), (QStringList{"Chapter", "3"}));
+    EXPECT_EQ(splitIncorrectLabels("1\t2\r\n3 Chapter\t3", known),
+              (QStringList{"1", "2", "3", "Chapter 3"}));
     EXPECT_TRUE(splitIncorrectLabels("", known).isEmpty());
 }
 
