@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xvfb.sh"
 
-SHOTS=(main_idle practice customise quillo)
+SHOTS=(main_idle practice customise quillo quillo_results)
 
 # Places in Kovima's main window (its fixed layout, in pixels of the window).
 SUBJECT_LIST=(596 49)
@@ -68,7 +68,53 @@ shot_quillo() {
   capture "$quillo" quillo
 }
 
+# Quillo's results window on six weeks of Geography (written into setup/results.csv first). The
+# editor stays on its first subject, which has no sessions, so the window opens on the first
+# subject that has some, all its topics.
+shot_quillo_results() {
+  local quillo results
+  mkdir -p "$work/demo/setup"
+  write_results >"$work/demo/setup/results.csv"
+  start_program ./quillo.exe
+  quillo=$(wait_window "(.* - )?Quillo" "")
+  click_at "$quillo" 60 120
+  press_keys Home alt+e
+  results=$(wait_window "Results - Quillo" "" "$quillo")
+  sleep 1 # the chart's first paint
+  capture "$results" quillo-results
+}
+
 # ---- Helpers
+
+# One learner's Geography: World Capitals practised every few days with a Test each fortnight,
+# and Rivers and Mountains practised to the end with the Eliminator.
+write_results() {
+  local day score t r
+  echo 'End time,Subject,Topic,Mode,Sequence,Eliminator,Questions,Correct,Incorrect,Attempted,Percentage,Outcome,Duration (s),Incorrect labels'
+  day=0
+  for score in 19 22 21 24 25 24 28 29 31 30 33 34 36 35 37; do
+    session "$day" 18:10 "World Capitals" Practice Random no 40 "$score" $((40 - score)) stopped $((560 + day * 3))
+    day=$((day + 3))
+  done
+  for t in 0 1 2; do
+    session $((6 + t * 14)) 19:30 "World Capitals" Test Regular no 40 $((22 + t * 6)) $((18 - t * 6)) finished $((900 - t * 90))
+  done
+  for r in 0 1 2 3 4; do
+    session $((24 + r * 4)) 17:00 "Rivers and Mountains" Practice Random yes 27 27 $((16 - r * 3)) finished $((640 - r * 50))
+  done
+}
+
+# One results line: DAY (from 1 March 2024) HH:MM TOPIC MODE SEQUENCE ELIMINATOR QUESTIONS
+# CORRECT INCORRECT OUTCOME SECONDS; the questions labelled 3, 6, 9 ... were marked incorrect.
+session() {
+  local when attempted percentage labels
+  when=$(date -d "2024-03-01 + $1 days" +%Y-%m-%d)
+  attempted=$(($8 + $9))
+  percentage=$(((200 * $8 / attempted + 1) / 2))
+  labels=$(seq 3 3 "$7" | head -n "$9" | paste -sd ' ')
+  printf '%sT%s:00+01:00,Geography,%s,%s,%s,%s,%d,%d,%d,%d,%d,%s,%d,%s\r\n' "$when" "$2" "$3" "$4" \
+    "$5" "$6" "$7" "$8" "$9" "$attempted" "$percentage" "${10}" "${11}" "$labels"
+}
 
 # Starts PROGRAM in the demo working folder; stop_programs ends it.
 start_program() {
