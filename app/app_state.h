@@ -47,6 +47,9 @@ struct TopicCheckCounters {
     std::uint16_t recordPosition = 0;
     bool endMarkSeen = false;
     bool tooManyRecords = false; // more than MaxQuestions question lines: reported as corrupt
+    // Not a regular file (a folder, named pipe, device, dead link) or larger than any topic:
+    // never read, and reported as corrupt.
+    bool fileRefused = false;
 };
 
 // Problems the learner can fix; each opens the problem report window.

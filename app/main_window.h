@@ -137,7 +137,8 @@ public:
 
     // ---- Topic readers (content/topic_reader.cpp)
     void CheckTopicFile();
-    void LoadTopic();
+    // False, with the topic marked corrupt, when the file is no regular file or too large.
+    bool LoadTopic();
     // The load's final step: TotalQuestions and the topic label.
     void FinishTopicLoad();
 

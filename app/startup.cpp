@@ -24,6 +24,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 // The library's own resources must be registered by hand: nothing else pulls the compiled
 // resource file out of the static library.
@@ -137,19 +139,40 @@ void prepareApplication() {
 
 using namespace kovima;
 
+namespace {
+
+// A folder of that name, itself (not a link to one).
+bool isOwnFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+// The write test: a folder "disktest" that can be made and removed again. Another entry of that
+// name (a file, a named pipe, a device, a link) is left alone; a folder of a fresh name tells
+// instead.
+bool workingFolderWritable() {
+    QDir here;
+    here.mkdir(QStringLiteral("disktest"));
+    const auto test = paths::resolve(QStringLiteral("disktest"));
+    if (test && isOwnFolder(*test)) {
+        here.rmdir(*test);
+        return true;
+    }
+    if (!test)
+        return false;
+    const QTemporaryDir probe(here.absoluteFilePath(QStringLiteral("disktest-XXXXXX")));
+    return probe.isValid();
+}
+
+} // namespace
+
 void TForm1::FormCreate() {
     state.DiskNotWritable = false;
     state.session.SessionComplete = false;
     state.problems.MediaFilesOk = true;
     state.display.DefaultPictureName = QStringLiteral("default.jpg");
 
-    // Write test: a folder that can be made and removed again.
-    QDir here;
-    here.mkdir(QStringLiteral("disktest"));
-    if (const auto test = paths::resolve(QStringLiteral("disktest")); test && QFileInfo(*test).isDir())
-        here.rmdir(*test);
-    else
-        state.DiskNotWritable = true;
+    state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {
         runGuarded([this] { FillCatalogue(); });
@@ -187,7 +210,8 @@ void TForm1::FormActivate() {
     // A failed copy is not reported; a half-written one is never left behind either.
     if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source) {
         try {
-            copyFileAtomically(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")));
+            copyFileAtomically(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")),
+                               MaxPictureFileBytes);
         } catch (const IoError&) {
         }
     }

@@ -1,15 +1,22 @@
-// Windows-1252 text files: decoding, encoding, line splitting, reading and atomic writing.
+// Windows-1252 text files: decoding, encoding, line splitting; reading files of bounded size that
+// never blocks, and atomic writing that never writes through anything but a regular file.
 #include "app/text_codec.h"
 
 #include "app/io_error.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLocale>
+#include <QRandomGenerator>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kovima {
 namespace {
@@ -29,30 +36,215 @@ constexpr std::array<char16_t, 256> FullTable = [] {
     return table;
 }();
 
+// What an entry that is not a regular file is, in words.
+QString notRegularReason(const char* what) {
+    return QStringLiteral("Not a regular file: this is %1").arg(QLatin1String(what));
+}
+
+QString notRegularReason(mode_t mode) {
+    if (S_ISDIR(mode))
+        return notRegularReason("a folder");
+    if (S_ISFIFO(mode))
+        return notRegularReason("a named pipe");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return notRegularReason("a device");
+    if (S_ISSOCK(mode))
+        return notRegularReason("a socket");
+    return notRegularReason("a special file");
+}
+
+QString tooLargeReason(qint64 maxBytes) {
+    return QStringLiteral("File too large: more than %1")
+        .arg(QLocale::c().formattedDataSize(maxBytes, 0));
+}
+
+struct OpenFailure {
+    ReadFailure failure;
+    QString reason;
+};
+
+// Names the reason an open failed with `err`: a link to nothing and a loop of links are entries
+// that are not files, and so is any entry of another kind the system refused to open.
+OpenFailure classifyOpenFailure(const QByteArray& native, int err) {
+    struct stat st {};
+    if (err == ELOOP)
+        return {ReadFailure::NotRegular, notRegularReason("a loop of links")};
+    if (err == ENOENT) {
+        if (::lstat(native.constData(), &st) == 0 && S_ISLNK(st.st_mode))
+            return {ReadFailure::NotRegular, notRegularReason("a link to nothing")};
+        return {ReadFailure::Missing, QString::fromLocal8Bit(std::strerror(ENOENT))};
+    }
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {ReadFailure::NotRegular, notRegularReason(st.st_mode)};
+    return {ReadFailure::System, QString::fromLocal8Bit(std::strerror(err))};
+}
+
+int openRetrying(const QByteArray& native, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(native.constData(), flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// A regular file open for reading. Opening never blocks (a named pipe without a writer, a
+// device), and the kind is judged on the open descriptor, so nothing can be swapped in between.
+class InputFile {
+  public:
+    explicit InputFile(const QString& path) {
+        const QByteArray native = QFile::encodeName(path);
+        m_fd = openRetrying(native, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (m_fd < 0) {
+            const OpenFailure f = classifyOpenFailure(native, errno);
+            m_failure = f.failure;
+            m_reason = f.reason;
+            return;
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            fail(ReadFailure::System, QString::fromLocal8Bit(std::strerror(errno)));
+        } else if (!S_ISREG(st.st_mode)) {
+            fail(ReadFailure::NotRegular, notRegularReason(st.st_mode));
+        } else {
+            m_size = st.st_size;
+        }
+    }
+    ~InputFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    ReadFailure failure() const { return m_failure; }
+    const QString& reason() const { return m_reason; }
+    // The size the file had when opened; it may grow or shrink while it is read.
+    qint64 size() const { return m_size; }
+
+    // Reads up to `room` bytes: the count, 0 at the end, -1 on an error (reason() tells it).
+    qint64 read(char* to, qint64 room) {
+        for (;;) {
+            const ssize_t n = ::read(m_fd, to, static_cast<size_t>(room));
+            if (n >= 0)
+                return n;
+            if (errno != EINTR) {
+                m_reason = QString::fromLocal8Bit(std::strerror(errno));
+                return -1;
+            }
+        }
+    }
+
+  private:
+    void fail(ReadFailure failure, QString reason) {
+        ::close(m_fd);
+        m_fd = -1;
+        m_failure = failure;
+        m_reason = std::move(reason);
+    }
+
+    int m_fd = -1;
+    qint64 m_size = 0;
+    ReadFailure m_failure = ReadFailure::None;
+    QString m_reason;
+};
+
+// Writes all of `bytes` to `fd`; a write that makes no progress counts as a full disk.
+void writeAll(int fd, QByteArrayView bytes, const QString& path) {
+    const char* at = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, at, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throwIoError(path, n == 0 ? ENOSPC : errno);
+        at += n;
+        left -= n;
+    }
+}
+
+FileRead failedRead(ReadFailure failure, QString reason) {
+    FileRead read;
+    read.failure = failure;
+    read.reason = std::move(reason);
+    return read;
+}
+
 // A file written through a temporary renamed over the target on commit; every step is checked
-// and throws IoError with the system's text. Unbuffered, so a short write (a full disk) is seen
-// at once and not lost in a later flush; without a commit the target is left as it was.
+// and throws IoError with a clear text. The target must be a regular file or absent: a named
+// pipe, a device or a link to nothing is refused before anything is written. Without a commit
+// the target is left as it was and the temporary removed.
 class AtomicFile {
   public:
-    explicit AtomicFile(const QString& path) : m_path(path), m_file(path) {
-        errno = 0;
-        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            throwIoError(m_path, errno, m_file.errorString());
+    explicit AtomicFile(const QString& path) : m_path(path) {
+        QByteArray target = QFile::encodeName(path);
+        struct stat st {};
+        bool keepMode = false;
+        if (::stat(target.constData(), &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                throwIoError(m_path, 0, notRegularReason(st.st_mode));
+            // A link to a regular file: the file it leads to is replaced and the link stays.
+            if (char* real = ::realpath(target.constData(), nullptr)) {
+                target = real;
+                std::free(real);
+            }
+            keepMode = true;
+        } else if (errno == ENOENT || errno == ELOOP) {
+            const OpenFailure f = classifyOpenFailure(target, errno);
+            if (f.failure != ReadFailure::Missing)
+                throwIoError(m_path, 0, f.reason);
+        } else {
+            throwIoError(m_path, errno);
+        }
+        m_target = target;
+
+        // The temporary is a fresh name created exclusively, so it can never be an existing
+        // entry of any kind; its ending is no topic's or picture's, should it ever be left behind.
+        const qsizetype slash = target.lastIndexOf('/');
+        const QByteArray folder = slash >= 0 ? target.left(slash + 1) : QByteArray();
+        for (int attempt = 0;; ++attempt) {
+            m_temp = folder + ".kovima-" +
+                     QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
+            m_fd = openRetrying(
+                m_temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666);
+            if (m_fd >= 0)
+                break;
+            if (errno != EEXIST || attempt == 100)
+                throwIoError(m_path, errno);
+        }
+        if (keepMode)
+            ::fchmod(m_fd, st.st_mode & 07777);
     }
-    void write(const QByteArray& bytes) {
-        errno = 0;
-        if (m_file.write(bytes) != bytes.size())
-            throwIoError(m_path, errno != 0 ? errno : EIO, m_file.errorString());
+    ~AtomicFile() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        if (!m_committed && !m_temp.isEmpty())
+            ::unlink(m_temp.constData());
     }
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    void write(QByteArrayView bytes) { writeAll(m_fd, bytes, m_path); }
     void commit() {
-        errno = 0;
-        if (!m_file.commit())
-            throwIoError(m_path, errno, m_file.errorString());
+        // On disk before the rename, so a crash leaves the old file or the new one, whole.
+        if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+            throwIoError(m_path, errno);
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            throwIoError(m_path, errno);
+        if (::rename(m_temp.constData(), m_target.constData()) != 0)
+            throwIoError(m_path, errno);
+        m_committed = true;
     }
 
   private:
     QString m_path;
-    QSaveFile m_file;
+    QByteArray m_target;
+    QByteArray m_temp;
+    int m_fd = -1;
+    bool m_committed = false;
 };
 
 } // namespace
@@ -116,20 +308,56 @@ QByteArrayView LineSplitter::nextBytes() {
     return line;
 }
 
-QByteArray readFileBytes(const QString& path) {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        throwIoError(path, errno, file.errorString());
-    errno = 0;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throwIoError(path, errno, file.errorString());
-    return bytes;
+FileRead readFile(const QString& path, qint64 maxBytes, WhenTooLarge tooLarge) {
+    InputFile in(path);
+    if (!in.isOpen())
+        return failedRead(in.failure(), in.reason());
+    const bool keepStart = tooLarge == WhenTooLarge::KeepStart;
+    if (in.size() > maxBytes && !keepStart)
+        return failedRead(ReadFailure::TooLarge, tooLargeReason(maxBytes));
+
+    // One byte beyond the bound tells a file that is too large, or has grown too large.
+    const qint64 limit = maxBytes + 1;
+    QByteArray bytes(std::min(in.size() + 1, limit), Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            if (filled == limit)
+                break;
+            bytes.resize(std::min(limit, std::max<qint64>(2 * filled, 64 * 1024)));
+        }
+        const qint64 n = in.read(bytes.data() + filled, bytes.size() - filled);
+        if (n < 0)
+            return failedRead(ReadFailure::System, in.reason());
+        if (n == 0)
+            break;
+        filled += n;
+    }
+    FileRead read;
+    if (filled > maxBytes) {
+        read = failedRead(ReadFailure::TooLarge, tooLargeReason(maxBytes));
+        if (!keepStart)
+            return read;
+        filled = maxBytes;
+    }
+    bytes.truncate(filled);
+    read.bytes = std::move(bytes);
+    return read;
 }
 
-QStringList readCp1252Lines(const QString& path) {
-    const QByteArray bytes = readFileBytes(path);
+void throwReadFailure(const QString& path, const FileRead& read) {
+    throwIoError(path, 0, read.reason);
+}
+
+QByteArray readFileBytes(const QString& path, qint64 maxBytes) {
+    FileRead read = readFile(path, maxBytes);
+    if (!read.ok())
+        throwReadFailure(path, read);
+    return std::move(read.bytes);
+}
+
+QStringList readCp1252Lines(const QString& path, qint64 maxBytes) {
+    const QByteArray bytes = readFileBytes(path, maxBytes);
     QStringList lines;
     LineSplitter splitter(bytes);
     while (!splitter.atEnd())
@@ -176,20 +404,65 @@ void writeCp1252Lines(const QString& path, const QStringList& lines) {
     file.commit();
 }
 
-void copyFileAtomically(const QString& source, const QString& target) {
-    QFile in(source);
-    errno = 0;
-    if (!in.open(QIODevice::ReadOnly))
-        throwIoError(source, errno, in.errorString());
+void copyFileAtomically(const QString& source, const QString& target, qint64 maxBytes) {
+    InputFile in(source);
+    if (!in.isOpen())
+        throwIoError(source, 0, in.reason());
+    if (in.size() > maxBytes)
+        throwIoError(source, 0, tooLargeReason(maxBytes));
     AtomicFile out(target);
-    while (!in.atEnd()) {
-        errno = 0;
-        const QByteArray chunk = in.read(1 << 16);
-        if (in.error() != QFileDevice::NoError)
-            throwIoError(source, errno, in.errorString());
-        out.write(chunk);
+    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throwIoError(source, 0, in.reason());
+        if (n == 0)
+            break;
+        total += n;
+        if (total > maxBytes)
+            throwIoError(source, 0, tooLargeReason(maxBytes));
+        out.write(QByteArrayView(chunk.constData(), n));
     }
     out.commit();
+}
+
+void appendToFile(const QString& path, const QByteArray& bytes) {
+    const QByteArray native = QFile::encodeName(path);
+    // Never blocks on a named pipe; an absent file is created only under its own name, never
+    // through a link (O_EXCL refuses one), so a link to nothing is not followed.
+    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    int fd = openRetrying(native, flags);
+    if (fd < 0 && errno == ENOENT) {
+        fd = openRetrying(native, flags | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            // A link to nothing, or a file made meanwhile, which is then opened as it is.
+            const OpenFailure f = classifyOpenFailure(native, ENOENT);
+            if (f.failure == ReadFailure::NotRegular)
+                throwIoError(path, 0, f.reason);
+            fd = openRetrying(native, flags);
+        }
+    }
+    if (fd < 0)
+        throwIoError(path, 0, classifyOpenFailure(native, errno).reason);
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        throwIoError(path, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throwIoError(path, 0, notRegularReason(st.st_mode));
+    }
+    try {
+        writeAll(fd, bytes, path);
+    } catch (const IoError&) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throwIoError(path, errno);
 }
 
 } // namespace kovima

@@ -1,4 +1,5 @@
-// Windows-1252 text files: decoding, encoding, line splitting, reading and atomic writing.
+// Windows-1252 text files: decoding, encoding, line splitting; reading files of bounded size that
+// never blocks, and atomic writing that never writes through anything but a regular file.
 #pragma once
 
 #include <QByteArray>
@@ -36,11 +37,56 @@ private:
     bool m_started = false;
 };
 
-// Reads a whole file; throws IoError (with the system's text) when it cannot be opened or read.
-QByteArray readFileBytes(const QString& path);
+// The most each kind of file is read; a larger file gets the failure its reader gives.
+// Topics: 1000 records (the tables' rows), each with a question and an answer of a printed page
+// (4 KiB each), come to 8 MiB; real topics are a few hundred KiB at most.
+constexpr qint64 MaxTopicFileBytes = 8LL << 20;
+// The settings file: 19 lines, all short names but line 9, a picture file name (a path is at
+// most 4 KiB); whatever lies beyond this is never read.
+constexpr qint64 MaxSettingsFileBytes = 64LL << 10;
+// A media text is read beside a question in a 454 x 272 box: a few pages. 256 KiB is some 40,000
+// words, and the text box lays that out in about half a second.
+constexpr qint64 MaxMediaTextBytes = 256LL << 10;
+// Pictures: the largest picture decoded has 100 megapixels, a few tens of MiB as a JPEG; 256 MiB
+// also holds an uncompressed 24-bit BMP of 85 megapixels.
+constexpr qint64 MaxPictureFileBytes = 256LL << 20;
+// A flashcard export: a large deck is cut into several topics, and exports carry markup and
+// extra fields besides the pairs; 32 MiB holds 100,000 cards of some 300 bytes each.
+constexpr qint64 MaxImportFileBytes = 32LL << 20;
 
-// Reads a Windows-1252 text file into lines (CR LF or LF); throws IoError on failure.
-QStringList readCp1252Lines(const QString& path);
+// Why a file could not be read.
+enum class ReadFailure {
+    None,
+    Missing,    // no entry of that name
+    NotRegular, // a folder, named pipe, device, socket, a link to nothing or a loop of links
+    TooLarge,   // more bytes than the bound for its kind, also when it grew while being read
+    System      // any other error of the system (permission, I/O)
+};
+
+struct FileRead {
+    QByteArray bytes; // the file; after TooLarge with KeepStart, its first maxBytes bytes
+    ReadFailure failure = ReadFailure::None;
+    QString reason; // the failure in words, for the error box
+    bool ok() const { return failure == ReadFailure::None; }
+};
+
+// What a file larger than the bound yields besides the failure.
+enum class WhenTooLarge { Refuse, KeepStart };
+
+// Reads a file of at most maxBytes without ever blocking: it is opened non-blocking and accepted
+// only when the open descriptor is a regular file, and never more than maxBytes + 1 bytes are
+// read, whatever the file claims or however it grows meanwhile.
+FileRead readFile(const QString& path, qint64 maxBytes,
+                  WhenTooLarge tooLarge = WhenTooLarge::Refuse);
+
+// Throws the IoError a failed read shows in the error box: the reason, then the path.
+[[noreturn]] void throwReadFailure(const QString& path, const FileRead& read);
+
+// Reads a whole file of at most maxBytes; throws IoError with a clear text for every failure.
+QByteArray readFileBytes(const QString& path, qint64 maxBytes);
+
+// Reads a Windows-1252 topic file into lines (CR LF or LF); throws IoError on failure.
+QStringList readCp1252Lines(const QString& path, qint64 maxBytes = MaxTopicFileBytes);
 
 // Decodes a text file that may start with a UTF-8 or UTF-16 byte-order mark; Windows-1252 otherwise.
 QStringList decodeTextWithBom(const QByteArray& bytes);
@@ -48,11 +94,18 @@ QStringList decodeTextWithBom(const QByteArray& bytes);
 // Writes lines as Windows-1252, each ended by CR LF, through a temporary file renamed over the
 // target, so a failure never leaves a half-written file. Throws IoError on failure, and
 // EncodingError when a character cannot be written in Windows-1252.
+// A target that is not a regular file (a named pipe, a device, a folder, a link to nothing) is
+// refused and left as it is; a link to a regular file is followed and the link kept.
 void writeCp1252Lines(const QString& path, const QStringList& lines);
 
-// Copies a file byte for byte through a temporary file renamed over the target, so a failed
-// copy (a full disk, an unreadable source) never leaves a half-written or lost target.
-// Throws IoError with the system's text on failure.
-void copyFileAtomically(const QString& source, const QString& target);
+// Copies a file of at most maxBytes byte for byte through a temporary file renamed over the
+// target, so a failed copy (a full disk, an unreadable or oversized source) never leaves a
+// half-written or lost target. The source is read as readFile reads, the target is replaced as
+// writeCp1252Lines replaces it. Throws IoError with a clear text on failure.
+void copyFileAtomically(const QString& source, const QString& target, qint64 maxBytes);
+
+// Appends bytes to a regular file, creating it when missing; never writes through a named pipe,
+// a device or a link to nothing. Throws IoError with a clear text on failure.
+void appendToFile(const QString& path, const QByteArray& bytes);
 
 } // namespace kovima

@@ -39,8 +39,19 @@ void applyMainContrast(TForm1& f) {
         f.Shape[static_cast<size_t>(i)]->setLineColour(text);
 }
 
+FileRead readSettingsBytes() {
+    // Only the start of an oversized file is read: its 19 lines, if they are anywhere, are there.
+    return readFile(paths::actual(S::FilePath), MaxSettingsFileBytes, WhenTooLarge::KeepStart);
+}
+
+QStringList settingsLines(const FileRead& file) {
+    if (!file.ok() && file.failure != ReadFailure::TooLarge)
+        throwReadFailure(paths::actual(S::FilePath), file);
+    return S::parse(file.bytes);
+}
+
 QStringList readSettingsFile() {
-    return S::parse(readFileBytes(paths::actual(S::FilePath)));
+    return settingsLines(readSettingsBytes());
 }
 
 void writeSettingsFile(const QStringList& lines) {
@@ -189,10 +200,13 @@ void writeDefaultFile(TForm1& f) {
 } // namespace
 
 void TForm1::LoadAppearanceSettings() {
-    if (paths::exists(S::FilePath))
-        applyFile(*this, appearance::readSettingsFile());
-    else
+    // Only a missing file gets the default one: a file that cannot be read, or is a named pipe,
+    // a device or a link to nothing, is reported and left as it is.
+    const FileRead file = appearance::readSettingsBytes();
+    if (file.failure == ReadFailure::Missing)
         writeDefaultFile(*this);
+    else
+        applyFile(*this, appearance::settingsLines(file));
     ApplyStatisticsContrast();
 }
 

@@ -1,6 +1,8 @@
 // Helpers shared by the settings reader and the customise window: sizes, contrast, the file.
 #pragma once
 
+#include "app/text_codec.h"
+
 #include <QFont>
 #include <QStringList>
 
@@ -19,6 +21,11 @@ void setPointSize(QWidget* w, int points);
 // window colour, otherwise black.
 void applyMainContrast(TForm1& form1);
 
+// setup/config.ini as read: at most its first MaxSettingsFileBytes bytes, or the failure.
+FileRead readSettingsBytes();
+// The 19 lines of a settings file read (missing lines empty). Throws IoError when it could not be
+// read; an oversized file gives the lines at its start.
+QStringList settingsLines(const FileRead& file);
 // The 19 lines of setup/config.ini (missing lines empty). Throws IoError when it cannot be read.
 QStringList readSettingsFile();
 // Writes 19 lines to setup/config.ini atomically. Throws IoError, also for a character that

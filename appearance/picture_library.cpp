@@ -14,7 +14,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
-#include <QSaveFile>
 #include <cerrno>
 
 using namespace kovima;
@@ -75,7 +74,7 @@ QString runOpenPictureDialog(QWidget* parent) {
 }
 
 void TForm7::CopyPictureFile(const QString& source, const QString& target) {
-    copyFileAtomically(source, target);
+    copyFileAtomically(source, target, MaxPictureFileBytes);
 }
 
 void TForm7::AddNewPicture() {

@@ -50,7 +50,7 @@ void BM_CheckTopic(benchmark::State& state) {
     const QString path = topicFile().path;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = kovima::readFileBytes(path);
+        const QByteArray data = kovima::readFileBytes(path, kovima::MaxTopicFileBytes);
         const kovima::TopicCheck check = kovima::checkTopic(data);
         benchmark::DoNotOptimize(check);
         bytes += data.size();
@@ -66,7 +66,7 @@ void BM_LoadTopic(benchmark::State& state) {
     options.buildSearchForms = true;
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QByteArray data = kovima::readFileBytes(path);
+        const QByteArray data = kovima::readFileBytes(path, kovima::MaxTopicFileBytes);
         const kovima::LoadResult result = kovima::loadTopic(data, *topic, options);
         benchmark::DoNotOptimize(result);
         bytes += data.size();

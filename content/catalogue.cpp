@@ -92,7 +92,8 @@ void TForm1::CbxSubjectClick() {
 }
 
 void TForm1::CbxTopicChange() {
-    if (!paths::fileExists(topicPath())) {
+    // An entry that is there but no file is left to the check, which reports it as corrupt.
+    if (!paths::exists(topicPath())) {
         BtnRefreshClick();
         return;
     }

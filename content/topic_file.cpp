@@ -154,7 +154,7 @@ TopicCheck checkTopic(const QByteArray& bytes) {
 }
 
 bool isWellFormed(const TopicCheckCounters& c) {
-    return !c.tooManyRecords && c.questionLines == c.answerLines &&
+    return !c.tooManyRecords && !c.fileRefused && c.questionLines == c.answerLines &&
            (c.endMarkSeen || c.nonEmptyLines == 0);
 }
 

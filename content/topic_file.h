@@ -31,7 +31,7 @@ enum class TopicVerdict {
 TopicCheck checkTopic(const QByteArray& bytes);
 
 // The structure rule: as many question lines as answer lines, the end mark seen unless every
-// line is empty, and no more records than the tables hold.
+// line is empty, no more records than the tables hold, and a file that could be read at all.
 bool isWellFormed(const TopicCheckCounters& counters);
 
 TopicVerdict topicVerdict(const TopicCheck& check);

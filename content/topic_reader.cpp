@@ -8,6 +8,20 @@
 
 using namespace kovima;
 
+namespace {
+
+// A topic file's bytes. A file that is no regular file or larger than any topic comes back
+// empty and refused; a missing or unreadable one throws the I/O error.
+QByteArray readTopicFile(const QString& path, bool& refused) {
+    FileRead file = readFile(path, MaxTopicFileBytes);
+    refused = file.failure == ReadFailure::NotRegular || file.failure == ReadFailure::TooLarge;
+    if (!file.ok() && !refused)
+        throwReadFailure(path, file);
+    return std::move(file.bytes);
+}
+
+} // namespace
+
 void TForm1::CheckTopicFile() {
     state.check = TopicCheckCounters{};
     state.topic.NumberOfQuestions = 0;
@@ -19,7 +33,10 @@ void TForm1::CheckTopicFile() {
         return;
     }
 
-    const TopicCheck check = checkTopic(readFileBytes(paths::actual(topicPath())));
+    bool refused = false;
+    const QByteArray bytes = readTopicFile(paths::actual(topicPath()), refused);
+    TopicCheck check = checkTopic(bytes);
+    check.counters.fileRefused = refused;
     state.check = check.counters;
     state.topic.NumberOfQuestions = checkedQuestionCount(check);
 
@@ -51,8 +68,17 @@ void TForm1::CheckTopicFile() {
     }
 }
 
-void TForm1::LoadTopic() {
-    const QByteArray bytes = readFileBytes(paths::actual(topicPath()));
+bool TForm1::LoadTopic() {
+    bool refused = false;
+    const QByteArray bytes = readTopicFile(paths::actual(topicPath()), refused);
+    if (refused) {
+        // Replaced since its check by something that cannot be a topic: corrupt after all.
+        state.check = TopicCheckCounters{};
+        state.check.fileRefused = true;
+        state.problems.CorruptTopic = true;
+        state.problems.TopicUnusable = true;
+        return false;
+    }
     LoadOptions options;
     options.buildSearchForms = isLearning() && !state.AutoAdvanceArmed;
     options.swopQA = ChkSwopQA->isChecked();
@@ -61,6 +87,7 @@ void TForm1::LoadTopic() {
         state.problems.MediaFilesOk = false;
         Form10->ListBox->addItems(result.mediaProblems);
     }
+    return true;
 }
 
 void TForm1::FinishTopicLoad() {

@@ -31,7 +31,7 @@ QString countOf(int n, const char* singular, const char* plural) {
 } // namespace
 
 ExportFile readExportFile(const QString& path) {
-    return readExport(decodeExport(kovima::readFileBytes(path)));
+    return readExport(decodeExport(kovima::readFileBytes(path, kovima::MaxImportFileBytes)));
 }
 
 QString defaultSubject(const QString& highlighted) {

@@ -189,10 +189,11 @@ bool topicExists(const QString& subject, const QString& name) {
 }
 
 Topic readTopic(const QString& subject, const QString& name) {
-    const auto file = topicFile(subject, name);
+    // Any entry of that name is read, so one that is no file is named for what it is.
+    const auto file = kovima::paths::resolve(topicRelative(subject, name));
     if (!file)
         kovima::throwIoError(topicRelative(subject, name), ENOENT);
-    return parse(kovima::readCp1252Lines(*file));
+    return parse(kovima::readCp1252Lines(*file, kovima::MaxTopicFileBytes));
 }
 
 Verdict checkBytes(const QByteArray& bytes) {

@@ -51,7 +51,8 @@ void showNameMessage(TForm1& f, const QString& name, const char* what) {
 }
 
 // Decodes a picture for Image1's box; a file that exists but cannot be decoded shows "invalid"
-// in the caption. Returns whether Image1 now holds the picture.
+// in the caption, one that vanished or is no file "not found". Returns whether Image1 now holds
+// the picture.
 bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
     const QSize box = deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF());
     // A neighbour decoded ahead is used when the file has not changed since.
@@ -59,7 +60,8 @@ bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
     const Picture picture = ahead ? *ahead : loadPicture(path, box);
     if (!picture.ok()) {
         f.Image1->clear();
-        showNameMessage(f, name, "invalid");
+        showNameMessage(f, name,
+                        picture.failure == PictureFailure::NotFound ? "not found" : "invalid");
         return false;
     }
     f.Image1->setImage(picture.image);
@@ -107,9 +109,20 @@ void TForm1::DisplayMediaFileIfApplicable() {
             showNameMessage(*this, media, "not found");
             return;
         }
+        // A named pipe or a device is no text to show; neither is one too long to read beside
+        // a question.
+        const FileRead text = readFile(*path, MaxMediaTextBytes);
+        if (!text.ok() && text.failure != ReadFailure::System) {
+            MemoMedia->hide();
+            showNameMessage(*this, media,
+                            text.failure == ReadFailure::TooLarge ? "invalid" : "not found");
+            return;
+        }
         MemoMedia->clearLines();
         MemoMedia->show();
-        MemoMedia->setLines(decodeTextWithBom(readFileBytes(*path)));
+        if (!text.ok())
+            throwReadFailure(*path, text);
+        MemoMedia->setLines(decodeTextWithBom(text.bytes));
         MemoMedia->setCentred(display.MediaTextAlignment.toUpper() != QLatin1String("LEFT"));
         MemoMedia->scrollToTop();
         return;

@@ -5,7 +5,6 @@
 #include "app/text_codec.h"
 
 #include <QBuffer>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QtEndian>
 #include <algorithm>
@@ -317,13 +316,22 @@ Picture decodePicture(const QByteArray& bytes, QSize target) {
 }
 
 Picture loadPicture(const QString& path, QSize target) {
-    const QFileInfo info(path);
-    if (info.exists() && info.size() > MaxPictureFileBytes) {
-        Picture result;
+    const FileRead file = readFile(path, MaxPictureFileBytes);
+    Picture result;
+    switch (file.failure) {
+    case ReadFailure::None:
+        return decodePicture(file.bytes, target);
+    case ReadFailure::Missing:
+    case ReadFailure::NotRegular:
+        result.failure = PictureFailure::NotFound;
+        return result;
+    case ReadFailure::TooLarge:
         result.failure = PictureFailure::TooLarge;
         return result;
+    case ReadFailure::System:
+        break;
     }
-    return decodePicture(readFileBytes(path), target);
+    throwReadFailure(path, file);
 }
 
 } // namespace kovima

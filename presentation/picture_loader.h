@@ -1,6 +1,8 @@
 // Decoding JPEG and BMP pictures for a box of known size, with guards against huge or broken files.
 #pragma once
 
+#include "app/text_codec.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -11,14 +13,13 @@ namespace kovima {
 
 // No picture is decoded to more pixels than this; larger ones are refused before allocating.
 constexpr std::int64_t MaxPicturePixels = 100'000'000;
-// Files larger than this are not read at all.
-constexpr std::int64_t MaxPictureFileBytes = 256LL * 1024 * 1024;
 
 enum class PictureFailure {
     None,
     Unsupported, // neither a JPEG nor a BMP
     TooLarge,    // the decoded picture (or the file) would exceed the limits
-    Corrupt      // the decoder gave up: broken data, or a file that ends before any of it
+    Corrupt,     // the decoder gave up: broken data, or a file that ends before any of it
+    NotFound     // no such file, or not a regular file (a folder, named pipe, device, dead link)
 };
 
 struct Picture {
@@ -48,7 +49,8 @@ Picture decodeBmp(const QByteArray& bytes, QSize target);
 // Decodes JPEG or BMP bytes, recognised by their first bytes whatever the file is called.
 Picture decodePicture(const QByteArray& bytes, QSize target);
 
-// Reads and decodes a picture file. Throws IoError when the file cannot be read.
+// Reads (at most MaxPictureFileBytes) and decodes a picture file. Throws IoError when the file
+// exists but cannot be read.
 Picture loadPicture(const QString& path, QSize target);
 
 } // namespace kovima

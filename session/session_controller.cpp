@@ -1,10 +1,11 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
+#include "app/io_error.h"
 #include "app/main_window.h"
-#include "appearance/colour_table.h"
-#include "presentation/picture_prefetch.h"
 #include "app/paths.h"
 #include "app/problem_report.h"
 #include "app/seams.h"
+#include "appearance/colour_table.h"
+#include "presentation/picture_prefetch.h"
 #include "session/results_record.h"
 
 #include <QListWidget>
@@ -106,6 +107,15 @@ void refuseEmptyTopic(TForm1& f) {
     f.ShowProblemReport();
 }
 
+// A topic file that turned out no regular file or too large when loaded: back to idle, and
+// reported as the check reports a corrupt topic.
+void refuseCorruptTopic(TForm1& f) {
+    stopSession(f);
+    f.LblTopic->setCaption(QStringLiteral("TOPIC"));
+    f.ChkSwopQA->setEnabled(false);
+    f.ShowProblemReport();
+}
+
 void startSession(TForm1& f) {
     KovimaState& st = f.state;
     f.BtnStartStop->setText(QStringLiteral("&Stop"));
@@ -125,7 +135,18 @@ void startSession(TForm1& f) {
 
     st.problems.MediaFilesOk = true;
     f.Form10->ListBox->clear();
-    f.LoadTopic();
+    bool loaded = false;
+    try {
+        loaded = f.LoadTopic();
+    } catch (const IoError&) {
+        // The error box reports it; the window goes back to idle rather than stay half-started.
+        stopSession(f);
+        throw;
+    }
+    if (!loaded) {
+        refuseCorruptTopic(f);
+        return;
+    }
     const int n = st.topic.NumberOfQuestions;
     if (n == 0) {
         refuseEmptyTopic(f);
@@ -189,7 +210,9 @@ void startSession(TForm1& f) {
 } // namespace
 
 void TForm1::BtnStartStopClick() {
-    if (!paths::fileExists(topicPath())) {
+    // Only a vanished topic re-reads the library; an entry that is there but no file is left to
+    // the load, which reports it as corrupt.
+    if (!paths::exists(topicPath())) {
         BtnRefreshClick();
         return;
     }

@@ -61,17 +61,23 @@ TEST_F(FaultTest, TopicDeletedDuringASessionKeepsTheLoadedQuestionsUntilStop) {
 }
 
 TEST_F(FaultTest, UnreadableTopicAtStartShowsTheErrorBoxAndTheProgramStaysOpen) {
-    // A folder where the file was: it exists, and reading it fails, also for root.
+    // A link to the process's own memory where the file was: it opens as a file, and its first
+    // read fails with an input/output error, also for root.
     QFile::remove(folder.path() + "/subjects/English/Basics.txt");
-    folder.mkdir("subjects/English/Basics.txt");
-    choose(form().CbxTopic, "More");
-    ASSERT_TRUE(form().BtnStartStop->isEnabled());
-    form().CbxTopic->setCurrentIndex(form().CbxTopic->findText("Basics"));
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.path() + "/subjects/English/Basics.txt"));
     click(form().BtnStartStop);
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_TRUE(log.errorBoxes[0].startsWith("Input/output error"))
+        << log.errorBoxes[0].toStdString();
+    EXPECT_TRUE(log.errorBoxes[0].contains("Basics.txt"));
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
-    // Whatever the start did, the window is left in a state the learner can go on from.
-    EXPECT_TRUE(form().BtnStartStop->isEnabled() || form().BtnRefresh->isEnabled());
+    // The start is undone: the window is idle and the learner can go on from there.
+    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
+    EXPECT_TRUE(form().BtnStartStop->isEnabled());
+    EXPECT_TRUE(form().CbxTopic->isEnabled());
+    EXPECT_TRUE(form().BtnRefresh->isEnabled());
+    EXPECT_EQ(form().PnlQuestion->text(), "KOVIMA");
 }
 
 TEST_F(FaultTest, MediaFolderRemovedDuringASessionShowsNotFound) {

@@ -1,10 +1,13 @@
-// Windows-1252 text: decoding, encoding, line splitting and the atomic writer.
+// Windows-1252 text: decoding, encoding, line splitting; the bounded reader and the writers that
+// never write through anything but a regular file.
 #include "support/fixture.h"
+#include "support/hostile.h"
 
 #include "app/io_error.h"
 #include "app/text_codec.h"
 
 #include <QFileInfo>
+#include <sys/stat.h>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -137,6 +140,219 @@ TEST(Cp1252Writer, AFullDiskThrowsAndKeepsTheOldFileWhole) {
     EXPECT_TRUE(thrown);
     EXPECT_EQ(folder.readBytes("config.ini"), "old contents\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+} // namespace
+
+// ---- The one reader: never blocks, never reads past its bound
+
+namespace {
+
+constexpr qint64 Bound = 1024;
+const QByteArray Start = "[Q1\r\nthe first lines\r\n";
+
+struct HostileRead {
+    Hostile kind;
+    ReadFailure failure;
+    const char* reason; // what the error box says
+};
+
+const HostileRead HostileReads[] = {
+    {Hostile::NamedPipe, ReadFailure::NotRegular, "Not a regular file: this is a named pipe"},
+    {Hostile::Device, ReadFailure::NotRegular, "Not a regular file: this is a device"},
+    {Hostile::Folder, ReadFailure::NotRegular, "Not a regular file: this is a folder"},
+    {Hostile::DanglingLink, ReadFailure::NotRegular,
+     "Not a regular file: this is a link to nothing"},
+    {Hostile::LinkLoop, ReadFailure::NotRegular, "Not a regular file: this is a loop of links"},
+    {Hostile::TooLarge, ReadFailure::TooLarge, "File too large: more than 1 KiB"},
+    {Hostile::Growing, ReadFailure::TooLarge, "File too large: more than 1 KiB"},
+    {Hostile::Removed, ReadFailure::Missing, "No such file or directory"},
+};
+
+TEST(BoundedReader, EveryHostileEntryGivesItsFailureAtOnceAndReadsNoMoreThanTheBound) {
+    WorkingFolder folder;
+    HangGuard guard("BoundedReader", std::chrono::seconds(60));
+    for (const HostileRead& c : HostileReads) {
+        SCOPED_TRACE(hostileName(c.kind));
+        const QString path = folder.path() + "/entry.txt";
+        HostileEntry entry(c.kind, path, Bound, Start);
+        PeakMemory peak;
+        const FileRead refused = readFile(path, Bound);
+        EXPECT_EQ(refused.failure, c.failure);
+        EXPECT_EQ(refused.reason, QString::fromLatin1(c.reason));
+        EXPECT_TRUE(refused.bytes.isEmpty());
+        // Asked for the start of an oversized file, it gets exactly the bound's worth.
+        const FileRead start = readFile(path, Bound, WhenTooLarge::KeepStart);
+        EXPECT_EQ(start.failure, c.failure);
+        if (c.failure == ReadFailure::TooLarge) {
+            EXPECT_EQ(start.bytes.size(), Bound);
+            EXPECT_TRUE(start.bytes.startsWith(Start));
+        } else {
+            EXPECT_TRUE(start.bytes.isEmpty());
+        }
+        EXPECT_LT(peak.growth(), 8 << 20);
+        try {
+            readFileBytes(path, Bound);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.message(), QString::fromLatin1(c.reason) + "\n\n" + path);
+        }
+        EXPECT_TRUE(entry.untouched());
+    }
+}
+
+TEST(BoundedReader, AFileOfExactlyTheBoundIsReadWholeAndOneByteMoreIsRefused) {
+    WorkingFolder folder;
+    folder.writeBytes("at.txt", QByteArray(Bound, 'a'));
+    folder.writeBytes("over.txt", QByteArray(Bound + 1, 'a'));
+    folder.writeBytes("empty.txt", "");
+    EXPECT_EQ(readFileBytes("at.txt", Bound), QByteArray(Bound, 'a'));
+    EXPECT_EQ(readFile("over.txt", Bound).failure, ReadFailure::TooLarge);
+    const FileRead empty = readFile("empty.txt", Bound);
+    EXPECT_TRUE(empty.ok());
+    EXPECT_TRUE(empty.bytes.isEmpty());
+}
+
+TEST(BoundedReader, AFileLongerThanItsSizeSaidIsStillCutAtTheBound) {
+    // The kernel's status files say they are empty and hold more: like a file that grows
+    // between its size being taken and its reading.
+    const QString status = QStringLiteral("/proc/self/status");
+    struct stat st {};
+    ASSERT_EQ(::stat("/proc/self/status", &st), 0);
+    ASSERT_EQ(st.st_size, 0);
+    const FileRead whole = readFile(status, 1 << 20);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(whole.bytes.startsWith("Name:"));
+    EXPECT_EQ(readFile(status, 64).failure, ReadFailure::TooLarge);
+    const FileRead start = readFile(status, 64, WhenTooLarge::KeepStart);
+    EXPECT_EQ(start.bytes, whole.bytes.left(64));
+}
+
+TEST(BoundedReader, AFileAppendedToWhileItIsReadIsReadWholeOrRefusedNeverPastTheBound) {
+    WorkingFolder folder;
+    const QString path = folder.path() + "/growing.txt";
+    folder.writeBytes("growing.txt", "");
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        QFile file(path);
+        if (!file.open(QIODevice::Append))
+            return;
+        const QByteArray line(100, 'g');
+        while (!stop && file.size() < 64 * Bound) {
+            file.write(line);
+            file.flush();
+        }
+    });
+    int refused = 0;
+    for (int i = 0; i < 2000 && refused == 0; ++i) {
+        const FileRead read = readFile(path, 16 * Bound);
+        if (read.ok())
+            EXPECT_LE(read.bytes.size(), 16 * Bound);
+        else if (read.failure == ReadFailure::TooLarge)
+            ++refused;
+        else
+            ADD_FAILURE() << read.reason.toStdString();
+    }
+    stop = true;
+    writer.join();
+    EXPECT_EQ(refused, 1);
+}
+
+TEST(BoundedReader, AFileThatOpensButCannotBeReadGivesTheSystemsText) {
+    WorkingFolder folder;
+    // The process's own memory opens as a regular file; reading its first page fails.
+    ASSERT_TRUE(QFile::link("/proc/self/mem", folder.path() + "/mem.txt"));
+    const FileRead read = readFile("mem.txt", Bound);
+    EXPECT_EQ(read.failure, ReadFailure::System);
+    EXPECT_EQ(read.reason, "Input/output error");
+}
+
+// ---- The writers: never through a named pipe, a device, a folder or a link to nothing
+
+const Hostile NoFiles[] = {Hostile::NamedPipe, Hostile::Device, Hostile::Folder,
+                           Hostile::DanglingLink, Hostile::LinkLoop};
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+TEST(SafeWriters, RefuseEveryEntryThatIsNoRegularFileAndLeaveItAsItIs) {
+    WorkingFolder folder;
+    folder.writeBytes("source.jpg", "picture bytes");
+    HangGuard guard("SafeWriters", std::chrono::seconds(60));
+    const QString target = folder.path() + "/out/target.txt";
+    const std::pair<const char*, std::function<void()>> writers[] = {
+        {"lines", [&] { writeCp1252Lines(target, {"new"}); }},
+        {"copy", [&] { copyFileAtomically(folder.path() + "/source.jpg", target, Bound); }},
+        {"append", [&] { appendToFile(target, "new\r\n"); }},
+    };
+    for (const Hostile kind : NoFiles) {
+        for (const auto& [name, write] : writers) {
+            SCOPED_TRACE(hostileName(kind) + " " + name);
+            HostileEntry entry(kind, target, Bound);
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const IoError& e) {
+                EXPECT_TRUE(e.message().startsWith("Not a regular file: this is "))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().endsWith(target));
+            }
+            EXPECT_TRUE(entry.untouched());
+            EXPECT_EQ(entriesOf(folder.path() + "/out"), QStringList{"target.txt"});
+        }
+    }
+}
+
+TEST(SafeWriters, ALinkToARegularFileIsFollowedAndKept) {
+    WorkingFolder folder;
+    folder.writeBytes("real/settings.ini", "old\r\n");
+    ASSERT_TRUE(QFile::link("real/settings.ini", folder.path() + "/link.ini"));
+    writeCp1252Lines("link.ini", {"new"});
+    EXPECT_TRUE(QFileInfo("link.ini").isSymLink());
+    EXPECT_EQ(folder.readBytes("real/settings.ini"), "new\r\n");
+    appendToFile("link.ini", "more\r\n");
+    EXPECT_TRUE(QFileInfo("link.ini").isSymLink());
+    EXPECT_EQ(folder.readBytes("real/settings.ini"), "new\r\nmore\r\n");
+    EXPECT_EQ(entriesOf(folder.path() + "/real"), QStringList{"settings.ini"});
+}
+
+TEST(SafeWriters, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes) {
+    WorkingFolder folder;
+    folder.writeBytes("kept.txt", "old");
+    ASSERT_TRUE(QFile::setPermissions("kept.txt", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ReadOther));
+    writeCp1252Lines("kept.txt", {"new"});
+    EXPECT_EQ(QFile::permissions("kept.txt") & 0x0FFF,
+              QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ReadOther);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    writeCp1252Lines("new.txt", {"new"});
+    struct stat st {};
+    ASSERT_EQ(::stat("new.txt", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST(SafeWriters, AppendingAddsToAFileAndCreatesAMissingOne) {
+    WorkingFolder folder;
+    appendToFile("log.csv", "one\r\n");
+    appendToFile("log.csv", "two\r\n");
+    EXPECT_EQ(folder.readBytes("log.csv"), "one\r\ntwo\r\n");
+}
+
+TEST(SafeWriters, ACopyOfASourceTooLargeOrNoFileLeavesNoTarget) {
+    WorkingFolder folder;
+    HangGuard guard("SafeCopy", std::chrono::seconds(60));
+    for (const Hostile kind : everyHostile()) {
+        SCOPED_TRACE(hostileName(kind));
+        HostileEntry source(kind, folder.path() + "/in/source.jpg", Bound, Start);
+        EXPECT_THROW(
+            copyFileAtomically(folder.path() + "/in/source.jpg", folder.path() + "/out.jpg", Bound),
+            IoError);
+        EXPECT_FALSE(QFileInfo::exists(folder.path() + "/out.jpg"));
+        EXPECT_EQ(entriesOf(folder.path()), (QStringList{"in"}));
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The subject and topic lists in the running program: listing, choices, Refresh, problem reports.
 #include "app/problem_report.h"
+#include "app/text_codec.h"
 #include "content/catalogue_listing.h"
 #include "support/fixture.h"
 
@@ -22,34 +23,6 @@ const QString Corrupt =
     QStringLiteral("Corrupt or invalid Topic file. This Topic cannot be loaded.");
 
 const QColor Yellow(0xFF, 0xFF, 0x00);
-
-// Answers every modal window that opens while it lives: the problem report is closed with OK
-// after its description has been noted. Polling from a timer keeps working inside exec().
-class ModalWatch {
-  public:
-    ModalWatch() {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
-    }
-    QStringList windows;      // objectNames of the modal windows, in order
-    QStringList descriptions; // the problem report's description texts
-
-  private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        windows << modal->objectName();
-        if (auto* text = modal->findChild<QLabel*>(QStringLiteral("LblDescription")))
-            descriptions << text->text();
-        if (auto* ok = modal->findChild<QPushButton*>(QStringLiteral("BtnOk")))
-            QTest::mouseClick(ok, Qt::LeftButton);
-        else
-            modal->close();
-    }
-    QTimer m_timer;
-};
 
 void removeInside(const WorkingFolder& folder, const QString& relative) {
     ASSERT_TRUE(QDir(folder.path() + QLatin1Char('/') + relative).removeRecursively());
@@ -379,11 +352,11 @@ TEST_F(CatalogueTest, BinaryGarbageAndNulBytesAreReportedNotFatal) {
 
 TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
     topic(QStringLiteral("Alpha/Algebra"), WorkingFolder::topicLines(2));
-    // 50 MB: two records whose last answer runs on for half a million lines.
+    // Just under the largest topic read: two records whose last answer runs on for 160,000 lines.
     QByteArray big = "[Q1\r\nMEDIA\r\nFONT\r\nq\r\n[A\r\na\r\n[Q2\r\nMEDIA\r\nFONT\r\nq\r\n[A\r\n";
     const QByteArray line = QByteArray(98, 'x') + "\r\n";
-    big.reserve(50 * 1024 * 1024 + 64);
-    while (big.size() < 50 * 1024 * 1024)
+    big.reserve(MaxTopicFileBytes);
+    while (big.size() + line.size() + 8 <= MaxTopicFileBytes)
         big += line;
     big += "[[qend\r\n";
     folder.writeBytes(QStringLiteral("subjects/Alpha/Big.txt"), big);
@@ -403,9 +376,12 @@ TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
 }
 
 TEST_F(CatalogueTest, UnreadableTopicShowsTheErrorBoxAndTheProgramStaysOpen) {
-    // A folder named like a topic cannot be read, whoever runs the test.
+    // A link to the process's own memory opens as a file, but its first read fails with an
+    // input/output error, whoever runs the test.
     topic(QStringLiteral("Alpha/Algebra"), WorkingFolder::topicLines(2));
-    folder.mkdir(QStringLiteral("subjects/Zeta/x.txt"));
+    folder.mkdir(QStringLiteral("subjects/Zeta"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"),
+                            folder.path() + QStringLiteral("/subjects/Zeta/x.txt")));
     startProgram();
     choose(form().CbxSubject, QStringLiteral("Zeta"));
     ASSERT_EQ(log.errorBoxes.size(), 1);

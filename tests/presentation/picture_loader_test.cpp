@@ -379,9 +379,12 @@ TEST(PictureFile, RandomBytesNamedJpgAndAnOversizedFile) {
     EXPECT_EQ(p.image.size(), QSize(440, 260));
 }
 
-TEST(PictureFile, MissingFileIsAnInputOutputError) {
+TEST(PictureFile, MissingFileIsNotFoundAndAnUnreadableOneAnInputOutputError) {
     QTemporaryDir dir;
-    EXPECT_THROW(loadPicture(dir.filePath("gone.jpg"), Box), IoError);
+    EXPECT_EQ(loadPicture(dir.filePath("gone.jpg"), Box).failure, PictureFailure::NotFound);
+    // A link to the process's own memory opens as a file, but its first read fails.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), dir.filePath("mem.jpg")));
+    EXPECT_THROW(loadPicture(dir.filePath("mem.jpg"), Box), IoError);
 }
 
 } // namespace

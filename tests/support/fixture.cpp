@@ -5,7 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QWindow>
 #include <csignal>
@@ -176,6 +179,39 @@ void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
             QTimer::singleShot(5, [self, triesLeft] { (*self)(triesLeft - 1); });
     };
     QTimer::singleShot(0, [attempt] { (*attempt)(400); });
+}
+
+ModalWatch::ModalWatch() {
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start();
+}
+
+void ModalWatch::answer() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible() || m_answering.contains(modal))
+        return;
+    windows << modal->objectName();
+    if (auto* text = modal->findChild<QLabel*>(QStringLiteral("LblDescription")))
+        descriptions << text->text();
+    std::function<void(QWidget*)> act = m_answers.isEmpty() ? nullptr : m_answers.takeFirst();
+    if (!act) {
+        act = [](QWidget* w) {
+            if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("BtnOk")))
+                QTest::mouseClick(ok, Qt::LeftButton);
+            else
+                w->close();
+        };
+    }
+    // Answered from a fresh call, not from inside this timer's own: a window the answer opens
+    // runs its own loop, in which this timer must fire again to answer that one too.
+    const QPointer<QWidget> target(modal);
+    m_answering << target;
+    QTimer::singleShot(0, &m_timer, [this, act, target] {
+        if (target)
+            act(target);
+        m_answering.removeAll(target);
+    });
 }
 
 void click(QWidget* w) {

@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -75,6 +77,23 @@ struct SeamLog {
     QList<std::pair<QString, seams::LaunchKind>> launches;
     QList<int> sleeps;
     seams::LaunchResult nextLaunchResult; // what the fake launcher answers
+};
+
+// Answers every modal window that opens while it lives: with the answers given to then(), in
+// order, and once they are used up by closing it (with OK where it has one) after its problem
+// description, if any, has been noted. Polling from a timer keeps working inside exec().
+class ModalWatch {
+  public:
+    ModalWatch();
+    void then(std::function<void(QWidget*)> answer) { m_answers << std::move(answer); }
+    QStringList windows;      // objectNames of the modal windows, in order
+    QStringList descriptions; // the problem report's description texts
+
+  private:
+    void answer();
+    QTimer m_timer;
+    QList<std::function<void(QWidget*)>> m_answers;
+    QList<QPointer<QWidget>> m_answering; // windows whose answer is under way
 };
 
 // Clicks a button (by mouse, at its centre).

@@ -1,0 +1,88 @@
+// Entries that are no ordinary file (named pipes, endless devices, links to nothing, files too
+// large or still growing), and guards that turn a hang or a runaway read into a failed test.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace kovima::test {
+
+enum class Hostile {
+    NamedPipe,    // a FIFO nobody writes to: opening it for reading blocks for ever
+    Device,       // a link to /dev/zero: endless
+    Folder,       // a folder with the file's name
+    DanglingLink, // a link to nothing
+    LinkLoop,     // a link to itself
+    TooLarge,     // a regular file one byte over the bound
+    Growing,      // a regular file past the bound that a writer thread keeps appending to
+    Removed       // no entry at all any more
+};
+
+const std::vector<Hostile>& everyHostile();
+// A name usable in a test's name ("NamedPipe").
+std::string hostileName(Hostile kind);
+// Test names and messages show the kind's name.
+inline void PrintTo(Hostile kind, std::ostream* os) { *os << hostileName(kind); }
+// True for the entries that are there but are no regular file.
+bool isNoFile(Hostile kind);
+
+// Puts an entry of `kind` at `path` (an absolute path), in place of whatever is there. A file too
+// large or growing begins with `start` and is sparse beyond it; it is past `bound` before the
+// constructor returns, and a growing one keeps growing until the object is destroyed.
+class HostileEntry {
+  public:
+    HostileEntry(Hostile kind, const QString& path, qint64 bound, const QByteArray& start = {});
+    ~HostileEntry();
+    HostileEntry(const HostileEntry&) = delete;
+    HostileEntry& operator=(const HostileEntry&) = delete;
+
+    // True while the entry is still the one made here: nothing replaced, removed or wrote it.
+    bool untouched() const;
+
+  private:
+    void grow(qint64 bound, const QByteArray& start);
+
+    Hostile m_kind;
+    QString m_path;
+    qint64 m_size = 0;
+    unsigned long m_inode = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_writer;
+};
+
+// Ends the test process with a message when it is still alive after `limit`: a read that blocks
+// for ever fails the test at once instead of holding it until the suite's time limit.
+class HangGuard {
+  public:
+    HangGuard(std::string what, std::chrono::seconds limit);
+    ~HangGuard();
+    HangGuard(const HangGuard&) = delete;
+    HangGuard& operator=(const HangGuard&) = delete;
+
+  private:
+    std::mutex m_mutex;
+    std::condition_variable m_done;
+    bool m_disarmed = false;
+    std::thread m_watch;
+};
+
+// The growth of the process's peak resident memory since construction (the kernel's high-water
+// mark is reset first), so a read that swallows an endless file shows even when it is freed.
+class PeakMemory {
+  public:
+    PeakMemory();
+    qint64 growth() const;
+
+  private:
+    qint64 m_start = 0;
+};
+
+} // namespace kovima::test
