@@ -1,8 +1,12 @@
 // A long random use of the whole program: a seeded driver clicks, chooses, types and answers
-// windows at random on a varied working folder, and checks the main window's invariants after
-// every action. KOVIMA_RANDOM_ACTIONS sets the length (scripts/random-use.sh runs a long one).
+// windows at random on a varied working folder, now and then swapping a file for a named pipe,
+// an endless device, a folder, a dead link, an oversized or growing file, and back, and checks
+// the main window's invariants after every action. KOVIMA_RANDOM_ACTIONS sets the length
+// (scripts/random-use.sh runs a long one).
 #include "support/fixture.h"
+#include "support/hostile.h"
 
+#include "app/text_codec.h"
 #include "appearance/customise_window.h"
 
 #include <QAbstractButton>
@@ -12,6 +16,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTimer>
+#include <map>
 #include <random>
 
 using namespace kovima;
@@ -65,6 +70,11 @@ void layOutVariedFolder(WorkingFolder& folder) {
     tiny.fill(Qt::red);
     tiny.save(folder.path() + "/mediafiles/tiny.bmp");
     folder.writeLines("mediafiles/notes.txt", {"Some notes", "", QStringLiteral("caf\u00e9 \u20ac")});
+    // A topic the driver swaps for hostile entries, with a text and a picture to swap as well.
+    QStringList swap = WorkingFolder::topicLines(3);
+    swap[1] = QStringLiteral("notes.txt");
+    swap[7] = QStringLiteral("tiny.bmp");
+    folder.writeLines("subjects/Odd/Swap.txt", swap);
 }
 
 class RandomUse : public ProgramTest {
@@ -82,6 +92,42 @@ protected:
     }
 
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+
+    // Files the driver swaps for hostile entries and back, with the bound of their kind.
+    struct Swappable {
+        const char* path;
+        qint64 bound;
+    };
+    static constexpr Swappable swappable[] = {{"subjects/Odd/Swap.txt", MaxTopicFileBytes},
+                                              {"mediafiles/notes.txt", MaxMediaTextBytes},
+                                              {"mediafiles/tiny.bmp", MaxPictureFileBytes},
+                                              {"setup/config.ini", MaxSettingsFileBytes}};
+    std::map<QString, QByteArray> originals;
+    std::map<QString, std::unique_ptr<HostileEntry>> swapped;
+
+    void keepOriginals() {
+        for (const Swappable& s : swappable)
+            originals[QString::fromLatin1(s.path)] = folder.readBytes(QString::fromLatin1(s.path));
+    }
+
+    // Turns one file into a hostile entry, or puts one back as it was.
+    void swapEntry() {
+        const Swappable& s = swappable[pick(std::size(swappable))];
+        const QString path = QString::fromLatin1(s.path);
+        swapped.erase(path); // a growing file stops growing
+        const auto& kinds = everyHostile();
+        const int choice = pick(static_cast<int>(kinds.size()) + 1);
+        if (choice == static_cast<int>(kinds.size())) {
+            note(QStringLiteral("restore %1").arg(path));
+            HostileEntry cleared(Hostile::Removed, folder.path() + "/" + path, s.bound);
+            folder.writeBytes(path, originals[path]);
+            return;
+        }
+        const Hostile kind = kinds[static_cast<size_t>(choice)];
+        note(QStringLiteral("swap %1 for %2").arg(path, QString::fromStdString(hostileName(kind))));
+        swapped[path] = std::make_unique<HostileEntry>(kind, folder.path() + "/" + path, s.bound,
+                                                       originals[path]);
+    }
 
     QWidget* topWindow() {
         if (QWidget* modal = QApplication::activeModalWidget())
@@ -112,6 +158,10 @@ protected:
                 QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
             else
                 window->close();
+            return;
+        }
+        if (pick(25) == 0) {
+            swapEntry();
             return;
         }
         const int kind = pick(10);
@@ -211,6 +261,7 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
     // Answer the problem report that start-up may show.
     answerModal([](QWidget* w) { w->close(); });
     startProgram();
+    keepOriginals();
     // The add-picture dialog picks a picture or nothing, at random.
     const QString pictures[] = {QString(), folder.path() + "/mediafiles/tiny.bmp",
                                 folder.path() + "/mediafiles/broken.jpg",
