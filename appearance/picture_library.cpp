@@ -139,12 +139,19 @@ void TForm11::BtnOkClick() {
     TForm7& c = *form1.Form7;
     auto& display = form1.state.display;
     const QString name = c.CbxPictureDefault->currentText();
-    const bool wasDefault = name == display.DefaultPictureName;
+    // Names in the library match without regard to case, so "Sunset.JPG" in the settings names
+    // sunset.jpg; it is the default unless the folder holds both spellings and the settings'
+    // own spelling is another file.
+    const auto deleted = pictures::inLibrary(name);
+    const auto current = pictures::inLibrary(display.DefaultPictureName);
+    const bool wasDefault = name == display.DefaultPictureName ||
+                            (name.compare(display.DefaultPictureName, Qt::CaseInsensitive) == 0 &&
+                             (!deleted || !current || *deleted == *current));
 
     // A deletion that fails is not reported; the file is listed again at the next opening.
-    if (const auto path = pictures::inLibrary(name)) {
-        makeWritable(*path);
-        QFile::remove(*path);
+    if (deleted) {
+        makeWritable(*deleted);
+        QFile::remove(*deleted);
     }
     c.CbxPictureDefault->removeItem(c.CbxPictureDefault->currentIndex());
     c.selectPicture(pictures::DefaultName);

@@ -247,6 +247,46 @@ TEST_F(PictureLibrary, DeletingTheDefaultPictureRewritesLineNineAndShowsDefaultJ
     EXPECT_EQ(background(&form()), QColor(0x00, 0x80, 0x80)); // the rest of the look stays
 }
 
+TEST_F(PictureLibrary, DeletingTheDefaultNamedInOtherLetterCaseRewritesLineNineAsWell) {
+    // The settings name the picture as the learner typed it; the folder holds it as sunset.bmp.
+    writePicture(library("sunset.bmp"), RedColour);
+    writePicture(library("dusk.bmp"), BlueColour);
+    const QStringList lines = with(defaults(), S::PictureDefault, "Sunset.BMP");
+    writeSettings(lines);
+    startProgram();
+    ASSERT_EQ(shownColour(form().Image1), RedColour);
+    inCustomise([&](TForm7& c) {
+        choose(c.CbxPictureDefault, "sunset.bmp");
+        answer([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); });
+        key(c.CbxPictureDefault, Qt::Key_Delete);
+        EXPECT_EQ(lastModalName(), "TForm11");
+    });
+    EXPECT_FALSE(inLibrary("sunset.bmp"));
+    EXPECT_EQ(settingsLines(), with(lines, S::PictureDefault, "default.jpg"));
+    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_NE(shownColour(form().Image1), RedColour);
+}
+
+TEST_F(PictureLibrary, DeletingAnotherSpellingOfTheDefaultsNameLeavesLineNine) {
+    // Two files whose names differ only in case: the settings' own spelling is the default.
+    writePicture(library("Sunset.BMP"), RedColour);
+    writePicture(library("sunset.bmp"), BlueColour);
+    writeSettings(with(defaults(), S::PictureDefault, "Sunset.BMP"));
+    startProgram();
+    ASSERT_EQ(shownColour(form().Image1), RedColour);
+    const QByteArray saved = folder.readBytes("setup/config.ini");
+    inCustomise([&](TForm7& c) {
+        choose(c.CbxPictureDefault, "sunset.bmp");
+        answer([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); });
+        key(c.CbxPictureDefault, Qt::Key_Delete);
+    });
+    EXPECT_FALSE(inLibrary("sunset.bmp"));
+    EXPECT_TRUE(inLibrary("Sunset.BMP"));
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
+    EXPECT_EQ(form().state.display.DefaultPictureName, "Sunset.BMP");
+    EXPECT_EQ(shownColour(form().Image1), RedColour);
+}
+
 TEST_F(PictureLibrary, DeletingAnotherPictureRemovesOnlyTheFileAndItsEntry) {
     writePicture(library("sunset.bmp"), RedColour);
     writePicture(library("dusk.bmp"), BlueColour);
