@@ -285,6 +285,35 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---- Memo
 
+QString withBreakOpportunities(const QString& line) {
+    constexpr qsizetype RunLimit = 128;
+    constexpr QChar ZeroWidthSpace(0x200B);
+    const auto isBreak = [](QChar c) { return c.isSpace() || c == ZeroWidthSpace; };
+    qsizetype run = 0;
+    bool needed = false;
+    for (const QChar c : line) {
+        run = isBreak(c) ? 0 : run + 1;
+        if (run > RunLimit) {
+            needed = true;
+            break;
+        }
+    }
+    if (!needed)
+        return line;
+    QString out;
+    out.reserve(line.size() + line.size() / RunLimit + 1);
+    run = 0;
+    for (const QChar c : line) {
+        if (run == RunLimit && !isBreak(c)) {
+            out += ZeroWidthSpace;
+            run = 0;
+        }
+        out += c;
+        run = isBreak(c) ? 0 : run + 1;
+    }
+    return out;
+}
+
 Memo::Memo(QWidget* parent) : Clickable(parent) {
     setReadOnly(true);
     setAcceptRichText(false);
@@ -300,19 +329,24 @@ Memo::Memo(QWidget* parent) : Clickable(parent) {
 
 void Memo::setLines(const QStringList& lines) {
     m_lines = lines;
-    setPlainText(m_lines.join(QLatin1Char('\n')));
+    QStringList shown;
+    shown.reserve(lines.size());
+    for (const QString& line : lines)
+        shown << withBreakOpportunities(line);
+    setPlainText(shown.join(QLatin1Char('\n')));
     applyAlignment();
 }
 
 void Memo::appendLine(const QString& line) {
     m_lines << line;
+    const QString shown = withBreakOpportunities(line);
     if (m_lines.size() == 1) {
-        setPlainText(line);
+        setPlainText(shown);
     } else {
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertBlock();
-        cursor.insertText(line);
+        cursor.insertText(shown);
     }
     applyAlignment();
 }

@@ -167,6 +167,12 @@ private:
     bool m_stretched = false;
 };
 
+// The text a Memo lays out for a line: a zero-width space after every 128 characters of a run
+// that holds no blank, so the run can wrap there. Qt lays out such a run in time that grows with
+// the square of its length (half a minute for 256 KiB); broken up, in linear time. The zero-width
+// space shows nothing, and ordinary text, whose words are far shorter, is returned unchanged.
+QString withBreakOpportunities(const QString& line);
+
 // A read-only multi-line text box in plain-text use; every line left-justified or centred.
 class Memo : public Clickable<QTextEdit> {
     Q_OBJECT

@@ -33,7 +33,7 @@ read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
 read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 
 # Google Benchmark programs, as JSON; `bm FILE NAME FIELD` reads one figure (times in ms).
-for b in topic picture navigation results; do
+for b in topic picture navigation results text; do
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
@@ -68,6 +68,11 @@ row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepW
 row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""
 row "Next onto a new 24 MP photo (decoded ahead), wall" "$(calc %.1f "$(bm navigation BM_NextOntoNewLargePhoto/iterations:10 real_time)") ms" "" "" "≤ 16 ms"
 row "memory growth over 20,000 steps" "$(bm navigation BM_MemoryGrowthOver20000Steps/iterations:20000 rss_growth_kib) KiB" "" "" "≤ 1024 KiB"
+prose=$(bm text BM_MediaTextOfProseAtTheBound cpu_time); blob=$(bm text BM_UnbrokenLineAtTheBound cpu_time)
+memo32=$(bm text BM_Unbroken32KibLine cpu_time); bare32=$(bm text BM_Unbroken32KibLineBareTextEdit cpu_time)
+row "media text at its bound (256 KiB of prose) into the text box, CPU" "$(calc %.0f "$prose") ms" "" "" "≤ 500 ms"
+row "one 256 KiB line without a blank into the text box, CPU" "$(calc %.0f "$blob") ms" "" "" "≤ 500 ms"
+row "a 32 KiB line without a blank, against a bare QTextEdit" "$(calc %.0f "$memo32") ms" "$(calc %.0f "$bare32") ms" "$(calc %.1f "$bare32/$memo32") x faster" "≥ 3 x faster"
 row "search of 1000 records, word in 10 %" "$(calc %.3f "$(bm navigation BM_SearchOver1000Records cpu_time)") ms" "" "" "≤ 1 ms"
 row "append one line to setup/results.csv (open, lock, write, close), wall" "$(calc %.3f "$(bm results BM_AppendRecord/real_time real_time)") ms" "" "" "≤ 1 ms"
 row "Quillo's results window on 100,000 lines (200 topics), wall" "$(calc %.0f "$(bm results BM_ResultsViewOf100000Lines/topics:200/iterations:3/real_time real_time)") ms" "" "" "≤ 1000 ms"

@@ -1,5 +1,6 @@
 // The media panel beside each question: pictures, texts, captions, the default picture, toggles.
 #include "support/fixture.h"
+#include "support/hostile.h"
 
 #include "appearance/customise_window.h"
 #include "presentation/picture_loader.h"
@@ -244,6 +245,44 @@ TEST_F(MediaPanelTest, PictureAndTextToggleOncePerDoubleClickAndNotForAPressRele
     pressAt(text->viewport());
     releaseAt(elsewhere);
     EXPECT_TRUE(text->isCentred());
+}
+
+TEST(BreakOpportunities, OnlyRunsWithoutABlankLongerThan128CharactersGetZeroWidthSpaces) {
+    const QChar zwsp(0x200B);
+    const QString word128(128, QLatin1Char('w'));
+    struct Case {
+        const char* what;
+        QString line;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"ordinary text", "The river rises in the hills.", "The river rises in the hills."},
+        {"empty", "", ""},
+        {"a run of exactly 128", word128, word128},
+        {"128 and one", word128 + "x", word128 + zwsp + "x"},
+        {"blanks end a run", word128 + " " + word128 + "\t" + word128,
+         word128 + " " + word128 + "\t" + word128},
+        {"three runs' worth", QString(300, QLatin1Char('y')),
+         QString(128, QLatin1Char('y')) + zwsp + QString(128, QLatin1Char('y')) + zwsp +
+             QString(44, QLatin1Char('y'))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(withBreakOpportunities(c.line), c.shown);
+    }
+}
+
+TEST_F(MediaPanelTest, ATextOfOneEndlessWordIsShownAndWrapsWithoutHanging) {
+    // A pasted blob at the size bound: laid out by Qt as it stands, it would take minutes.
+    const QByteArray blob(MaxMediaTextBytes, 'b');
+    folder.writeBytes("mediafiles/blob.txt", blob);
+    HangGuard guard("ATextOfOneEndlessWord", std::chrono::seconds(20));
+    startSession({{"blob.txt"}, {"MEDIA"}});
+    EXPECT_TRUE(text->isVisible());
+    EXPECT_EQ(text->lines(), QStringList{QString::fromLatin1(blob)});
+    // Only invisible break opportunities were added to what it shows.
+    EXPECT_EQ(text->toPlainText().remove(QChar(0x200B)), QString::fromLatin1(blob));
+    EXPECT_EQ(panel->text(), "");
 }
 
 // ---- Captions for missing, unusable and broken media
