@@ -22,10 +22,6 @@ const QString NoTopicsText = QStringLiteral("No Topics have been created for thi
 const QString DefaultMissing = QStringLiteral("The default picture file DEFAULT.JPG is missing.");
 const QColor Yellow(0xFF, 0xFF, 0x00);
 
-// What else the process may take while the program handles one entry (windows, fonts, the
-// sanitiser's bookkeeping), on top of the bound of the file read.
-constexpr qint64 MemorySlack = 96LL << 20;
-
 QByteArray crlf(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
@@ -33,49 +29,24 @@ QByteArray crlf(const QStringList& lines) {
     return bytes;
 }
 
-// The words the error box starts with for an entry that cannot be read or written.
-QString reasonFor(Hostile kind) {
-    if (isNoFile(kind))
-        return QStringLiteral("Not a regular file");
-    if (kind == Hostile::Removed)
-        return QStringLiteral("No such file or directory");
-    return QStringLiteral("File too large");
-}
-
 class HostileFiles;
+using Place = kovima::test::Place<HostileFiles>;
 
-// A place that reads a file: how the working folder is laid out, when the entry turns hostile,
-// what makes the program read it, and what the person then sees.
-struct Place {
-    const char* name;
-    qint64 bound;
-    std::function<void(HostileFiles&)> run;
-};
-
-void PrintTo(const Place& place, std::ostream* os) { *os << place.name; }
-
-class HostileFiles : public AppearanceTest,
-                     public ::testing::WithParamInterface<std::tuple<Place, Hostile>> {
+// Each place: how the working folder is laid out, when the entry turns hostile, what makes the
+// program read it, and what the person then sees.
+class HostileFiles : public HostileTable<AppearanceTest, HostileFiles> {
   protected:
-    const Place& place() const { return std::get<0>(GetParam()); }
-    Hostile kind() const { return std::get<1>(GetParam()); }
-    // Puts the hostile entry at `relative`; a large or growing file begins with `start`.
-    void makeHostile(const QString& relative, const QByteArray& start = {}) {
-        entry = std::make_unique<HostileEntry>(kind(), folder.path() + QLatin1Char('/') + relative,
-                                               place().bound, start);
-    }
-    // Runs what makes the program meet the entry, and checks the memory it took.
-    void reading(const std::function<void()>& act) {
-        PeakMemory peak;
-        act();
-        EXPECT_LE(peak.growth(), place().bound + MemorySlack)
-            << "peak memory grew by " << peak.growth() / 1024 << " KiB";
-    }
     void expectOneErrorBox(const QString& naming) {
-        ASSERT_EQ(log.errorBoxes.size(), 1) << log.errorBoxes.join(" | ").toStdString();
-        EXPECT_TRUE(log.errorBoxes[0].startsWith(reasonFor(kind())))
-            << log.errorBoxes[0].toStdString();
-        EXPECT_TRUE(log.errorBoxes[0].contains(naming)) << log.errorBoxes[0].toStdString();
+        kovima::test::expectOneErrorBox(log.errorBoxes, kind(), naming);
+    }
+    // Adds the chosen picture with the Insert key; the list stays as it was.
+    void addRefused() {
+        inCustomise([](TForm7& c) {
+            const int count = c.CbxPictureDefault->count();
+            key(c.CbxPictureDefault, Qt::Key_Insert);
+            EXPECT_EQ(c.CbxPictureDefault->count(), count);
+            EXPECT_EQ(c.CbxPictureDefault->currentText(), "default.jpg");
+        });
     }
     void pickInDialog(const QString& relative) {
         const QString full = folder.path() + QLatin1Char('/') + relative;
@@ -86,7 +57,6 @@ class HostileFiles : public AppearanceTest,
             .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                        QDir::Name);
     }
-    std::unique_ptr<HostileEntry> entry;
 
   public:
     // The places, each run with the fixture of its case.
@@ -229,14 +199,7 @@ void HostileFiles::pictureAdd(HostileFiles& t) {
     const QStringList before = t.libraryEntries();
     t.makeHostile("elsewhere/new.jpg", t.folder.readBytes("default.jpg"));
     t.pickInDialog("elsewhere/new.jpg");
-    t.reading([&] {
-        t.inCustomise([](TForm7& c) {
-            const int count = c.CbxPictureDefault->count();
-            key(c.CbxPictureDefault, Qt::Key_Insert);
-            EXPECT_EQ(c.CbxPictureDefault->count(), count);
-            EXPECT_EQ(c.CbxPictureDefault->currentText(), "default.jpg");
-        });
-    });
+    t.reading([&] { t.addRefused(); });
     t.expectOneErrorBox("new.jpg");
     EXPECT_EQ(t.libraryEntries(), before);
     EXPECT_TRUE(t.entry->untouched());
@@ -375,13 +338,7 @@ void HostileFiles::pictureCopyTarget(HostileFiles& t) {
     t.startProgram();
     t.makeHostile("setup/pictures/new.bmp");
     t.pickInDialog("elsewhere/new.bmp");
-    t.reading([&] {
-        t.inCustomise([](TForm7& c) {
-            const int count = c.CbxPictureDefault->count();
-            key(c.CbxPictureDefault, Qt::Key_Insert);
-            EXPECT_EQ(c.CbxPictureDefault->count(), count);
-        });
-    });
+    t.reading([&] { t.addRefused(); });
     t.expectOneErrorBox("new.bmp");
     EXPECT_TRUE(t.entry->untouched());
     EXPECT_EQ(t.libraryEntries(), (QStringList{"default.jpg", "new.bmp"}));
@@ -427,19 +384,13 @@ const Place Places[] = {
 };
 
 TEST_P(HostileFiles, GiveTheDefinedOutcomeWithoutHangingOrSwallowingMemory) {
-    const std::string name = std::string(place().name) + "/" + hostileName(kind());
-    HangGuard guard(name, std::chrono::seconds(60));
-    place().run(*this);
-}
-
-std::string caseName(const ::testing::TestParamInfo<HostileFiles::ParamType>& info) {
-    return std::string(std::get<0>(info.param).name) + "_" + hostileName(std::get<1>(info.param));
+    runPlace(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, HostileFiles,
                          ::testing::Combine(::testing::ValuesIn(Places),
                                             ::testing::ValuesIn(everyHostile())),
-                         caseName);
+                         HostileFiles::caseName);
 
 // Writers meet only the entries that are no regular file: anything else they may replace.
 const Place Writers[] = {
@@ -455,6 +406,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Combine(::testing::ValuesIn(Writers),
                        ::testing::Values(Hostile::NamedPipe, Hostile::Device, Hostile::Folder,
                                          Hostile::DanglingLink, Hostile::LinkLoop)),
-    caseName);
+    HostileFiles::caseName);
 
 } // namespace

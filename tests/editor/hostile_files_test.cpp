@@ -2,10 +2,8 @@
 // a topic, importing an export, combining topics. Each shows the error box with a clear text and
 // changes nothing, never blocks (a guard fails the test at once if it does), and reads no more
 // than the bound for its kind of file.
-#include "app/seams.h"
 #include "app/text_codec.h"
-#include "editor/editor_window.h"
-#include "support/fixture.h"
+#include "editor_fixture.h"
 #include "support/hostile.h"
 
 #include <QDir>
@@ -20,8 +18,6 @@ using namespace quillo;
 using namespace kovima::test;
 
 namespace {
-
-constexpr qint64 MemorySlack = 96LL << 20;
 
 QByteArray topicBytes(int records) {
     QByteArray bytes;
@@ -38,56 +34,13 @@ QStringList itemTexts(const QListWidget* list) {
 }
 
 class QuilloHostileFiles;
+using QuilloPlace = Place<QuilloHostileFiles>;
 
-struct QuilloPlace {
-    const char* name;
-    qint64 bound;
-    std::function<void(QuilloHostileFiles&)> run;
-};
-
-void PrintTo(const QuilloPlace& place, std::ostream* os) { *os << place.name; }
-
-class QuilloHostileFiles : public ::testing::TestWithParam<std::tuple<QuilloPlace, Hostile>> {
+class QuilloHostileFiles : public HostileTable<quillo::test::EditorTest, QuilloHostileFiles> {
   protected:
-    void SetUp() override {
-        kovima::seams::resetAll();
-        kovima::seams::setErrorBox([this](const QString& text) { errorBoxes << text; });
-    }
-    void TearDown() override {
-        window.reset();
-        kovima::seams::resetAll();
-    }
-    const QuilloPlace& place() const { return std::get<0>(GetParam()); }
-    Hostile kind() const { return std::get<1>(GetParam()); }
-
-    QuilloWindow& open() {
-        window = std::make_unique<QuilloWindow>();
-        window->show();
-        return *window;
-    }
-    template <class T> T* find(const char* name) {
-        T* w = window->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void makeHostile(const QString& relative, const QByteArray& start = {}) {
-        entry = std::make_unique<HostileEntry>(kind(), folder.path() + QLatin1Char('/') + relative,
-                                               place().bound, start);
-    }
-    void reading(const std::function<void()>& act) {
-        PeakMemory peak;
-        act();
-        EXPECT_LE(peak.growth(), place().bound + MemorySlack)
-            << "peak memory grew by " << peak.growth() / 1024 << " KiB";
-    }
-    // The one error box, saying what the entry is and naming it.
+    // The one error box, saying what the entry is and naming it; the entry left as it was.
     void expectOneErrorBox(const QString& naming) {
-        ASSERT_EQ(errorBoxes.size(), 1) << errorBoxes.join(" | ").toStdString();
-        const QString reason = isNoFile(kind())             ? QStringLiteral("Not a regular file")
-                               : kind() == Hostile::Removed ? QStringLiteral("No such file")
-                                                            : QStringLiteral("File too large");
-        EXPECT_TRUE(errorBoxes[0].startsWith(reason)) << errorBoxes[0].toStdString();
-        EXPECT_TRUE(errorBoxes[0].contains(naming)) << errorBoxes[0].toStdString();
+        kovima::test::expectOneErrorBox(errorBoxes, kind(), naming);
         if (kind() != Hostile::Removed) {
             EXPECT_TRUE(entry->untouched());
         }
@@ -97,12 +50,6 @@ class QuilloHostileFiles : public ::testing::TestWithParam<std::tuple<QuilloPlac
     static void openTopic(QuilloHostileFiles& t);
     static void importExport(QuilloHostileFiles& t);
     static void combineTopics(QuilloHostileFiles& t);
-
-  protected:
-    std::unique_ptr<QuilloWindow> window;
-    std::unique_ptr<HostileEntry> entry;
-    QStringList errorBoxes;
-    WorkingFolder folder;
 };
 
 void QuilloHostileFiles::openTopic(QuilloHostileFiles& t) {
@@ -112,13 +59,7 @@ void QuilloHostileFiles::openTopic(QuilloHostileFiles& t) {
     ASSERT_EQ(t.find<QLabel>("LblTopicName")->text(), "S / A");
     // Listed as a file; something else by the time it is chosen.
     t.makeHostile("subjects/S/B.txt", topicBytes(3));
-    auto* topics = t.find<QListWidget>("LstTopics");
-    const auto items = topics->findItems("B", Qt::MatchExactly);
-    ASSERT_EQ(items.size(), 1);
-    t.reading([&] {
-        QTest::mouseClick(topics->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          topics->visualItemRect(items.first()).center());
-    });
+    t.reading([&] { quillo::test::chooseRow(t.find<QListWidget>("LstTopics"), "B"); });
     t.expectOneErrorBox("B.txt");
     // The open topic stays open, whole.
     EXPECT_EQ(t.find<QLabel>("LblTopicName")->text(), "S / A");
@@ -181,17 +122,12 @@ const QuilloPlace Places[] = {
 };
 
 TEST_P(QuilloHostileFiles, ShowTheErrorAndChangeNothingWithoutHangingOrSwallowingMemory) {
-    HangGuard guard(std::string(place().name) + "/" + hostileName(kind()),
-                    std::chrono::seconds(60));
-    place().run(*this);
+    runPlace(*this);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReader, QuilloHostileFiles,
                          ::testing::Combine(::testing::ValuesIn(Places),
                                             ::testing::ValuesIn(everyHostile())),
-                         [](const ::testing::TestParamInfo<QuilloHostileFiles::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    hostileName(std::get<1>(info.param));
-                         });
+                         QuilloHostileFiles::caseName);
 
 } // namespace

@@ -80,6 +80,28 @@ bool isNoFile(Hostile kind) {
            kind == Hostile::DanglingLink || kind == Hostile::LinkLoop;
 }
 
+QString failureWords(Hostile kind) {
+    if (isNoFile(kind))
+        return QStringLiteral("Not a regular file");
+    if (kind == Hostile::Removed)
+        return QStringLiteral("No such file or directory");
+    return QStringLiteral("File too large");
+}
+
+void expectMemoryWithin(qint64 bound, const std::function<void()>& act) {
+    constexpr qint64 Slack = 96LL << 20;
+    PeakMemory peak;
+    act();
+    EXPECT_LE(peak.growth(), bound + Slack)
+        << "peak memory grew by " << peak.growth() / 1024 << " KiB";
+}
+
+void expectOneErrorBox(const QStringList& boxes, Hostile kind, const QString& naming) {
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(failureWords(kind))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(naming)) << boxes[0].toStdString();
+}
+
 HostileEntry::HostileEntry(Hostile kind, const QString& path, qint64 bound, const QByteArray& start)
     : m_kind(kind), m_path(path) {
     removeEntry(path);

@@ -4,13 +4,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <ostream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 namespace kovima::test {
@@ -33,6 +38,17 @@ std::string hostileName(Hostile kind);
 inline void PrintTo(Hostile kind, std::ostream* os) { *os << hostileName(kind); }
 // True for the entries that are there but are no regular file.
 bool isNoFile(Hostile kind);
+
+// The words the error box begins with for an entry of `kind` that could not be read or written.
+QString failureWords(Hostile kind);
+
+// Runs `act`, which makes the program meet an entry, and checks that the process's peak memory
+// grew by no more than `bound`, the most read of that kind of file, and what windows, fonts and
+// the sanitiser take besides.
+void expectMemoryWithin(qint64 bound, const std::function<void()>& act);
+
+// Checks that `boxes` holds one error box, for an entry of `kind`, naming `naming`.
+void expectOneErrorBox(const QStringList& boxes, Hostile kind, const QString& naming);
 
 // Puts an entry of `kind` at `path` (an absolute path), in place of whatever is there. A file too
 // large or growing begins with `start` and is sparse beyond it; it is past `bound` before the
@@ -83,6 +99,50 @@ class PeakMemory {
 
   private:
     qint64 m_start = 0;
+};
+
+// A place of a program that reads or writes a file, as a row of a test table: its name, the bound
+// of its kind of file, and the case, run with the test's fixture.
+template <class Fixture> struct Place {
+    const char* name;
+    qint64 bound;
+    std::function<void(Fixture&)> run;
+};
+
+template <class Fixture> void PrintTo(const Place<Fixture>& place, std::ostream* os) {
+    *os << place.name;
+}
+
+// A fixture for a table of places against hostile entries. `Base` holds the working `folder`.
+template <class Base, class Fixture>
+class HostileTable : public Base,
+                     public ::testing::WithParamInterface<std::tuple<Place<Fixture>, Hostile>> {
+  public:
+    using Param = std::tuple<Place<Fixture>, Hostile>;
+    // "TopicChoice_NamedPipe"
+    static std::string caseName(const ::testing::TestParamInfo<Param>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" +
+               hostileName(std::get<1>(info.param));
+    }
+
+  protected:
+    const Place<Fixture>& place() const { return std::get<0>(this->GetParam()); }
+    Hostile kind() const { return std::get<1>(this->GetParam()); }
+    // Puts the hostile entry at `relative`; a large or growing file begins with `start`.
+    void makeHostile(const QString& relative, const QByteArray& start = {}) {
+        entry = std::make_unique<HostileEntry>(
+            kind(), this->folder.path() + QLatin1Char('/') + relative, place().bound, start);
+    }
+    // Runs what makes the program meet the entry, and checks the memory it took.
+    void reading(const std::function<void()>& act) { expectMemoryWithin(place().bound, act); }
+    // Runs the place's case under a guard that fails the test at once should it block.
+    void runPlace(Fixture& self) {
+        HangGuard guard(std::string(place().name) + "/" + hostileName(kind()),
+                        std::chrono::seconds(60));
+        place().run(self);
+    }
+
+    std::unique_ptr<HostileEntry> entry;
 };
 
 } // namespace kovima::test
