@@ -1,8 +1,8 @@
 // Laying out long texts in a text box: a media text at its size bound, and a line without a
 // blank (a pasted blob, a long link) through the Memo and through a bare QTextEdit.
-#include "app/startup.h"
 #include "app/text_codec.h"
 #include "app/widgets.h"
+#include "bench/widget_main.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
@@ -67,11 +67,5 @@ BENCHMARK(BM_Unbroken32KibLineBareTextEdit)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    kovima::prepareApplication();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kovima::bench::runWidgetBenchmarks(argc, argv);
 }
