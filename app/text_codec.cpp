@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kovima {
 namespace {
@@ -427,11 +428,11 @@ void copyFileAtomically(const QString& source, const QString& target, qint64 max
     out.commit();
 }
 
-void appendToFile(const QString& path, const QByteArray& bytes) {
+AppendingFile::AppendingFile(const QString& path) : m_path(path) {
     const QByteArray native = QFile::encodeName(path);
-    // Never blocks on a named pipe; an absent file is created only under its own name, never
-    // through a link (O_EXCL refuses one), so a link to nothing is not followed.
-    const int flags = O_WRONLY | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    // An absent file is created under its own name only, never through a link (O_EXCL refuses
+    // one), so a link to nothing is not followed to make a file where it points.
+    const int flags = O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     int fd = openRetrying(native, flags);
     if (fd < 0 && errno == ENOENT) {
         fd = openRetrying(native, flags | O_CREAT | O_EXCL, 0666);
@@ -446,23 +447,31 @@ void appendToFile(const QString& path, const QByteArray& bytes) {
     if (fd < 0)
         throwIoError(path, 0, classifyOpenFailure(native, errno).reason);
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-        const int err = errno;
-        ::close(fd);
+    const bool statted = ::fstat(fd, &st) == 0;
+    const int err = errno;
+    if (statted && S_ISREG(st.st_mode)) {
+        m_fd = fd;
+        return;
+    }
+    ::close(fd);
+    if (!statted)
         throwIoError(path, err);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throwIoError(path, 0, notRegularReason(st.st_mode));
-    }
-    try {
-        writeAll(fd, bytes, path);
-    } catch (const IoError&) {
-        ::close(fd);
-        throw;
-    }
+    throwIoError(path, 0, notRegularReason(st.st_mode));
+}
+
+AppendingFile::~AppendingFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+void AppendingFile::append(QByteArrayView bytes) {
+    writeAll(m_fd, bytes, m_path);
+}
+
+void AppendingFile::close() {
+    const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
-        throwIoError(path, errno);
+        throwIoError(m_path, errno);
 }
 
 } // namespace kovima

@@ -104,8 +104,26 @@ void writeCp1252Lines(const QString& path, const QStringList& lines);
 // writeCp1252Lines replaces it. Throws IoError with a clear text on failure.
 void copyFileAtomically(const QString& source, const QString& target, qint64 maxBytes);
 
-// Appends bytes to a regular file, creating it when missing; never writes through a named pipe,
-// a device or a link to nothing. Throws IoError with a clear text on failure.
-void appendToFile(const QString& path, const QByteArray& bytes);
+// A regular file open for appending (and reading), created when missing. Opening never blocks and
+// never goes through a named pipe, a device, a folder or a link to nothing: each is refused, left
+// as it is, with an IoError of a clear text. Every failure throws IoError.
+class AppendingFile {
+  public:
+    explicit AppendingFile(const QString& path);
+    ~AppendingFile();
+    AppendingFile(const AppendingFile&) = delete;
+    AppendingFile& operator=(const AppendingFile&) = delete;
+
+    // The open descriptor, for locking and reading back.
+    int descriptor() const { return m_fd; }
+    // Writes all of the bytes at the end; a write that makes no progress counts as a full disk.
+    void append(QByteArrayView bytes);
+    // Closes the file, reporting what the close reports.
+    void close();
+
+  private:
+    QString m_path;
+    int m_fd = -1;
+};
 
 } // namespace kovima

@@ -2,16 +2,12 @@
 // the topic of missed questions.
 #include "editor/results_history.h"
 
-#include <QFile>
+#include "app/text_codec.h"
+
 #include <QSet>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <map>
 #include <numeric>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace quillo {
 namespace {
@@ -21,10 +17,6 @@ using kovima::ResultsRecord;
 bool lessWithoutCase(const QString& a, const QString& b) {
     const int c = a.compare(b, Qt::CaseInsensitive);
     return c != 0 ? c < 0 : a < b;
-}
-
-QString systemText(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 ResultsHistory failed(const QString& problem) {
@@ -56,58 +48,26 @@ ResultsHistory historyFrom(kovima::ResultsReading reading) {
 }
 
 ResultsHistory readResultsFile(const QString& path) {
-    const QByteArray name = QFile::encodeName(path);
-    // Non-blocking: opening a named pipe must not wait for a writer.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) {
-            ResultsHistory history;
-            history.missing = true;
-            return history;
-        }
-        return failed(QStringLiteral("%1 cannot be read: %2.").arg(path, systemText(errno)));
+    const kovima::FileRead file = kovima::readFile(path, MaxResultsBytes);
+    switch (file.failure) {
+    case kovima::ReadFailure::None:
+        return historyFrom(kovima::parseResults(file.bytes));
+    case kovima::ReadFailure::Missing: {
+        ResultsHistory history;
+        history.missing = true;
+        return history;
     }
-    struct stat info {};
-    QByteArray bytes;
-    QString problem;
-    if (::fstat(fd, &info) != 0) {
-        problem = QStringLiteral("%1 cannot be read: %2.").arg(path, systemText(errno));
-    } else if (!S_ISREG(info.st_mode)) {
-        problem = QStringLiteral("%1 is not a regular file, so Quillo does not read it.").arg(path);
-    } else if (info.st_size > MaxResultsBytes) {
-        problem = QStringLiteral("%1 is too large to show (%2 MB; at most %3 MB).")
-                      .arg(path)
-                      .arg(info.st_size / (1024 * 1024))
-                      .arg(MaxResultsBytes / (1024 * 1024));
-    } else {
-        // Read what is there, a little more if it grows meanwhile, but never past the limit.
-        bytes.resize(qsizetype(info.st_size) + 1);
-        qsizetype got = 0;
-        while (problem.isEmpty()) {
-            if (got == bytes.size()) {
-                if (bytes.size() > MaxResultsBytes) {
-                    problem = QStringLiteral("%1 is too large to show (at most %2 MB).")
-                                  .arg(path)
-                                  .arg(MaxResultsBytes / (1024 * 1024));
-                    break;
-                }
-                bytes.resize(std::min<qsizetype>(bytes.size() * 2, MaxResultsBytes + 1));
-            }
-            const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                problem = QStringLiteral("%1 cannot be read: %2.").arg(path, systemText(errno));
-            if (n <= 0)
-                break;
-            got += n;
-        }
-        bytes.truncate(got);
+    case kovima::ReadFailure::NotRegular:
+        return failed(
+            QStringLiteral("%1 is not a regular file, so Quillo does not read it.").arg(path));
+    case kovima::ReadFailure::TooLarge:
+        return failed(QStringLiteral("%1 is too large to show (at most %2 MB).")
+                          .arg(path)
+                          .arg(MaxResultsBytes / (1024 * 1024)));
+    case kovima::ReadFailure::System:
+        break;
     }
-    ::close(fd);
-    if (!problem.isEmpty())
-        return failed(problem);
-    return historyFrom(kovima::parseResults(bytes));
+    return failed(QStringLiteral("%1 cannot be read: %2.").arg(path, file.reason));
 }
 
 QStringList recordedSubjects(const ResultsHistory& history) {

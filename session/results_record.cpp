@@ -3,15 +3,14 @@
 
 #include "app/io_error.h"
 #include "app/paths.h"
+#include "app/text_codec.h"
 #include "session/sequencing.h"
 
-#include <QFile>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -201,19 +200,6 @@ int twoDigits(const char* p) {
     return (p[0] - '0') * 10 + (p[1] - '0');
 }
 
-// Closes the descriptor however the append ends.
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor() {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-[[noreturn]] void notRegular(const QString& path) {
-    throwIoError(path, 0, QStringLiteral("Not a regular file"));
-}
-
 } // namespace
 
 QByteArray resultsHeader() {
@@ -394,25 +380,14 @@ std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutco
 }
 
 void appendResultsLine(const QString& path, const QByteArray& line) {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    // A named pipe or a device is never opened: opening alone may block or act on the device.
-    if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        notRegular(path);
-    Descriptor file;
-    file.fd = ::open(name.constData(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (file.fd < 0)
-        throwIoError(path, errno);
-    if (::fstat(file.fd, &info) != 0)
-        throwIoError(path, errno);
-    if (!S_ISREG(info.st_mode))
-        notRegular(path);
-    while (::flock(file.fd, LOCK_EX) != 0) {
+    AppendingFile file(path);
+    while (::flock(file.descriptor(), LOCK_EX) != 0) {
         if (errno != EINTR)
             throwIoError(path, errno);
     }
     // The size under the lock: another Kovima may have appended since the open.
-    if (::fstat(file.fd, &info) != 0)
+    struct stat info {};
+    if (::fstat(file.descriptor(), &info) != 0)
         throwIoError(path, errno);
     const off_t before = info.st_size;
     QByteArray bytes;
@@ -421,29 +396,20 @@ void appendResultsLine(const QString& path, const QByteArray& line) {
     } else {
         // A file whose last line has no line end (not written by Kovima) gets one first.
         char last = '\n';
-        if (::pread(file.fd, &last, 1, before - 1) == 1 && last != '\n')
+        if (::pread(file.descriptor(), &last, 1, before - 1) == 1 && last != '\n')
             bytes = "\r\n";
     }
     bytes += line;
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(file.fd, bytes.constData() + written,
-                                  static_cast<size_t>(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : EIO;
-            // Never leave part of a line behind (a full disk): back to the size before.
-            if (written > 0 && ::ftruncate(file.fd, before) != 0) {
-                // Nothing more can be done; the write's error is the one to report.
-            }
-            throwIoError(path, error);
+    try {
+        file.append(bytes);
+    } catch (const IoError&) {
+        // Never leave part of a line behind (a full disk): back to the size before.
+        if (::ftruncate(file.descriptor(), before) != 0) {
+            // Nothing more can be done; the write's error is the one to report.
         }
-        written += n;
+        throw;
     }
-    const int fd = std::exchange(file.fd, -1);
-    if (::close(fd) != 0)
-        throwIoError(path, errno);
+    file.close();
 }
 
 void recordResults(const ResultsRecord& record) {

@@ -77,6 +77,7 @@ class HostileFiles : public HostileTable<AppearanceTest, HostileFiles> {
     static void pictureCopyTarget(HostileFiles& t);
     static void defaultCopyTarget(HostileFiles& t);
     static void writeTest(HostileFiles& t);
+    static void resultsLine(HostileFiles& t);
 
   private:
     static void expectCorruptTopicReport(HostileFiles& t, const ModalWatch& watch);
@@ -370,6 +371,23 @@ void HostileFiles::writeTest(HostileFiles& t) {
     EXPECT_TRUE(QDir(t.folder.path()).entryList({"disktest?*"}, QDir::AllEntries).isEmpty());
 }
 
+void HostileFiles::resultsLine(HostileFiles& t) {
+    t.folder.writeLines("subjects/Alpha/Topic.txt", WorkingFolder::topicLines(4));
+    t.startProgram();
+    t.makeHostile("setup/results.csv");
+    TForm1& f = t.form();
+    choose(f.CbxMode, "Practice");
+    click(f.BtnStartStop);
+    click(f.PnlAnswer);
+    click(f.BmbCorrect);
+    ASSERT_EQ(f.LblAttempted->text(), "1");
+    // The stop after a marking writes the session's line.
+    t.reading([&] { click(f.BtnStartStop); });
+    t.expectOneErrorBox("results.csv");
+    EXPECT_EQ(f.BtnStartStop->text(), "&Start");
+    EXPECT_TRUE(t.entry->untouched());
+}
+
 const Place Places[] = {
     {"TopicChoice", MaxTopicFileBytes, HostileFiles::topicChoice},
     {"Refresh", MaxTopicFileBytes, HostileFiles::refresh},
@@ -399,6 +417,7 @@ const Place Writers[] = {
     {"PictureCopyTarget", 0, HostileFiles::pictureCopyTarget},
     {"DefaultPictureCopyTarget", 0, HostileFiles::defaultCopyTarget},
     {"WriteTest", 0, HostileFiles::writeTest},
+    {"ResultsLine", 0, HostileFiles::resultsLine},
 };
 
 INSTANTIATE_TEST_SUITE_P(

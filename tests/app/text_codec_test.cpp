@@ -285,7 +285,7 @@ TEST(SafeWriters, RefuseEveryEntryThatIsNoRegularFileAndLeaveItAsItIs) {
     const std::pair<const char*, std::function<void()>> writers[] = {
         {"lines", [&] { writeCp1252Lines(target, {"new"}); }},
         {"copy", [&] { copyFileAtomically(folder.path() + "/source.jpg", target, Bound); }},
-        {"append", [&] { appendToFile(target, "new\r\n"); }},
+        {"append", [&] { AppendingFile(target).append("new\r\n"); }},
     };
     for (const Hostile kind : NoFiles) {
         for (const auto& [name, write] : writers) {
@@ -312,7 +312,9 @@ TEST(SafeWriters, ALinkToARegularFileIsFollowedAndKept) {
     writeCp1252Lines("link.ini", {"new"});
     EXPECT_TRUE(QFileInfo("link.ini").isSymLink());
     EXPECT_EQ(folder.readBytes("real/settings.ini"), "new\r\n");
-    appendToFile("link.ini", "more\r\n");
+    AppendingFile appending("link.ini");
+    appending.append("more\r\n");
+    appending.close();
     EXPECT_TRUE(QFileInfo("link.ini").isSymLink());
     EXPECT_EQ(folder.readBytes("real/settings.ini"), "new\r\nmore\r\n");
     EXPECT_EQ(entriesOf(folder.path() + "/real"), QStringList{"settings.ini"});
@@ -336,8 +338,11 @@ TEST(SafeWriters, AReplacedFileKeepsItsPermissionsAndANewOneGetsTheUsualOnes) {
 
 TEST(SafeWriters, AppendingAddsToAFileAndCreatesAMissingOne) {
     WorkingFolder folder;
-    appendToFile("log.csv", "one\r\n");
-    appendToFile("log.csv", "two\r\n");
+    for (const char* line : {"one\r\n", "two\r\n"}) {
+        AppendingFile file("log.csv");
+        file.append(line);
+        file.close();
+    }
     EXPECT_EQ(folder.readBytes("log.csv"), "one\r\ntwo\r\n");
 }
 

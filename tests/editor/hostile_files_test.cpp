@@ -1,8 +1,10 @@
-// Quillo meeting entries that are no ordinary file where it reads a topic or an import: opening
-// a topic, importing an export, combining topics. Each shows the error box with a clear text and
-// changes nothing, never blocks (a guard fails the test at once if it does), and reads no more
-// than the bound for its kind of file.
+// Quillo meeting entries that are no ordinary file where it reads a topic, an import or the
+// results: opening a topic, importing an export, combining topics, the results window. Each shows
+// the error box with a clear text and changes nothing, never blocks (a guard fails the test at once
+// if it does), and reads no more than the bound for its kind of file.
 #include "app/text_codec.h"
+#include "editor/results_history.h"
+#include "editor/results_view.h"
 #include "editor_fixture.h"
 #include "support/hostile.h"
 
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 using namespace quillo;
@@ -50,6 +53,7 @@ class QuilloHostileFiles : public HostileTable<quillo::test::EditorTest, QuilloH
     static void openTopic(QuilloHostileFiles& t);
     static void importExport(QuilloHostileFiles& t);
     static void combineTopics(QuilloHostileFiles& t);
+    static void resultsWindow(QuilloHostileFiles& t);
 };
 
 void QuilloHostileFiles::openTopic(QuilloHostileFiles& t) {
@@ -115,10 +119,35 @@ void QuilloHostileFiles::combineTopics(QuilloHostileFiles& t) {
     EXPECT_FALSE(QFileInfo::exists(t.folder.path() + "/subjects/COMBINED TOPICS"));
 }
 
+void QuilloHostileFiles::resultsWindow(QuilloHostileFiles& t) {
+    t.folder.writeLines("subjects/Science/Volcanoes.txt", WorkingFolder::topicLines(4));
+    t.makeHostile("setup/results.csv", "Ended,Subject,Topic\r\n");
+    t.open();
+    QString note;
+    t.thenAnswer([&note](QWidget* w) {
+        auto* results = qobject_cast<ResultsWindow*>(w);
+        ASSERT_NE(results, nullptr) << w->objectName().toStdString();
+        note = results->LblResultsNote->text();
+        EXPECT_EQ(results->TblSessions->model()->rowCount(), 0);
+        click(results->findChild<QPushButton*>("BtnResultsClose"));
+    });
+    t.reading([&] { click(t.find<QPushButton>("BtnResults")); });
+    EXPECT_TRUE(t.allAnswered());
+    // Said in the window, in place of the sessions: no error box.
+    EXPECT_TRUE(t.errorBoxes.isEmpty());
+    const QString expected = isNoFile(t.kind()) ? "is not a regular file"
+                             : t.kind() == Hostile::Removed
+                                 ? "No Practice or Test has been recorded"
+                                 : "is too large to show";
+    EXPECT_TRUE(note.contains(expected)) << note.toStdString();
+    EXPECT_TRUE(t.entry->untouched());
+}
+
 const QuilloPlace Places[] = {
     {"OpenTopic", kovima::MaxTopicFileBytes, QuilloHostileFiles::openTopic},
     {"Import", kovima::MaxImportFileBytes, QuilloHostileFiles::importExport},
     {"Combine", kovima::MaxTopicFileBytes, QuilloHostileFiles::combineTopics},
+    {"ResultsWindow", MaxResultsBytes, QuilloHostileFiles::resultsWindow},
 };
 
 TEST_P(QuilloHostileFiles, ShowTheErrorAndChangeNothingWithoutHangingOrSwallowingMemory) {
