@@ -2,6 +2,8 @@
 // One instance lives in the main window for the whole run; every Part reads and changes it there.
 #pragma once
 
+#include "app/text_codec.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,8 @@ struct LoadedTopic {
     std::uint16_t NumberOfQuestions = 0;
     std::uint16_t TotalQuestions = 0;
     bool HasCustomFonts = false;
+    // What the last load read the file as; the search's case rule depends on it.
+    TextEncoding encoding = TextEncoding::Windows1252;
 };
 
 // Counters left by the last topic check.

@@ -22,15 +22,15 @@ private:
     QString m_path;
 };
 
-// A text holds a character that Windows-1252 cannot store.
+// A text holds a character that the file's encoding cannot store.
 class EncodingError : public std::runtime_error {
 public:
-    explicit EncodingError(QChar c)
-        : std::runtime_error("character not in Windows-1252"), m_char(c) {}
-    QChar character() const { return m_char; }
+  explicit EncodingError(char32_t c)
+      : std::runtime_error("character not in the file's encoding"), m_char(c) {}
+  char32_t character() const { return m_char; }
 
 private:
-    QChar m_char;
+  char32_t m_char;
 };
 
 // Throws IoError with the system's text for `err` (strerror), or `fallback` when err is 0.

@@ -1,5 +1,6 @@
-// Windows-1252 text files: decoding, encoding, line splitting; reading files of bounded size that
-// never blocks, and atomic writing that never writes through anything but a regular file.
+// Text files in Windows-1252 or UTF-8: telling which, decoding, encoding, line splitting; reading
+// files of bounded size that never blocks, and atomic writing that never writes through anything
+// but a regular file.
 #include "app/text_codec.h"
 
 #include "app/io_error.h"
@@ -36,6 +37,23 @@ constexpr std::array<char16_t, 256> FullTable = [] {
             (b >= 0x80 && b < 0xA0) ? HighTable[static_cast<size_t>(b - 0x80)] : char16_t(b);
     return table;
 }();
+
+const QByteArrayView Utf8Bom("\xEF\xBB\xBF");
+
+// The first byte above ASCII from `i` on (or `size`), eight bytes at a time: most of a topic is
+// ASCII, whatever its script.
+qsizetype skipAscii(const unsigned char* p, qsizetype i, qsizetype size) {
+    while (i + 8 <= size) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    while (i < size && p[i] < 0x80)
+        ++i;
+    return i;
+}
 
 // What an entry that is not a regular file is, in words.
 QString notRegularReason(const char* what) {
@@ -250,6 +268,74 @@ class AtomicFile {
 
 } // namespace
 
+TextEncoding detectEncoding(QByteArrayView bytes) {
+    if (bytes.startsWith(Utf8Bom))
+        return TextEncoding::Utf8WithBom;
+    // Qt's check is strict: no overlong form, no surrogate, nothing past U+10FFFF.
+    const qsizetype first =
+        skipAscii(reinterpret_cast<const unsigned char*>(bytes.data()), 0, bytes.size());
+    if (first == bytes.size() || !bytes.sliced(first).isValidUtf8())
+        return TextEncoding::Windows1252;
+    return TextEncoding::Utf8;
+}
+
+QByteArrayView skipUtf8Bom(QByteArrayView bytes) {
+    return bytes.startsWith(Utf8Bom) ? bytes.sliced(Utf8Bom.size()) : bytes;
+}
+
+QString encodingName(TextEncoding encoding) {
+    return isUtf8(encoding) ? QStringLiteral("UTF-8") : QStringLiteral("Windows-1252");
+}
+
+bool canEncode(char32_t c, TextEncoding encoding) {
+    if (isUtf8(encoding))
+        return c <= 0x10FFFF && !QChar::isSurrogate(c);
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    return std::find(HighTable.begin(), HighTable.end(), c) != HighTable.end();
+}
+
+std::optional<char32_t> firstUnencodable(QStringView text, TextEncoding encoding) {
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = text.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        if (!canEncode(c, encoding))
+            return c;
+    }
+    return std::nullopt;
+}
+
+TextEncoding encodingForSave(TextEncoding readIn, const QStringList& lines) {
+    // A file must read back as it was written. Without the mark, a first line that begins with
+    // U+FEFF would be taken for the mark; Windows-1252 bytes that happen to be valid UTF-8
+    // ("Ã©" for "é") would be read as UTF-8.
+    if (readIn == TextEncoding::Utf8 && !lines.isEmpty() &&
+        lines.front().startsWith(QChar(0xFEFF)))
+        return TextEncoding::Utf8WithBom;
+    if (isUtf8(readIn))
+        return readIn;
+    const auto bytes = encodeLines(lines, TextEncoding::Windows1252);
+    if (!bytes || detectEncoding(*bytes) != TextEncoding::Windows1252)
+        return TextEncoding::Utf8WithBom;
+    return TextEncoding::Windows1252;
+}
+
+QString decodeText(QByteArrayView bytes, TextEncoding encoding) {
+    if (!isUtf8(encoding))
+        return fromCp1252(bytes);
+    // QString::fromUtf8 is Qt's fastest decoder but drops a mark at the start; here it is text
+    // (the file's own mark was skipped by skipUtf8Bom, once), so it is put back.
+    qsizetype marks = 0;
+    while (bytes.sliced(marks * Utf8Bom.size()).startsWith(Utf8Bom))
+        ++marks;
+    const QString text = QString::fromUtf8(bytes.sliced(marks * Utf8Bom.size()));
+    return marks == 0 ? text : QString(marks, QChar(0xFEFF)) + text;
+}
+
 void decodeCp1252Into(QByteArrayView bytes, QChar* out) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     auto* dst = reinterpret_cast<char16_t*>(out);
@@ -289,24 +375,21 @@ std::optional<QByteArray> toCp1252(const QString& text, QChar* bad) {
     return out;
 }
 
-QByteArrayView LineSplitter::nextBytes() {
-    m_started = true;
-    const qsizetype size = m_bytes.size();
-    const char* base = m_bytes.constData();
-    if (m_pos >= size) {
-        m_pos = size + 1;
-        return QByteArrayView(base + size, 0);
+std::optional<QByteArray> encodeLines(const QStringList& lines, TextEncoding encoding,
+                                      char32_t* bad) {
+    QByteArray bytes;
+    if (encoding == TextEncoding::Utf8WithBom)
+        bytes += Utf8Bom;
+    for (const QString& line : lines) {
+        if (const auto c = firstUnencodable(line, encoding)) {
+            if (bad)
+                *bad = *c;
+            return std::nullopt;
+        }
+        bytes += isUtf8(encoding) ? line.toUtf8() : *toCp1252(line);
+        bytes += "\r\n";
     }
-    const void* lf = std::memchr(base + m_pos, '\n', static_cast<size_t>(size - m_pos));
-    const qsizetype end = lf ? static_cast<const char*>(lf) - base : size;
-    qsizetype lineEnd = end;
-    if (lineEnd > m_pos && base[lineEnd - 1] == '\r')
-        --lineEnd;
-    const QByteArrayView line(base + m_pos, lineEnd - m_pos);
-    m_pos = end + 1; // past the LF, or past the end when there was none
-    if (end == size)
-        m_pos = size + 1;
-    return line;
+    return bytes;
 }
 
 FileRead readFile(const QString& path, qint64 maxBytes, WhenTooLarge tooLarge) {
@@ -357,45 +440,48 @@ QByteArray readFileBytes(const QString& path, qint64 maxBytes) {
     return std::move(read.bytes);
 }
 
-QStringList readCp1252Lines(const QString& path, qint64 maxBytes) {
-    const QByteArray bytes = readFileBytes(path, maxBytes);
-    QStringList lines;
-    LineSplitter splitter(bytes);
-    while (!splitter.atEnd())
-        lines << splitter.next();
-    if (!lines.isEmpty() && bytes.isEmpty())
-        lines.clear(); // an empty file holds no lines for whole-file readers
-    return lines;
+TextLines decodeLines(QByteArrayView bytes) {
+    TextLines text;
+    if (bytes.isEmpty())
+        return text; // an empty file holds no lines for whole-file readers
+    text.encoding = detectEncoding(bytes);
+    const QString decoded = decodeText(skipUtf8Bom(bytes), text.encoding);
+    LineWalker<QStringView> lines(decoded);
+    while (!lines.atEnd())
+        text.lines << lines.nextLine().toString();
+    return text;
 }
 
-QStringList decodeTextWithBom(const QByteArray& bytes) {
-    QString text;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    } else if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+TextLines readTextLines(const QString& path, qint64 maxBytes) {
+    return decodeLines(readFileBytes(path, maxBytes));
+}
+
+QStringList decodeTextFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         auto decoder = QStringDecoder(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
                                                                    : QStringDecoder::Utf16BE);
-        text = decoder.decode(QByteArrayView(bytes).sliced(2));
-    } else {
-        text = fromCp1252(bytes);
+        QString text = decoder.decode(QByteArrayView(bytes).sliced(2));
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.size() > 1 && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
     }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    QStringList lines = decodeLines(bytes).lines;
+    if (lines.isEmpty())
+        lines << QString();
     return lines;
 }
 
-void writeCp1252Lines(const QString& path, const QStringList& lines) {
-    QByteArray bytes;
-    for (const QString& line : lines) {
-        QChar bad;
-        const auto encoded = toCp1252(line, &bad);
-        if (!encoded)
-            throw EncodingError(bad);
-        bytes += *encoded;
-        bytes += "\r\n";
-    }
+void writeTextLines(const QString& path, const QStringList& lines, TextEncoding encoding) {
+    char32_t bad = 0;
+    const auto bytes = encodeLines(lines, encoding, &bad);
+    if (!bytes)
+        throw EncodingError(bad);
+    writeFileAtomically(path, *bytes);
+}
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes) {
     // A read-only file stays read-only: replacing it by rename would defeat the learner's mark.
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isWritable())

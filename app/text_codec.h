@@ -1,5 +1,6 @@
-// Windows-1252 text files: decoding, encoding, line splitting; reading files of bounded size that
-// never blocks, and atomic writing that never writes through anything but a regular file.
+// Text files in Windows-1252 or UTF-8: telling which, decoding, encoding, line splitting; reading
+// files of bounded size that never blocks, and atomic writing that never writes through anything
+// but a regular file.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +10,45 @@
 #include <optional>
 
 namespace kovima {
+
+// How a text file's bytes stand for its characters.
+enum class TextEncoding : std::uint8_t {
+    Windows1252, // one byte a character: every file of the older program
+    Utf8,        // UTF-8 without a byte-order mark, as Linux editors save
+    Utf8WithBom, // UTF-8 after the byte-order mark EF BB BF
+};
+
+// UTF-8 when the bytes start with the UTF-8 byte-order mark, or when they are valid UTF-8 and
+// hold at least one multi-byte sequence; Windows-1252 otherwise. A Windows-1252 text with
+// accented letters is practically never valid UTF-8, so such files read as they always have.
+TextEncoding detectEncoding(QByteArrayView bytes);
+inline bool isUtf8(TextEncoding e) {
+    return e != TextEncoding::Windows1252;
+}
+// The bytes after a UTF-8 byte-order mark, or all of them when there is none.
+QByteArrayView skipUtf8Bom(QByteArrayView bytes);
+// "Windows-1252" or "UTF-8", as people read it in a status line.
+QString encodingName(TextEncoding encoding);
+
+// Whether `encoding` can hold the character `c` (a lone surrogate half fits nowhere).
+bool canEncode(char32_t c, TextEncoding encoding);
+// The first character of `text` that `encoding` cannot hold, or nullopt when all of it fits.
+std::optional<char32_t> firstUnencodable(QStringView text, TextEncoding encoding);
+// The encoding a file is saved in: UTF-8 stays UTF-8; Windows-1252 stays while every line
+// fits it, else the file becomes UTF-8 with a byte-order mark. Either way the file reads back
+// as written: what detectEncoding would misread gets the mark.
+TextEncoding encodingForSave(TextEncoding readIn, const QStringList& lines);
+
+// Decodes bytes (a whole file after its byte-order mark, or one line of it) in `encoding`.
+// Bytes that are not UTF-8 become U+FFFD; a U+FEFF at the start is text, not a mark.
+QString decodeText(QByteArrayView bytes, TextEncoding encoding);
+
+// A file's lines and the encoding they were read in.
+struct TextLines {
+    QStringList lines;
+    TextEncoding encoding = TextEncoding::Windows1252;
+};
+
 
 // Decodes Windows-1252 bytes; the five unassigned bytes map to the C1 control characters.
 QString fromCp1252(const char* data, qsizetype size);
@@ -20,21 +60,58 @@ void decodeCp1252Into(QByteArrayView bytes, QChar* out);
 // `bad` then receives the first such character.
 std::optional<QByteArray> toCp1252(const QString& text, QChar* bad = nullptr);
 
-// Walks the lines of an in-memory file. A line ends at LF; a CR right before the LF is dropped.
-// An empty buffer yields one empty line; a final LF does not start another line.
-class LineSplitter {
-public:
-    explicit LineSplitter(const QByteArray& bytes) : m_bytes(bytes) {}
-    bool atEnd() const { return m_pos > m_bytes.size() || (m_pos == m_bytes.size() && m_started); }
-    // The next line, decoded. Call only while !atEnd().
-    QString next() { return fromCp1252(nextBytes()); }
-    // The next line as bytes (without its CR LF), valid while the buffer lives.
-    QByteArrayView nextBytes();
+// The bytes of a whole file: the byte-order mark if the encoding has one, then every line ended
+// by CR LF. nullopt when a character does not fit; `bad` then receives the first such one.
+std::optional<QByteArray> encodeLines(const QStringList& lines, TextEncoding encoding,
+                                      char32_t* bad = nullptr);
 
-private:
-    const QByteArray& m_bytes;
+// Where the next LF stands from `from` on, or -1.
+inline qsizetype indexOfLf(QByteArrayView text, qsizetype from) {
+    return text.indexOf('\n', from);
+}
+inline qsizetype indexOfLf(QStringView text, qsizetype from) {
+    return text.indexOf(u'\n', from);
+}
+
+// Walks the lines of an in-memory file, as bytes (QByteArrayView) or as decoded text
+// (QStringView). A line ends at LF; a CR right before the LF is dropped. An empty buffer yields
+// one empty line; a final LF does not start another line.
+template <class View> class LineWalker {
+  public:
+    explicit LineWalker(View text) : m_text(text) {}
+    bool atEnd() const { return m_pos > m_text.size() || (m_pos == m_text.size() && m_started); }
+    // The next line without its line end, valid while the buffer lives. Call only while !atEnd().
+    View nextLine() {
+        m_started = true;
+        const qsizetype size = m_text.size();
+        if (m_pos >= size) {
+            m_pos = size + 1;
+            return m_text.sliced(size);
+        }
+        const qsizetype lf = indexOfLf(m_text, m_pos);
+        const qsizetype end = lf < 0 ? size : lf;
+        qsizetype lineEnd = end;
+        if (lineEnd > m_pos && m_text[lineEnd - 1] == '\r')
+            --lineEnd;
+        const View line = m_text.sliced(m_pos, lineEnd - m_pos);
+        m_pos = end + 1; // past the LF, or past the end when there was none
+        return line;
+    }
+
+  private:
+    View m_text;
     qsizetype m_pos = 0;
     bool m_started = false;
+};
+
+// The lines of Windows-1252 bytes.
+class LineSplitter : public LineWalker<QByteArrayView> {
+  public:
+    using LineWalker::LineWalker;
+    // The next line, decoded. Call only while !atEnd().
+    QString next() { return fromCp1252(nextLine()); }
+    // The next line as bytes (without its CR LF), valid while the buffer lives.
+    QByteArrayView nextBytes() { return nextLine(); }
 };
 
 // The most each kind of file is read; a larger file gets the failure its reader gives.
@@ -85,23 +162,32 @@ FileRead readFile(const QString& path, qint64 maxBytes,
 // Reads a whole file of at most maxBytes; throws IoError with a clear text for every failure.
 QByteArray readFileBytes(const QString& path, qint64 maxBytes);
 
-// Reads a Windows-1252 topic file into lines (CR LF or LF); throws IoError on failure.
-QStringList readCp1252Lines(const QString& path, qint64 maxBytes = MaxTopicFileBytes);
+// The lines of a whole file (CR LF or LF) in the encoding detectEncoding finds. An empty file
+// holds no lines.
+TextLines decodeLines(QByteArrayView bytes);
+// Reads a topic-sized text file into lines that way; throws IoError on failure.
+TextLines readTextLines(const QString& path, qint64 maxBytes = MaxTopicFileBytes);
 
-// Decodes a text file that may start with a UTF-8 or UTF-16 byte-order mark; Windows-1252 otherwise.
-QStringList decodeTextWithBom(const QByteArray& bytes);
+// Decodes a text shown as it is (a media text): a UTF-16 byte-order mark is honoured too;
+// otherwise as decodeLines, except that an empty file gives one empty line.
+QStringList decodeTextFile(const QByteArray& bytes);
 
-// Writes lines as Windows-1252, each ended by CR LF, through a temporary file renamed over the
-// target, so a failure never leaves a half-written file. Throws IoError on failure, and
-// EncodingError when a character cannot be written in Windows-1252.
-// A target that is not a regular file (a named pipe, a device, a folder, a link to nothing) is
-// refused and left as it is; a link to a regular file is followed and the link kept.
-void writeCp1252Lines(const QString& path, const QStringList& lines);
+// Writes bytes through a temporary file renamed over the target, so a failure never leaves a
+// half-written file. Throws IoError on failure. A target that is not a regular file (a named
+// pipe, a device, a folder, a link to nothing) is refused and left as it is; a link to a regular
+// file is followed and the link kept.
+void writeFileAtomically(const QString& path, const QByteArray& bytes);
+// Writes lines in `encoding` (encodeLines) the same way. Throws IoError on failure, and
+// EncodingError when a character does not fit the encoding.
+void writeTextLines(const QString& path, const QStringList& lines, TextEncoding encoding);
+inline void writeCp1252Lines(const QString& path, const QStringList& lines) {
+    writeTextLines(path, lines, TextEncoding::Windows1252);
+}
 
 // Copies a file of at most maxBytes byte for byte through a temporary file renamed over the
 // target, so a failed copy (a full disk, an unreadable or oversized source) never leaves a
 // half-written or lost target. The source is read as readFile reads, the target is replaced as
-// writeCp1252Lines replaces it. Throws IoError with a clear text on failure.
+// writeFileAtomically replaces it. Throws IoError with a clear text on failure.
 void copyFileAtomically(const QString& source, const QString& target, qint64 maxBytes);
 
 // A regular file open for appending (and reading), created when missing. Opening never blocks and

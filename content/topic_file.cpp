@@ -4,10 +4,11 @@
 #include "app/paths.h"
 #include "app/text_codec.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
-#include <vector>
 #include <utility>
+#include <vector>
 
 namespace kovima {
 namespace {
@@ -50,7 +51,7 @@ const QByteArrayView SeparatorBytes("~[)");
 // Lines of the file as bytes; reading past the end gives empty lines, as the loops expect.
 class LineReader {
   public:
-    explicit LineReader(const QByteArray& bytes) : m_lines(bytes) {}
+    explicit LineReader(QByteArrayView bytes) : m_lines(bytes) {}
     bool atEnd() const { return m_lines.atEnd(); }
     QByteArrayView next() { return m_lines.atEnd() ? QByteArrayView() : m_lines.nextBytes(); }
 
@@ -64,27 +65,27 @@ bool containsBytes(QByteArrayView text, QByteArrayView part) {
            std::string_view::npos;
 }
 
-// The lines of a question or an answer joined by the line separator, decoded in one allocation.
-QString joinedText(const std::vector<QByteArrayView>& lines) {
+// The lines of a question or an answer joined by the line separator, decoded in one allocation
+// (a character never takes more than one byte, so the byte count is room enough).
+QString joinedText(const std::vector<QByteArrayView>& lines, TextDecoder& decoder) {
     qsizetype size = static_cast<qsizetype>(lines.size() - 1) * SeparatorBytes.size();
     for (QByteArrayView line : lines)
         size += line.size();
     QString out(size, Qt::Uninitialized);
     QChar* at = out.data();
     for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) {
-            decodeCp1252Into(SeparatorBytes, at);
-            at += SeparatorBytes.size();
-        }
-        decodeCp1252Into(lines[i], at);
-        at += lines[i].size();
+        if (i > 0)
+            at = std::copy(LineSeparator.begin(), LineSeparator.end(), at);
+        at = decoder.decodeInto(lines[i], at);
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
 // oneLineForm(joinedText(lines)) without searching the joined text for separators, unless a
-// line itself holds the separator's characters.
-QString searchForm(const std::vector<QByteArrayView>& lines, const QString& joined) {
+// line itself holds the separator's characters (ASCII, so its bytes are the same in UTF-8).
+QString searchForm(const std::vector<QByteArrayView>& lines, const QString& joined,
+                   TextDecoder& decoder) {
     for (QByteArrayView line : lines) {
         if (containsBytes(line, SeparatorBytes))
             return oneLineForm(joined);
@@ -98,9 +99,9 @@ QString searchForm(const std::vector<QByteArrayView>& lines, const QString& join
     QChar* at = out.data();
     for (QByteArrayView line : lines) {
         *at++ = QLatin1Char(' ');
-        decodeCp1252Into(line, at);
-        at += line.size();
+        at = decoder.decodeInto(line, at);
     }
+    out.truncate(at - out.constData());
     return out;
 }
 
@@ -121,7 +122,9 @@ bool isAnswerLine(const QString& line) {
 TopicCheck checkTopic(const QByteArray& bytes) {
     TopicCheck check;
     TopicCheckCounters& c = check.counters;
-    LineSplitter lines(bytes);
+    // The marks are ASCII, which is the same in both encodings; only a byte-order mark in front
+    // of the first line would hide its mark.
+    LineSplitter lines(skipUtf8Bom(bytes));
     bool first = true;
     while (!lines.atEnd()) {
         const QByteArrayView line = lines.nextBytes();
@@ -207,7 +210,9 @@ QString oneLineForm(const QString& joined) {
 
 LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
     LoadResult result;
-    LineReader in(bytes);
+    const TextEncoding encoding = detectEncoding(bytes);
+    TextDecoder decoder(encoding);
+    LineReader in(skipUtf8Bom(bytes));
     // Lines are kept as views into `bytes` and decoded once, straight into their final texts.
     std::vector<QByteArrayView> questionLines;
     std::vector<QByteArrayView> answerLines;
@@ -222,15 +227,15 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
 
         QuestionRow& row = topic.QuestionArray[static_cast<size_t>(r)];
         // The first line of a file may be a one-character line that is not a question line.
-        row.label = current.size() > 2 ? fromCp1252(current.sliced(2)) : QString();
+        row.label = current.size() > 2 ? decoder.decode(current.sliced(2)) : QString();
 
-        row.media = fromCp1252(in.next());
+        row.media = decoder.decode(in.next());
         if (!mediaLinePasses(row.media, options.mediaExists))
             result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
 
-        const QByteArrayView font = in.next();
-        row.font = fromCp1252(font);
-        if (font.size() == 10)
+        // Ten characters, as the display counts them when it decodes the code.
+        row.font = decoder.decode(in.next());
+        if (row.font.size() == 10)
             result.hasCustomFonts = true;
 
         questionLines.assign(1, in.next());
@@ -251,11 +256,13 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
                 answerLines.push_back(current);
         }
 
-        QString question = joinedText(questionLines);
-        QString answer = joinedText(answerLines);
+        QString question = joinedText(questionLines, decoder);
+        QString answer = joinedText(answerLines, decoder);
         if (options.buildSearchForms) {
-            topic.SearchQuestionText[static_cast<size_t>(r)] = searchForm(questionLines, question);
-            topic.SearchAnswerText[static_cast<size_t>(r)] = searchForm(answerLines, answer);
+            topic.SearchQuestionText[static_cast<size_t>(r)] =
+                searchForm(questionLines, question, decoder);
+            topic.SearchAnswerText[static_cast<size_t>(r)] =
+                searchForm(answerLines, answer, decoder);
         }
         row.question = question;
         row.answer = answer;
@@ -269,6 +276,7 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
     }
 
     topic.NumberOfQuestions = result.questions;
+    topic.encoding = encoding;
     if (result.hasCustomFonts)
         topic.HasCustomFonts = true;
 

@@ -27,7 +27,7 @@ enum class TopicVerdict {
     Corrupt          // the structure rule failed
 };
 
-// Counts the marks of a topic file (bytes as read from disk) in one pass.
+// Counts the marks of a topic file (bytes as read from disk, in either encoding) in one pass.
 TopicCheck checkTopic(const QByteArray& bytes);
 
 // The structure rule: as many question lines as answer lines, the end mark seen unless every
@@ -72,8 +72,9 @@ struct LoadResult {
 };
 
 // Reads the records of a topic file into rows 1.. of `topic` (never past row MaxQuestions) and
-// sets its NumberOfQuestions; HasCustomFonts is only ever set, never cleared. Rows past the
-// count and column 6 are left alone; the search forms are written only when asked for.
+// sets its NumberOfQuestions and encoding (detectEncoding); HasCustomFonts is only ever set,
+// never cleared. Rows past the count and column 6 are left alone; the search forms are written
+// only when asked for.
 LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options);
 
 } // namespace kovima

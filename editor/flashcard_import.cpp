@@ -299,7 +299,7 @@ bool shapedLikeAName(const QString& field) {
 QString decodeExport(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
         bytes.startsWith("\xFE\xFF"))
-        return kovima::decodeTextWithBom(bytes).join(QLatin1Char('\n'));
+        return kovima::decodeTextFile(bytes).join(QLatin1Char('\n'));
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (!utf8.hasError())

@@ -122,7 +122,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
         MemoMedia->show();
         if (!text.ok())
             throwReadFailure(*path, text);
-        MemoMedia->setLines(decodeTextWithBom(text.bytes));
+        MemoMedia->setLines(decodeTextFile(text.bytes));
         MemoMedia->setCentred(display.MediaTextAlignment.toUpper() != QLatin1String("LEFT"));
         MemoMedia->scrollToTop();
         return;

@@ -1,5 +1,5 @@
-// Windows-1252 text: decoding, encoding, line splitting; the bounded reader and the writers that
-// never write through anything but a regular file.
+// Text files: telling UTF-8 from Windows-1252, decoding, encoding, line splitting; the bounded
+// reader and the writers that never write through anything but a regular file.
 #include "support/fixture.h"
 #include "support/hostile.h"
 
@@ -65,15 +65,216 @@ TEST(LineSplitterTest, SplitsAtLfDropsTheCrBeforeItAndKeepsEmptyLines) {
         while (!splitter.atEnd())
             got << splitter.next();
         EXPECT_EQ(got, c.lines) << c.bytes.toStdString();
+        // Decoded text splits the same way.
+        const QString text = fromCp1252(c.bytes);
+        QStringList fromText;
+        LineWalker<QStringView> walker(text);
+        while (!walker.atEnd())
+            fromText << walker.nextLine().toString();
+        EXPECT_EQ(fromText, c.lines) << c.bytes.toStdString();
     }
 }
 
-TEST(TextWithBom, DecodesUtf8AndUtf16ByTheirMarkElseWindows1252) {
-    EXPECT_EQ(decodeTextWithBom("\xEF\xBB\xBF" "caf\xC3\xA9\r\nline 2\r\n"),
+// ---- Which encoding a file is read in
+
+QByteArray cp1252(const QString& text) {
+    return toCp1252(text).value();
+}
+
+TEST(DetectEncoding, Utf8ByItsMarkOrByValidMultiByteSequencesElseWindows1252) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"empty", "", TextEncoding::Windows1252},
+        {"plain ASCII", "[Q1\r\nMEDIA\r\n", TextEncoding::Windows1252},
+        {"mark alone", "\xEF\xBB\xBF", TextEncoding::Utf8WithBom},
+        {"mark, then ASCII", "\xEF\xBB\xBF[Q1\r\n", TextEncoding::Utf8WithBom},
+        {"mark, then broken UTF-8",
+         "\xEF\xBB\xBF"
+         "caf\xE9",
+         TextEncoding::Utf8WithBom},
+        {"two-byte letter", "caf\xC3\xA9", TextEncoding::Utf8},
+        {"Cyrillic", "\xD0\x96\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C", TextEncoding::Utf8},
+        {"Japanese", "\xE6\x97\xA5\xE6\x9C\xAC", TextEncoding::Utf8},
+        {"emoji (four bytes)", "ok \xF0\x9F\x98\x80", TextEncoding::Utf8},
+        {"highest code point", "\xF4\x8F\xBF\xBF", TextEncoding::Utf8},
+        {"one Windows-1252 byte", "caf\xE9", TextEncoding::Windows1252},
+        {"valid, then one stray byte", "\xC3\xA9 and \xE9", TextEncoding::Windows1252},
+        {"sequence cut at the end", "caf\xC3", TextEncoding::Windows1252},
+        {"continuation byte alone", "a\x80z", TextEncoding::Windows1252},
+        {"overlong slash", "\xC0\xAF", TextEncoding::Windows1252},
+        {"overlong three bytes", "\xE0\x80\xAF", TextEncoding::Windows1252},
+        {"surrogate half", "\xED\xA0\x80", TextEncoding::Windows1252},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", TextEncoding::Windows1252},
+        {"byte F5", "\xF5\x80\x80\x80", TextEncoding::Windows1252},
+        {"UTF-16 mark", "\xFF\xFEh\0", TextEncoding::Windows1252},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(detectEncoding(c.bytes), c.encoding) << c.name;
+}
+
+// What people write in Windows-1252: letters with accents next to plain letters, blanks and
+// punctuation. No such text may be taken for UTF-8.
+TEST(DetectEncoding, TypicalAccentedWindows1252TextsAreNeverTakenForUtf8) {
+    const QString texts[] = {
+        QStringLiteral("caf\u00e9 au lait"),
+        QStringLiteral("M\u00fcller, Stra\u00dfe 7"),
+        QStringLiteral("na\u00efve fa\u00e7ade"),
+        QStringLiteral("\u00c6r\u00f8 and \u00c5ngstr\u00f6m"),
+        QStringLiteral("Se\u00f1or Pe\u00f1a, ma\u00f1ana"),
+        QStringLiteral("\u0152uvre, c\u0153ur"),
+        QStringLiteral("\u00ab guillemets \u00bb"),
+        QStringLiteral("S\u00e3o Paulo, Bras\u00edlia"),
+        QStringLiteral("d\u00e9j\u00e0 vu"),
+        QStringLiteral("Gr\u00f6\u00dfe: 12 \u00b0C"),
+        QStringLiteral("Z\u00fcrich \u2013 Gen\u00e8ve"),
+        QStringLiteral("\u20ac 3,20 \u2022 \u00a3 2.80 \u2022 \u00a5 400"),
+        QStringLiteral("\u201cquoted\u201d and \u2018single\u2019"),
+        QStringLiteral("\u00bd cup, \u00bc litre"),
+        QStringLiteral("\u00a9 2024 \u2122 \u00ae"),
+        QStringLiteral("fianc\u00e9e \u2014 \u00e9l\u00e8ve"),
+        QStringLiteral("\u00bfQu\u00e9 tal? \u00a1Hola!"),
+        QStringLiteral("H\u00e6tta, \u00de\u00f3r, \u00f0"),
+        QStringLiteral("\u0160koda \u017dilina"),
+        QStringLiteral("\u00c0 bient\u00f4t, \u00e7a va"),
+        QStringLiteral("l'\u00e9t\u00e9 \u00e0 No\u00ebl"),
+        QStringLiteral("\u00dcberm\u00e4\u00dfig \u00e4hnlich"),
+        QStringLiteral("Fran\u00e7ais\r\n\u00c9cole\r\n"),
+        QStringLiteral("\u00e9"),
+        QStringLiteral("\u00fc\u00fc\u00fc"),
+    };
+    for (const QString& text : texts)
+        EXPECT_EQ(detectEncoding(cp1252(text)), TextEncoding::Windows1252) << text.toStdString();
+}
+
+// ---- Decoding and encoding in either encoding
+
+TEST(DecodeText, BrokenBytesBecomeReplacementsAndAMarkInsideTheTextStays) {
+    const TextEncoding utf8 = TextEncoding::Utf8;
+    EXPECT_EQ(decodeText("caf\xC3", utf8), QStringLiteral("caf\ufffd"));
+    EXPECT_EQ(decodeText("\xA9t\xC3\xA9", utf8), QStringLiteral("\ufffdt\u00e9"));
+    EXPECT_EQ(decodeText("a\xC3\nb", utf8), QStringLiteral("a\ufffd\nb")); // nothing spills over
+    // U+FEFF at the start is text: only the file's own mark is skipped, by skipUtf8Bom.
+    EXPECT_EQ(decodeText("\xEF\xBB\xBFx", utf8), QStringLiteral("\ufeffx"));
+    EXPECT_EQ(decodeText("\xF0\x9F\x98\x80", utf8), QStringLiteral("\U0001F600"));
+    EXPECT_EQ(decodeText("caf\xC3\xA9", TextEncoding::Windows1252),
+              QStringLiteral("caf\u00c3\u00a9"));
+}
+
+TEST(DecodeLines, ReadsTheLinesInTheEncodingFoundAndSkipsTheMarkOnce) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList lines;
+        TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"empty file", "", {}, TextEncoding::Windows1252},
+        {"Windows-1252",
+         "caf\xE9\r\n\x80\r\n",
+         {QStringLiteral("caf\u00e9"), QStringLiteral("\u20ac")},
+         TextEncoding::Windows1252},
+        {"UTF-8",
+         "\xD0\x96\r\n\r\n\xCE\xA9",
+         {QStringLiteral("\u0416"), "", QStringLiteral("\u03a9")},
+         TextEncoding::Utf8},
+        {"mark",
+         "\xEF\xBB\xBF[Q1\r\n\xEF\xBB\xBF\r\n",
+         {"[Q1", QStringLiteral("\ufeff")},
+         TextEncoding::Utf8WithBom},
+        {"mark alone", "\xEF\xBB\xBF", {""}, TextEncoding::Utf8WithBom},
+    };
+    for (const Case& c : cases) {
+        const TextLines text = decodeLines(c.bytes);
+        EXPECT_EQ(text.lines, c.lines) << c.name;
+        EXPECT_EQ(text.encoding, c.encoding) << c.name;
+    }
+}
+
+TEST(TextFile, DecodesByAnyByteOrderMarkElseByTheUtf8Rule) {
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF"
+                             "caf\xC3\xA9\r\nline 2\r\n"),
               (QStringList{QStringLiteral("caf\u00e9"), "line 2"}));
-    EXPECT_EQ(decodeTextWithBom(QByteArray("\xFF\xFE" "h\0i\0\n\0", 8)), QStringList{"hi"});
-    EXPECT_EQ(decodeTextWithBom(QByteArray("\xFE\xFF" "\0h\0i", 6)), QStringList{"hi"});
-    EXPECT_EQ(decodeTextWithBom("caf\xE9 \x80"), QStringList{QStringLiteral("caf\u00e9 \u20ac")});
+    EXPECT_EQ(decodeTextFile(QByteArray("\xFF\xFE"
+                                        "h\0i\0\n\0",
+                                        8)),
+              QStringList{"hi"});
+    EXPECT_EQ(decodeTextFile(QByteArray("\xFE\xFF"
+                                        "\0h\0i",
+                                        6)),
+              QStringList{"hi"});
+    EXPECT_EQ(decodeTextFile("caf\xE9 \x80"), QStringList{QStringLiteral("caf\u00e9 \u20ac")});
+    EXPECT_EQ(decodeTextFile("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D\n"),
+              QStringList{QStringLiteral("\u05e9\u05dc\u05d5\u05dd")});
+    EXPECT_EQ(decodeTextFile(""), QStringList{""});
+}
+
+TEST(EncodingForSave, Windows1252WhileEverythingFitsThenUtf8WithAMarkAndUtf8Stays) {
+    const QStringList fits = {QStringLiteral("caf\u00e9 \u20ac"), "plain"};
+    const QStringList greek = {"plain", QStringLiteral("\u03b1\u03b2")};
+    const QStringList emoji = {QStringLiteral("ok \U0001F600")};
+    struct Case {
+        TextEncoding readIn;
+        QStringList lines;
+        TextEncoding saved;
+    };
+    const Case cases[] = {
+        {TextEncoding::Windows1252, fits, TextEncoding::Windows1252},
+        {TextEncoding::Windows1252, greek, TextEncoding::Utf8WithBom},
+        {TextEncoding::Windows1252, emoji, TextEncoding::Utf8WithBom},
+        {TextEncoding::Utf8, fits, TextEncoding::Utf8},
+        {TextEncoding::Utf8WithBom, fits, TextEncoding::Utf8WithBom},
+        {TextEncoding::Utf8, greek, TextEncoding::Utf8},
+        // Windows-1252 bytes that would read back as UTF-8, or as its mark, get the mark.
+        {TextEncoding::Windows1252, {QStringLiteral("\u00c3\u00a9t\u00c3\u00a9")}, TextEncoding::Utf8WithBom},
+        {TextEncoding::Windows1252, {QStringLiteral("\u00ef\u00bb\u00bfx")}, TextEncoding::Utf8WithBom},
+        {TextEncoding::Utf8, {QStringLiteral("\ufeffx")}, TextEncoding::Utf8WithBom},
+        {TextEncoding::Utf8, {"x", QStringLiteral("\ufeffx")}, TextEncoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        const TextEncoding saved = encodingForSave(c.readIn, c.lines);
+        EXPECT_EQ(saved, c.saved) << c.lines.join('|').toStdString();
+        EXPECT_EQ(decodeLines(encodeLines(c.lines, saved).value()).lines, c.lines);
+    }
+}
+
+TEST(EncodeLines, WritesTheMarkAndCrLfAndRefusesWhatDoesNotFit) {
+    EXPECT_EQ(encodeLines({QStringLiteral("caf\u00e9"), ""}, TextEncoding::Windows1252),
+              QByteArray("caf\xE9\r\n\r\n"));
+    EXPECT_EQ(encodeLines({QStringLiteral("caf\u00e9")}, TextEncoding::Utf8),
+              QByteArray("caf\xC3\xA9\r\n"));
+    EXPECT_EQ(encodeLines({QStringLiteral("\u0416")}, TextEncoding::Utf8WithBom),
+              QByteArray("\xEF\xBB\xBF\xD0\x96\r\n"));
+    struct Refusal {
+        QString line;
+        TextEncoding encoding;
+        char32_t bad;
+    };
+    const Refusal refusals[] = {
+        {QStringLiteral("caf\u00e9 \u0394"), TextEncoding::Windows1252, 0x0394},
+        {QStringLiteral("\U0001F600"), TextEncoding::Windows1252, 0x1F600},
+        {QString(QChar(0xD800)) + u'x', TextEncoding::Utf8, 0xD800},
+        {QStringLiteral("a") + QChar(0xDC00), TextEncoding::Utf8WithBom, 0xDC00},
+    };
+    for (const Refusal& r : refusals) {
+        char32_t bad = 0;
+        EXPECT_FALSE(encodeLines({"fine", r.line}, r.encoding, &bad).has_value());
+        EXPECT_EQ(bad, r.bad);
+    }
+}
+
+TEST(TextWriter, WritesUtf8WithItsMarkAndReadsBackTheSameLines) {
+    WorkingFolder folder;
+    const QStringList lines = {QStringLiteral("\u65e5\u672c\u8a9e"), "",
+                               QStringLiteral("\u05e9\u05dc\u05d5\u05dd")};
+    writeTextLines("out.txt", lines, TextEncoding::Utf8WithBom);
+    EXPECT_TRUE(folder.readBytes("out.txt").startsWith("\xEF\xBB\xBF\xE6\x97\xA5"));
+    const TextLines back = readTextLines("out.txt");
+    EXPECT_EQ(back.lines, lines);
+    EXPECT_EQ(back.encoding, TextEncoding::Utf8WithBom);
 }
 
 TEST(Cp1252Writer, WritesCrLfAndReadsBack) {
@@ -81,7 +282,9 @@ TEST(Cp1252Writer, WritesCrLfAndReadsBack) {
     const QStringList lines = {QStringLiteral("caf\u00e9 \u20ac"), "", "end"};
     writeCp1252Lines("out.txt", lines);
     EXPECT_EQ(folder.readBytes("out.txt"), QByteArray("caf\xE9 \x80\r\n\r\nend\r\n"));
-    EXPECT_EQ(readCp1252Lines("out.txt"), lines);
+    const TextLines back = readTextLines("out.txt");
+    EXPECT_EQ(back.lines, lines);
+    EXPECT_EQ(back.encoding, TextEncoding::Windows1252);
 }
 
 TEST(Cp1252Writer, AnUnwritableCharacterWritesNothingAndKeepsTheOldFile) {
@@ -91,7 +294,7 @@ TEST(Cp1252Writer, AnUnwritableCharacterWritesNothingAndKeepsTheOldFile) {
         writeCp1252Lines("out.txt", {"fine", QStringLiteral("not \u0394 fine")});
         FAIL() << "no error";
     } catch (const EncodingError& e) {
-        EXPECT_EQ(e.character(), QChar(0x0394));
+        EXPECT_EQ(e.character(), U'\u0394');
     }
     EXPECT_EQ(folder.readBytes("out.txt"), "old\r\n");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"out.txt"});
@@ -107,12 +310,12 @@ TEST(Cp1252Writer, AReadOnlyFileIsRefusedWithTheSystemErrorAndKeptIntact) {
     EXPECT_EQ(folder.readBytes("config.ini"), "keep me\r\n");
 }
 
-TEST(Cp1252Reader, AMissingOrUnreadableFileThrowsWithTheSystemText) {
+TEST(TextReader, AMissingOrUnreadableFileThrowsWithTheSystemText) {
     WorkingFolder folder;
     folder.mkdir("folder.txt");
     for (const char* path : {"missing.txt", "folder.txt"}) {
         try {
-            readCp1252Lines(QString::fromLatin1(path));
+            readTextLines(QString::fromLatin1(path));
             ADD_FAILURE() << "no error for " << path;
         } catch (const IoError& e) {
             EXPECT_TRUE(e.message().contains(QString::fromLatin1(path)));

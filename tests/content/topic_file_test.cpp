@@ -349,6 +349,121 @@ TEST(TopicLoad, SwopExchangesTextsOnly) {
     EXPECT_EQ(l.topic->QuestionArray[2].question, "a5");
 }
 
+// ---- UTF-8 topics
+
+QByteArray utf8(const QStringList& lines, bool mark) {
+    return encodeLines(lines, mark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8).value();
+}
+
+// Four scripts, one of them right to left, with a two-line question and a media name of its own.
+QStringList fourScripts() {
+    QStringList lines =
+        record(QStringLiteral("\u2116 1"),
+               {QStringLiteral(
+                   "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\u0442\u0435")},
+               {QStringLiteral("Hello")}, QStringLiteral("\u0444\u043e\u0442\u043e.jpg"));
+    lines << record(QStringLiteral("2"),
+                    {QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"),
+                     QStringLiteral("(\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac)")},
+                    {QStringLiteral("Good morning")});
+    lines << record(QStringLiteral("3"), {QStringLiteral("\u3053\u3093\u306b\u3061\u306f")},
+                    {QStringLiteral("Good afternoon"), QStringLiteral("(konnichiwa)")});
+    lines << record(QStringLiteral("4"), {QStringLiteral("\u05e9\u05dc\u05d5\u05dd")},
+                    {QStringLiteral("Peace, hello")});
+    lines << QStringLiteral("[[qend");
+    return lines;
+}
+
+TEST(Utf8Topic, LoadsEveryScriptWithOrWithoutTheMarkAndRemembersTheEncoding) {
+    for (const bool mark : {false, true}) {
+        SCOPED_TRACE(mark ? "with the mark" : "without the mark");
+        const QByteArray bytes = utf8(fourScripts(), mark);
+        const TopicCheck check = checkTopic(bytes);
+        EXPECT_EQ(topicVerdict(check), TopicVerdict::Usable);
+        EXPECT_EQ(checkedQuestionCount(check), 4);
+        EXPECT_FALSE(checkFoundFontCodes(check.counters));
+
+        const Loaded l = load(bytes);
+        ASSERT_EQ(l.topic->NumberOfQuestions, 4);
+        EXPECT_EQ(l.topic->encoding, mark ? TextEncoding::Utf8WithBom : TextEncoding::Utf8);
+        const QuestionRow& first = l.topic->QuestionArray[1];
+        EXPECT_EQ(first.label, QStringLiteral("\u2116 1"));
+        EXPECT_EQ(first.media, QStringLiteral("\u0444\u043e\u0442\u043e.jpg"));
+        EXPECT_EQ(first.question,
+                  QStringLiteral(
+                      "\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\u0442\u0435"));
+        EXPECT_EQ(l.topic->QuestionArray[2].question,
+                  QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1~[)("
+                                 "\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac)"));
+        EXPECT_EQ(l.topic->SearchQuestionText[2],
+                  QStringLiteral(" \u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1 "
+                                 "(\u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac)"));
+        EXPECT_EQ(l.topic->QuestionArray[3].question,
+                  QStringLiteral("\u3053\u3093\u306b\u3061\u306f"));
+        EXPECT_EQ(l.topic->SearchAnswerText[3], QStringLiteral(" Good afternoon (konnichiwa)"));
+        EXPECT_EQ(l.topic->OriginalQuestion[4], QStringLiteral("\u05e9\u05dc\u05d5\u05dd"));
+        EXPECT_EQ(l.result.mediaProblems,
+                  QStringList{QStringLiteral("Q1: \u0444\u043e\u0442\u043e.jpg")});
+    }
+}
+
+TEST(Utf8Topic, TheMarkNeverHidesTheFirstLine) {
+    // With the mark, the first line is still a question line, or still empty.
+    QStringList emptyFirst = topic(3);
+    emptyFirst.prepend(QString());
+    const TopicCheck empty = checkTopic(utf8(emptyFirst, true));
+    EXPECT_TRUE(empty.firstLineEmpty);
+    EXPECT_EQ(topicVerdict(empty), TopicVerdict::TooFewQuestions);
+    EXPECT_EQ(load(utf8(emptyFirst, true)).topic->NumberOfQuestions, 0);
+
+    const Loaded l = load(utf8(topic(2), true));
+    EXPECT_EQ(l.topic->QuestionArray[1].label, "1");
+    EXPECT_EQ(topicVerdict(checkTopic(QByteArray("\xEF\xBB\xBF"))), TopicVerdict::TooFewQuestions);
+}
+
+TEST(Utf8Topic, KeepsTheLimitOf1000RecordsAndTheCounters) {
+    QStringList many = topic(1001);
+    many[3] = QStringLiteral("\u0412\u043e\u043f\u0440\u043e\u0441 1");
+    ASSERT_EQ(detectEncoding(utf8(many, false)), TextEncoding::Utf8);
+    const TopicCheck check = checkTopic(utf8(many, false));
+    EXPECT_EQ(topicVerdict(check), TopicVerdict::Corrupt);
+    EXPECT_EQ(check.counters.questionLines, 1001);
+    EXPECT_EQ(check.counters.defaultFontLines, 1001);
+    const Loaded l = load(utf8(topic(1003), true));
+    EXPECT_EQ(l.topic->NumberOfQuestions, 1000);
+    EXPECT_EQ(l.topic->QuestionArray[1000].question, "Question 1000");
+}
+
+TEST(Utf8Topic, AFontCodeIsTenCharactersNotTenBytes) {
+    struct Case {
+        QString font;
+        bool custom;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u0430\u0431\u0432\u0433\u0434\u0430\u0431\u0432\u0433\u0434"),
+         true},                                                    // 20 bytes
+        {QStringLiteral("\u0430\u0431\u0432\u0433\u0434"), false}, // 10 bytes
+        {QStringLiteral("caaeabcaa\u00e9"), true},
+    };
+    for (const Case& c : cases) {
+        QStringList lines = topic(2);
+        lines[2] = c.font;
+        lines[3] = QStringLiteral("\u0416");
+        EXPECT_EQ(load(utf8(lines, false)).topic->HasCustomFonts, c.custom) << c.font.toStdString();
+    }
+}
+
+TEST(Utf8Topic, BrokenBytesAfterTheMarkBecomeReplacementCharactersInTheirOwnLine) {
+    const QByteArray bytes =
+        "\xEF\xBB\xBF[Q1\r\nMEDIA\r\nFONT\r\ncaf\xE9\r\n\xC3\r\n[A\r\n\xA9ok\r\n"
+        "[Q2\r\nMEDIA\r\nFONT\r\nq\r\n[A\r\na\r\n[[qend\r\n";
+    EXPECT_EQ(topicVerdict(checkTopic(bytes)), TopicVerdict::Usable);
+    const Loaded l = load(bytes);
+    ASSERT_EQ(l.topic->NumberOfQuestions, 2);
+    EXPECT_EQ(l.topic->QuestionArray[1].question, QStringLiteral("caf\ufffd~[)\ufffd"));
+    EXPECT_EQ(l.topic->QuestionArray[1].answer, QStringLiteral("\ufffdok"));
+}
+
 // ---- The media check
 
 TEST(MediaCheck, LinesThatPassAndFail) {
