@@ -56,14 +56,10 @@ QStringList readSettingsFile() {
 
 void writeSettingsFile(const QStringList& lines) {
     const QString path = paths::actual(S::FilePath);
-    QStringList fixed = lines.mid(0, S::LineCount);
-    while (fixed.size() < S::LineCount)
-        fixed << QString();
-    try {
-        writeCp1252Lines(path, fixed);
-    } catch (const EncodingError&) {
+    const auto bytes = S::serialise(lines);
+    if (!bytes)
         throwIoError(path, EILSEQ);
-    }
+    writeFileAtomically(path, *bytes);
 }
 
 } // namespace kovima::appearance

@@ -28,8 +28,8 @@ FileRead readSettingsBytes();
 QStringList settingsLines(const FileRead& file);
 // The 19 lines of setup/config.ini (missing lines empty). Throws IoError when it cannot be read.
 QStringList readSettingsFile();
-// Writes 19 lines to setup/config.ini atomically. Throws IoError, also for a character that
-// Windows-1252 cannot store.
+// Writes 19 lines to setup/config.ini atomically, in Windows-1252 while they fit it, else in
+// UTF-8 (settings::serialise). Throws IoError, also for a character no encoding can store.
 void writeSettingsFile(const QStringList& lines);
 
 } // namespace kovima::appearance

@@ -66,24 +66,21 @@ QStringList defaultLines() {
 
 QStringList parse(const QByteArray& bytes) {
     QStringList lines;
-    LineSplitter splitter(bytes);
+    TextDecoder decoder(detectEncoding(bytes));
+    LineSplitter splitter(skipUtf8Bom(bytes));
     while (lines.size() < LineCount && !splitter.atEnd())
-        lines << splitter.next();
+        lines << decoder.decode(splitter.nextBytes());
     while (lines.size() < LineCount)
         lines << QString();
     return lines;
 }
 
 std::optional<QByteArray> serialise(const QStringList& lines) {
-    QByteArray bytes;
-    for (int i = 0; i < LineCount; ++i) {
-        const auto encoded = toCp1252(i < lines.size() ? lines[i] : QString());
-        if (!encoded)
-            return std::nullopt;
-        bytes += *encoded;
-        bytes += "\r\n";
-    }
-    return bytes;
+    QStringList fixed = lines.mid(0, LineCount);
+    while (fixed.size() < LineCount)
+        fixed << QString();
+    // Windows-1252 as the older program wrote it, unless a picture name needs more.
+    return encodeLines(fixed, encodingForSave(TextEncoding::Windows1252, fixed));
 }
 
 QString alignmentText(const QString& line) {

@@ -61,10 +61,12 @@ int match(Values values, const QString& text);
 // The 19 lines of the file written when none exists.
 QStringList defaultLines();
 
-// The first 19 lines of a file's bytes (CR LF or LF); missing lines read as empty.
+// The first 19 lines of a file's bytes (CR LF or LF, Windows-1252 or UTF-8 as detectEncoding
+// finds); missing lines read as empty.
 QStringList parse(const QByteArray& bytes);
-// The file's bytes for these lines, each ended by CR LF, padded or cut to 19 lines. nullopt when
-// a line holds a character Windows-1252 cannot store.
+// The file's bytes for these lines, each ended by CR LF, padded or cut to 19 lines: Windows-1252
+// while every line fits it, else UTF-8 with a byte-order mark. nullopt when a line holds what no
+// encoding can store (a lone surrogate half).
 std::optional<QByteArray> serialise(const QStringList& lines);
 
 // Line 19 as the program keeps it (its first 25 characters), and what it means.

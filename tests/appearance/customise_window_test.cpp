@@ -307,4 +307,33 @@ TEST_F(CustomiseWindow, ChoosingAnotherPictureShowsItAndApplyMakesItTheDefault) 
     EXPECT_EQ(shownColour(form().Image1), colours::Red);
 }
 
+// A picture named in a script Windows-1252 cannot hold is saved in a UTF-8 settings file instead
+// of an error, and is the default picture again at the next start.
+TEST_F(CustomiseWindow, MakeDefaultWithAPictureNameInAnyScriptSavesAndComesBack) {
+    const QString name = QStringLiteral("\u5bcc\u58eb\u5c71 \u0417\u0438\u043c\u0430.bmp");
+    writePicture("setup/pictures/" + name, colours::Red);
+    startProgram();
+    inCustomise([&name](TForm7& c) {
+        choose(c.CbxPictureDefault, name);
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    EXPECT_TRUE(log.errorBoxes.isEmpty()) << log.errorBoxes.join('|').toStdString();
+    const QByteArray written = folder.readBytes("setup/config.ini");
+    EXPECT_TRUE(written.startsWith("\xEF\xBB\xBF"
+                                   "Button Face\r\n"));
+    EXPECT_EQ(settingsLines(), with(defaults(), S::PictureDefault, name));
+
+    restartProgram();
+    EXPECT_EQ(form().state.display.DefaultPictureName, name);
+    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    // Back to a name Windows-1252 holds: the file is Windows-1252 again.
+    inCustomise([](TForm7& c) {
+        choose(c.CbxPictureDefault, "default.jpg");
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    EXPECT_EQ(folder.readBytes("setup/config.ini"), S::serialise(defaults()).value());
+}
+
 } // namespace

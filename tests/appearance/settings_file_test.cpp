@@ -35,6 +35,8 @@ TEST(SettingsFile, ParseGivesNineteenLinesWhateverTheFileHolds) {
         {"empty lines inside", "\r\n\r\nBlack\r\n", {"", "", "Black"}},
         {"lines after the 19th ignored", longFile, first19},
         {"Windows-1252 bytes", "Caf\xE9\r\n\x80\r\n", {"Caf\u00E9", "\u20AC"}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBFNavy\r\n\xE6\x97\xA5.jpg\r\n", {"Navy", "\u65E5.jpg"}},
+        {"UTF-8 without a mark", "Navy\r\nCaf\xC3\xA9.jpg\r\n", {"Navy", "Caf\u00E9.jpg"}},
         {"a lone CR stays in its line", "Navy\rRed\r\n", {"Navy\rRed"}},
     };
     for (const ParseCase& c : cases) {
@@ -47,13 +49,26 @@ TEST(SettingsFile, ParseGivesNineteenLinesWhateverTheFileHolds) {
     }
 }
 
-TEST(SettingsFile, SerialisePadsToNineteenLinesAndRefusesUnwritableCharacters) {
+TEST(SettingsFile, SerialisePadsToNineteenLinesInWindows1252WhileEveryLineFits) {
     const auto bytes = settings::serialise({"Navy", "", "Caf\u00E9"});
     ASSERT_TRUE(bytes.has_value());
     EXPECT_TRUE(bytes->startsWith("Navy\r\n\r\nCaf\xE9\r\n"));
     EXPECT_EQ(bytes->count("\r\n"), 19);
     EXPECT_EQ(settings::parse(*bytes).mid(0, 3), QStringList({"Navy", "", "Caf\u00E9"}));
-    EXPECT_FALSE(settings::serialise({"\u65E5\u672C.jpg"}).has_value());
+}
+
+TEST(SettingsFile, APictureNameOutsideWindows1252IsWrittenInUtf8WithItsMark) {
+    QStringList lines = settings::defaultLines();
+    lines[settings::PictureDefault - 1] = QStringLiteral("\u65E5\u672C \u00E9t\u00E9.jpg");
+    const auto bytes = settings::serialise(lines);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_TRUE(bytes->startsWith("\xEF\xBB\xBF"
+                                  "Button Face\r\n"));
+    EXPECT_TRUE(bytes->contains("\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9t\xC3\xA9.jpg\r\n"));
+    EXPECT_EQ(settings::parse(*bytes), lines);
+    // What no encoding holds is still refused.
+    lines[settings::PictureDefault - 1] = QString(QChar(0xD800)) + QStringLiteral(".jpg");
+    EXPECT_FALSE(settings::serialise(lines).has_value());
 }
 
 TEST(SettingsFile, EntriesMatchWithoutRegardToCase) {
