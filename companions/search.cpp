@@ -14,30 +14,42 @@ QString upperAsciiLetters(const QString& text) {
     return result;
 }
 
+QString caseKey(const QString& text, TextEncoding topicEncoding) {
+    return isUtf8(topicEncoding) ? text.toCaseFolded() : upperAsciiLetters(text);
+}
+
 std::vector<std::uint16_t> findMatches(const std::vector<QString>& questionTexts,
                                        const std::vector<QString>& answerTexts, int count,
-                                       const QString& text) {
+                                       const QString& text, TextEncoding topicEncoding) {
     std::vector<std::uint16_t> matches;
     if (text.isEmpty())
         return matches;
-    const QString pattern = upperAsciiLetters(text);
+    const QString pattern = caseKey(text, topicEncoding);
     const int last = std::min({count, static_cast<int>(questionTexts.size()) - 1,
                                static_cast<int>(answerTexts.size()) - 1});
     for (int q = 1; q <= last; ++q) {
         const auto qi = static_cast<size_t>(q);
-        if (upperAsciiLetters(questionTexts[qi]).contains(pattern) ||
-            upperAsciiLetters(answerTexts[qi]).contains(pattern))
+        if (caseKey(questionTexts[qi], topicEncoding).contains(pattern) ||
+            caseKey(answerTexts[qi], topicEncoding).contains(pattern))
             matches.push_back(static_cast<std::uint16_t>(q));
     }
     return matches;
 }
 
-bool acceptsFirstCharacter(QChar c) {
-    const char16_t u = c.unicode();
-    if ((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z'))
+bool acceptsFirstCharacter(char32_t c) {
+    if ((c >= U'0' && c <= U'9') || QChar::isLetter(c))
         return true;
-    static constexpr char16_t others[] = u"!#$%&(),-.@[]^_{}~";
-    return std::find(std::begin(others), std::end(others) - 1, u) != std::end(others) - 1;
+    static constexpr char32_t others[] = U"!#$%&(),-.@[]^_{}~";
+    return std::find(std::begin(others), std::end(others) - 1, c) != std::end(others) - 1;
+}
+
+QString acceptedStart(const QString& typed) {
+    const QList<uint> characters = typed.toUcs4();
+    const auto first = std::find_if(characters.cbegin(), characters.cend(),
+                                    [](uint c) { return acceptsFirstCharacter(c); });
+    const qsizetype skipped = first - characters.cbegin();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()) + skipped,
+                             characters.size() - skipped);
 }
 
 LabelPlace promptLabel() {

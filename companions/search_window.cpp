@@ -7,6 +7,7 @@
 #include "appearance/colour_table.h"
 #include "companions/search.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 using namespace kovima;
@@ -82,6 +83,15 @@ void TForm14::showPrompt() {
 }
 
 bool TForm14::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == EdtSearch && e->type() == QEvent::InputMethod && EdtSearch->text().isEmpty()) {
+        // Text composed with an input method (Japanese, Korean, Chinese) obeys the same rule for
+        // its first character as typed text.
+        auto* input = static_cast<QInputMethodEvent*>(e);
+        const QString start = search::acceptedStart(input->commitString());
+        if (start != input->commitString())
+            input->setCommitString(start, input->replacementStart(), input->replacementLength());
+        return QDialog::eventFilter(watched, e);
+    }
     if (watched != EdtSearch || e->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, e);
     auto* key = static_cast<QKeyEvent*>(e);
@@ -98,7 +108,7 @@ bool TForm14::eventFilter(QObject* watched, QEvent* e) {
     // dropped, so nothing is pasted into an empty box by the keyboard.
     const QString typed = key->text();
     if (EdtSearch->text().isEmpty() && !typed.isEmpty() && key->key() != Qt::Key_Tab &&
-        key->key() != Qt::Key_Backtab && !search::acceptsFirstCharacter(typed.front()))
+        key->key() != Qt::Key_Backtab && !search::acceptsFirstCharacter(typed.toUcs4().front()))
         return true;
     return QDialog::eventFilter(watched, e);
 }
@@ -115,8 +125,9 @@ void TForm14::BtnSearchClick() {
     SearchMatchCount = 0;
     SearchMatches.fill(0);
     const auto& topic = form1.state.topic;
-    const auto matches = search::findMatches(topic.SearchQuestionText, topic.SearchAnswerText,
-                                             topic.NumberOfQuestions, EdtSearch->text());
+    const auto matches =
+        search::findMatches(topic.SearchQuestionText, topic.SearchAnswerText,
+                            topic.NumberOfQuestions, EdtSearch->text(), topic.encoding);
     for (const std::uint16_t q : matches)
         SearchMatches[++SearchMatchCount] = q;
     SearchPosition = 1;

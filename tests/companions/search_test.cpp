@@ -18,8 +18,9 @@ struct Tables {
     int count() const { return static_cast<int>(questions.size()) - 1; }
 };
 
-std::vector<std::uint16_t> find(const Tables& t, const QString& text) {
-    return search::findMatches(t.questions, t.answers, t.count(), text);
+std::vector<std::uint16_t> find(const Tables& t, const QString& text,
+                                TextEncoding encoding = TextEncoding::Windows1252) {
+    return search::findMatches(t.questions, t.answers, t.count(), text, encoding);
 }
 
 TEST(SearchCase, OnlyAsciiLettersAreUpperCased) {
@@ -65,24 +66,86 @@ TEST(SearchMatches, CaseAndSubstringRules) {
         EXPECT_EQ(find(t, QString::fromUtf8(c.text)), c.expected) << c.text;
 }
 
+// In a UTF-8 topic letters of every script match without regard to case; in a Windows-1252 topic
+// only a to z do, as they always have.
+TEST(SearchMatches, EveryScriptIgnoresCaseInAUtf8TopicOnly) {
+    Tables t;
+    t.add(QStringLiteral("\u00e9t\u00e9 \u00e0 Paris"), QString()); // 1: French
+    t.add(QStringLiteral("\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439"),
+          QStringLiteral("Hello")); // 2: Russian
+    t.add(QStringLiteral("\u039f\u0394\u03a5\u03a3\u03a3\u0395\u0399\u0391\u03a3"),
+          QString()); // 3: Greek capitals, final sigma
+    t.add(QStringLiteral("\u3053\u3093\u306b\u3061\u306f"),
+          QStringLiteral("Good day"));                                          // 4: Japanese
+    t.add(QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("Peace")); // 5: Hebrew
+    t.add(QStringLiteral("STRA\u1E9EE"), QString()); // 6: capital sharp s
+    struct Case {
+        QString text;
+        std::vector<std::uint16_t> utf8;
+        std::vector<std::uint16_t> windows1252;
+    };
+    const Case cases[] = {
+        {QStringLiteral("\u00c9T\u00c9"), {1}, {}},
+        {QStringLiteral("\u00e9t\u00e9"), {1}, {1}},
+        {QStringLiteral("\u0437\u0434\u0440\u0430\u0432"), {2}, {}},
+        {QStringLiteral("\u0417\u0414\u0420\u0410\u0412"), {2}, {}},
+        {QStringLiteral("\u03bf\u03b4\u03c5\u03c3\u03c3\u03b5\u03b9\u03b1\u03c2"),
+         {3},
+         {}}, // final sigma typed
+        {QStringLiteral("\u3061\u306f"), {4}, {4}},
+        {QStringLiteral("\u05dc\u05d5"), {5}, {5}},
+        {QStringLiteral("stra\u00dfe"), {6}, {}},
+        {QStringLiteral("PEACE"), {5}, {5}},
+        {QStringLiteral("GOOD"), {4}, {4}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(find(t, c.text, TextEncoding::Utf8), c.utf8) << c.text.toStdString();
+        EXPECT_EQ(find(t, c.text, TextEncoding::Utf8WithBom), c.utf8) << c.text.toStdString();
+        EXPECT_EQ(find(t, c.text, TextEncoding::Windows1252), c.windows1252)
+            << c.text.toStdString();
+    }
+}
+
 TEST(SearchMatches, OnlyTheLoadedQuestionsAreSearched) {
     Tables t;
     t.add(QStringLiteral("needle"), QString());
     t.add(QString(), QString());
     t.add(QStringLiteral("needle"), QString()); // stale row past the loaded count
-    EXPECT_EQ(search::findMatches(t.questions, t.answers, 2, QStringLiteral("needle")),
-              (std::vector<std::uint16_t>{1}));
-    // A count larger than the tables never reads past them.
-    EXPECT_EQ(search::findMatches(t.questions, t.answers, 1000, QStringLiteral("needle")),
-              (std::vector<std::uint16_t>{1, 3}));
+    for (const TextEncoding e : {TextEncoding::Windows1252, TextEncoding::Utf8}) {
+        EXPECT_EQ(search::findMatches(t.questions, t.answers, 2, QStringLiteral("needle"), e),
+                  (std::vector<std::uint16_t>{1}));
+        // A count larger than the tables never reads past them.
+        EXPECT_EQ(search::findMatches(t.questions, t.answers, 1000, QStringLiteral("needle"), e),
+                  (std::vector<std::uint16_t>{1, 3}));
+    }
 }
 
+// Letters of every script may start a search ("ähnlich" searches "ähnlich"); blanks, control
+// characters and the other symbols stay refused.
 TEST(SearchFirstCharacter, AcceptedAndRefused) {
-    for (const QChar c : QStringLiteral("!#$%&(),-.09@AZaz[]^_{}~"))
-        EXPECT_TRUE(search::acceptsFirstCharacter(c)) << QString(c).toStdString();
-    const QString refused = QStringLiteral(" \"'*+/:;<=>?\\`|\x7f\t\x01\u00e9\u00c9\u20ac");
-    for (const QChar c : refused)
-        EXPECT_FALSE(search::acceptsFirstCharacter(c)) << int(c.unicode());
+    const QString accepted = QStringLiteral(
+        "!#$%&(),-.09@AZaz[]^_{}~\u00e4\u00e9\u00c9\u00df\u0416\u03a9\u65e5\u3042\uac00\u05e9\u0645"
+        "\U0001D400");
+    for (const uint c : accepted.toUcs4())
+        EXPECT_TRUE(search::acceptsFirstCharacter(c)) << c;
+    const QString refused = QStringLiteral(
+        " \"'*+/"
+        ":;<=>?\\`|\x7f\t\x01\u00a0\u20ac\u00bf\u00ab\u3000\u300c\u0661\u0301\u2019\U0001F600");
+    for (const uint c : refused.toUcs4())
+        EXPECT_FALSE(search::acceptsFirstCharacter(c)) << c;
+}
+
+TEST(SearchFirstCharacter, AnInputMethodsTextLosesOnlyWhatCannotStartASearch) {
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("\u65e5\u672c"), QStringLiteral("\u65e5\u672c")},
+        {QStringLiteral("\u3000\u300c\u65e5\u672c\u300d"), QStringLiteral("\u65e5\u672c\u300d")},
+        {QStringLiteral("  a b"), QStringLiteral("a b")},
+        {QStringLiteral("\u00e4hnlich"), QStringLiteral("\u00e4hnlich")},
+        {QStringLiteral(" ?"), QString()},
+        {QString(), QString()},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(search::acceptedStart(typed), kept) << typed.toStdString();
 }
 
 TEST(SearchLabel, TextAndLeftEdgeFollowTheCount) {

@@ -3,6 +3,7 @@
 
 #include "companions/search_window.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 using namespace kovima;
@@ -200,7 +201,7 @@ TEST_F(SearchWindowTest, RefusedFirstCharactersAndReopening) {
     startSession();
     openSearch([](TForm14& w) {
         for (const QString& refused : {QStringLiteral(" "), QStringLiteral("*"),
-                                       QStringLiteral("?"), QStringLiteral("\u00e9")}) {
+                                       QStringLiteral("?"), QStringLiteral("\u20ac")}) {
             typeInto(w, refused);
             EXPECT_TRUE(w.EdtSearch->text().isEmpty()) << refused.toStdString();
             EXPECT_FALSE(w.BtnSearch->isEnabled());
@@ -226,6 +227,50 @@ TEST_F(SearchWindowTest, RefusedFirstCharactersAndReopening) {
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Search"));
         enter(w);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Found  1/2"));
+    });
+}
+
+// A first letter beyond a to z is kept: "ähnlich" no longer silently searches "hnlich".
+TEST_F(SearchWindowTest, AnAccentedFirstLetterIsKept) {
+    folder.writeLines(QStringLiteral("subjects/Geography/Volcanoes.txt"),
+                      {QStringLiteral("[Q1"), QStringLiteral("MEDIA"), QStringLiteral("FONT"),
+                       QStringLiteral("Wie sagt man similar?"), QStringLiteral("[A"),
+                       QStringLiteral("\u00e4hnlich"), QStringLiteral("[Q2"),
+                       QStringLiteral("MEDIA"), QStringLiteral("FONT"),
+                       QStringLiteral("Fahnen: ahnlich?"), QStringLiteral("[A"),
+                       QStringLiteral("nein"), QStringLiteral("[[qend")});
+    startSession();
+    openSearch([this](TForm14& w) {
+        typeInto(w, QStringLiteral("\u00e4hnlich"));
+        EXPECT_EQ(w.EdtSearch->text(), QStringLiteral("\u00e4hnlich"));
+        EXPECT_TRUE(w.BtnSearch->isEnabled());
+        enter(w);
+        EXPECT_EQ(w.LblMatchesFound->text(), QStringLiteral("Kovima found 1 question"));
+        EXPECT_EQ(w.windowTitle(), QStringLiteral("Found  1/1"));
+        EXPECT_EQ(form().MemoAnswer->lines(), QStringList{QStringLiteral("\u00e4hnlich")});
+    });
+}
+
+// Japanese, Chinese and Korean are typed through an input method; what it hands over obeys the
+// same first-character rule as a key.
+TEST_F(SearchWindowTest, TextFromAnInputMethodFollowsTheFirstCharacterRule) {
+    startSession();
+    openSearch([](TForm14& w) {
+        QInputMethodEvent composed;
+        composed.setCommitString(QStringLiteral("\u3000\u300c\u706b\u5c71"));
+        QApplication::sendEvent(w.EdtSearch, &composed);
+        EXPECT_EQ(w.EdtSearch->text(), QStringLiteral("\u706b\u5c71"));
+        EXPECT_TRUE(w.BtnSearch->isEnabled());
+        QInputMethodEvent more;
+        more.setCommitString(QStringLiteral(" \u300d"));
+        QApplication::sendEvent(w.EdtSearch, &more); // the box holds text: all of it is taken
+        EXPECT_EQ(w.EdtSearch->text(), QStringLiteral("\u706b\u5c71 \u300d"));
+        w.EdtSearch->clear();
+        QInputMethodEvent onlyBlanks;
+        onlyBlanks.setCommitString(QStringLiteral("\u3000 "));
+        QApplication::sendEvent(w.EdtSearch, &onlyBlanks);
+        EXPECT_TRUE(w.EdtSearch->text().isEmpty());
+        EXPECT_FALSE(w.BtnSearch->isEnabled());
     });
 }
 
