@@ -321,13 +321,17 @@ void QuilloWindow::topicChosen() {
 }
 
 void QuilloWindow::openTopic(const QString& subject, const QString& name) {
-    showTopic(subject, name, readTopic(subject, name), false);
+    TopicEncoding encoding = TopicEncoding::Windows1252;
+    Topic topic = readTopic(subject, name, &encoding);
+    showTopic(subject, name, std::move(topic), encoding, false);
 }
 
-// Shows a topic for editing; `modified` when it is not (yet) the file's content.
+// Shows a topic for editing, read in `encoding` (a new topic: Windows-1252); `modified` when it
+// is not (yet) the file's content.
 void QuilloWindow::showTopic(const QString& subject, const QString& name, Topic topic,
-                             bool modified) {
+                             TopicEncoding encoding, bool modified) {
     m_topic = std::move(topic);
+    m_encoding = encoding;
     m_subject = subject;
     m_topicName = name;
     m_open = true;
@@ -352,6 +356,7 @@ void QuilloWindow::fillRecords() {
 
 void QuilloWindow::closeTopic() {
     m_topic = Topic{};
+    m_encoding = TopicEncoding::Windows1252;
     m_subject.clear();
     m_topicName.clear();
     m_open = false;
@@ -514,6 +519,8 @@ void QuilloWindow::combineTopics() {
     const CombinedSave result = saveCombinedTopic(name, combined);
     if (!result.saved)
         return tell(result.message);
+    if (!result.becameUtf8.isEmpty())
+        tell(result.becameUtf8);
     showNewTopic(result.subject, name);
 }
 
@@ -572,6 +579,8 @@ void QuilloWindow::importFile(const QString& path) {
         const WrittenTopic* toMend = nullptr; // the first one that needs mending to be saved
         for (const WrittenTopic& t : result.topics) {
             report << reportLine(t);
+            if (!t.becameUtf8.isEmpty())
+                report << t.becameUtf8;
             if (t.saved && !toOpen)
                 toOpen = &t;
             if (!t.saved && !t.problems.empty() && !toMend)
@@ -586,7 +595,8 @@ void QuilloWindow::importFile(const QString& path) {
         // Open the topic first, so that the lists keep it chosen.
         if (toMend) {
             // Keep the pairs open so that the person can mend what the file cannot hold.
-            showTopic(result.subject, toMend->name, toMend->topic, true);
+            showTopic(result.subject, toMend->name, toMend->topic, TopicEncoding::Windows1252,
+                      true);
             report << QStringLiteral("\"%1\" is open, not saved: mend the places listed under "
                                      "the questions and save it.")
                           .arg(toMend->name);
@@ -610,13 +620,16 @@ bool QuilloWindow::save() {
         m_shownRecord = -1;
         showRecord(row);
     }
-    const SaveResult result = saveTopic(m_subject, m_topicName, m_topic);
+    const SaveResult result = saveTopic(m_subject, m_topicName, m_topic, m_encoding);
     if (!result.saved) {
         showStatus();
         tell(result.message);
         return false;
     }
+    m_encoding = result.encoding;
     setModified(false);
+    if (!result.becameUtf8.isEmpty())
+        tell(result.becameUtf8);
     if (m_subject == currentSubject())
         fillTopics(m_topicName);
     return true;
@@ -808,7 +821,7 @@ void QuilloWindow::setModified(bool modified) {
 
 // The status line and the list of problems, for the topic as edited.
 void QuilloWindow::showStatus() {
-    const TopicStatus status = m_open ? topicStatus(m_topic) : TopicStatus{};
+    const TopicStatus status = m_open ? topicStatus(m_topic, m_encoding) : TopicStatus{};
     LblVerdict->setText(status.text);
     QPalette p = LblVerdict->palette();
     p.setColor(QPalette::WindowText, status.good ? GoodColour : BadColour);

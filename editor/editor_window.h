@@ -81,7 +81,8 @@ class QuilloWindow : public QWidget {
     void subjectChosen();
     void topicChosen();
     void openTopic(const QString& subject, const QString& name);
-    void showTopic(const QString& subject, const QString& name, Topic topic, bool modified);
+    void showTopic(const QString& subject, const QString& name, Topic topic,
+                   TopicEncoding encoding, bool modified);
     void fillRecords();
     void closeTopic();
 
@@ -124,6 +125,7 @@ class QuilloWindow : public QWidget {
     int currentRecord() const;
 
     Topic m_topic;
+    kovima::TextEncoding m_encoding = kovima::TextEncoding::Windows1252; // the open topic's file
     QString m_subject; // subject of the open topic; empty when none is open
     QString m_topicName;
     bool m_open = false;

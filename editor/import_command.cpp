@@ -79,6 +79,8 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         for (const WrittenTopic& t : result.topics) {
             if (t.saved) {
                 out << reportLine(t) << "\n";
+                if (!t.becameUtf8.isEmpty())
+                    err << "quillo: " << t.becameUtf8 << "\n";
                 ++written;
             } else {
                 err << "quillo: " << reportLine(t) << "\n";

@@ -185,7 +185,7 @@ ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan) {
             std::make_move_iterator(records.begin() + qsizetype(next + size)));
         renumber(part.topic);
         next += size;
-        build.unsavable += int(findProblems(part.topic, SaveEncoding).size());
+        build.unsavable += int(findProblems(part.topic, saveEncoding(part.topic)).size());
         build.topics.push_back(std::move(part));
     }
     return build;
@@ -267,6 +267,7 @@ ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
                        false,
                        {},
                        part.topic,
+                       {},
                        {}};
         if (const auto p = nameProblem(plan.subject)) {
             t.message = *p;
@@ -275,7 +276,7 @@ ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
         } else if (existing && topicExists(*existing, part.name)) {
             t.message = QStringLiteral("A topic called \"%1\" exists already.").arg(part.name);
         } else {
-            t.problems = findProblems(part.topic, SaveEncoding);
+            t.problems = findProblems(part.topic, saveEncoding(part.topic));
             if (!t.problems.empty())
                 t.message = refusalText(t.problems, ListedInRefusal);
             else
@@ -300,6 +301,7 @@ ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
             continue;
         const SaveResult saved = saveTopic(result.subject, t.name, t.topic);
         t.saved = saved.saved;
+        t.becameUtf8 = saved.becameUtf8;
         if (!saved.saved) {
             t.message = saved.message;
             t.problems = saved.problems;

@@ -98,6 +98,7 @@ struct WrittenTopic {
     QString message;               // why it was not written
     Topic topic;                   // what was to be written
     std::vector<Problem> problems; // the places that kept it from being written
+    QString becameUtf8;            // set when it had to be written in UTF-8: why
 };
 
 struct ImportResult {

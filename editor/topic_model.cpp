@@ -141,22 +141,8 @@ void recordProblems(const Record& r, TopicEncoding encoding, ProblemList& out) {
 
 } // namespace
 
-QString encodingName(TopicEncoding encoding) {
-    return encoding == TopicEncoding::Utf8 ? QStringLiteral("UTF-8")
-                                           : QStringLiteral("Windows-1252");
-}
-
 bool encodingHolds(TopicEncoding encoding, QStringView text) {
-    if (encoding == TopicEncoding::Windows1252)
-        return kovima::toCp1252(text.toString()).has_value();
-    // UTF-8 holds every character; only half of a surrogate pair has no form in it.
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-        else if (text[i].isSurrogate())
-            return false;
-    }
-    return true;
+    return !kovima::firstUnencodable(text, encoding);
 }
 
 std::vector<Problem> findProblems(const Topic& topic, TopicEncoding encoding) {

@@ -1,6 +1,7 @@
 // The editor's picture of a topic: records in order, their validation, serialising and combining.
 #pragma once
 
+#include "app/text_codec.h"
 #include "content/topic_file.h"
 
 #include <QString>
@@ -36,11 +37,8 @@ struct Topic {
     bool operator==(const Topic&) const = default;
 };
 
-// The character sets a topic file can be written in.
-enum class TopicEncoding { Windows1252, Utf8 };
-
-// The name a person knows the encoding by: "Windows-1252", "UTF-8".
-QString encodingName(TopicEncoding encoding);
+// The encodings a topic file is written in (kovima::encodingName names them).
+using TopicEncoding = kovima::TextEncoding;
 
 // True when every character of `text` has a form in `encoding`.
 bool encodingHolds(TopicEncoding encoding, QStringView text);

@@ -188,12 +188,15 @@ bool topicExists(const QString& subject, const QString& name) {
     return kovima::paths::exists(topicRelative(subject, name));
 }
 
-Topic readTopic(const QString& subject, const QString& name) {
+Topic readTopic(const QString& subject, const QString& name, TopicEncoding* encoding) {
     // Any entry of that name is read, so one that is no file is named for what it is.
     const auto file = kovima::paths::resolve(topicRelative(subject, name));
     if (!file)
         kovima::throwIoError(topicRelative(subject, name), ENOENT);
-    return parse(kovima::readCp1252Lines(*file, kovima::MaxTopicFileBytes));
+    const kovima::TextLines text = kovima::readTextLines(*file, kovima::MaxTopicFileBytes);
+    if (encoding)
+        *encoding = text.encoding;
+    return parse(text.lines);
 }
 
 Verdict checkBytes(const QByteArray& bytes) {
@@ -220,8 +223,21 @@ Verdict checkBytes(const QByteArray& bytes) {
     return v;
 }
 
-std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem) {
-    const std::vector<Problem> problems = findProblems(topic, SaveEncoding);
+TopicEncoding saveEncoding(const Topic& topic, TopicEncoding readIn) {
+    // A UTF-8 topic stays so: its first line is a mark, never a U+FEFF to be taken for the mark.
+    if (kovima::isUtf8(readIn))
+        return readIn;
+    Topic written = topic;
+    normalise(written);
+    return kovima::encodingForSave(readIn, serialise(written));
+}
+
+QString encodingNote(TopicEncoding encoding) {
+    return QStringLiteral("Encoding: %1.").arg(kovima::encodingName(encoding));
+}
+
+std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem, TopicEncoding encoding) {
+    const std::vector<Problem> problems = findProblems(topic, encoding);
     if (!problems.empty()) {
         if (problem)
             *problem = problems.front().message;
@@ -229,33 +245,27 @@ std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem) {
     }
     Topic written = topic;
     normalise(written);
-    QByteArray bytes;
-    for (const QString& line : serialise(written)) {
-        const auto encoded = kovima::toCp1252(line);
-        if (!encoded) {
-            // findProblems names every character first; this only guards a gap between the two.
-            if (problem)
-                *problem = QStringLiteral("A character cannot be written in a topic file.");
-            return std::nullopt;
-        }
-        bytes += *encoded + "\r\n";
-    }
+    auto bytes = kovima::encodeLines(serialise(written), encoding);
+    // findProblems names every character first; this only guards a gap between the two.
+    if (!bytes && problem)
+        *problem = QStringLiteral("A character cannot be written in a topic file.");
     return bytes;
 }
 
-TopicStatus topicStatus(const Topic& topic) {
+TopicStatus topicStatus(const Topic& topic, TopicEncoding readIn) {
     TopicStatus status;
-    status.problems = findProblems(topic, SaveEncoding);
+    const TopicEncoding encoding = saveEncoding(topic, readIn);
+    status.problems = findProblems(topic, encoding);
     if (status.problems.size() == 1) {
         status.text = status.problems.front().message;
     } else if (!status.problems.empty()) {
         status.text = QStringLiteral("%1 problems keep this topic from being saved; choose one "
                                      "in the list to go to it.")
                           .arg(status.problems.size());
-    } else if (const auto bytes = topicBytes(topic, &status.text)) {
+    } else if (const auto bytes = topicBytes(topic, &status.text, encoding)) {
         const Verdict v = checkBytes(*bytes);
         status.good = v.usable;
-        status.text = v.text;
+        status.text = v.text + u' ' + encodingNote(encoding);
     }
     return status;
 }
@@ -274,34 +284,42 @@ QString refusalText(const std::vector<Problem>& problems, int shown) {
     return lines.join(QLatin1Char('\n'));
 }
 
-SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic) {
+SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic,
+                     TopicEncoding readIn) {
     Topic written = topic;
     normalise(written);
-    if (auto problems = findProblems(written, SaveEncoding); !problems.empty()) {
+    const TopicEncoding encoding = saveEncoding(written, readIn);
+    if (auto problems = findProblems(written, encoding); !problems.empty()) {
         const QString text = refusalText(problems, ListedInRefusal);
-        return {false, text, std::move(problems)};
+        return {false, text, std::move(problems), readIn, {}};
     }
     QString problem;
-    const auto bytes = topicBytes(written, &problem);
+    const auto bytes = topicBytes(written, &problem, encoding);
     if (!bytes)
-        return {false, problem + QStringLiteral(" Nothing was saved."), {}};
+        return {false, problem + QStringLiteral(" Nothing was saved."), {}, readIn, {}};
     const Verdict verdict = checkBytes(*bytes);
     if (verdict.corrupt)
-        return {false, verdict.text + QStringLiteral(" Nothing was saved."), {}};
+        return {false, verdict.text + QStringLiteral(" Nothing was saved."), {}, readIn, {}};
     const auto dir = subjectDir(subject);
     if (!dir)
-        return {false, *noSubject(subject) + QStringLiteral(" Nothing was saved."), {}};
+        return {false, *noSubject(subject) + QStringLiteral(" Nothing was saved."), {}, readIn, {}};
     const QString path = topicFile(subject, name).value_or(*dir + u'/' + name + TopicExtension);
-    try {
-        kovima::writeCp1252Lines(path, serialise(written));
-    } catch (const kovima::EncodingError& e) {
-        return {false,
-                QStringLiteral("The character \"%1\" cannot be written in a topic file. "
-                               "Nothing was saved.")
-                    .arg(e.character()),
-                {}};
+    kovima::writeFileAtomically(path, *bytes);
+    SaveResult result{true, verdict.text + u' ' + encodingNote(encoding), {}, encoding, {}};
+    if (!kovima::isUtf8(readIn) && kovima::isUtf8(encoding)) {
+        // Only what Windows-1252 cannot hold is left to name: the save found nothing else.
+        const std::vector<Problem> unfit = findProblems(written, TopicEncoding::Windows1252);
+        result.becameUtf8 =
+            unfit.empty()
+                ? QStringLiteral("\"%1\" is saved in UTF-8: in Windows-1252 Kovima would take "
+                                 "some of its letters for UTF-8 and misread them.")
+                      .arg(name)
+                : unfit.front().message +
+                      QStringLiteral(" \"%1\" is saved in UTF-8 instead, which Kovima reads as "
+                                     "well.")
+                          .arg(name);
     }
-    return {true, verdict.text, {}};
+    return result;
 }
 
 std::optional<QString> findSubject(const QString& name) {
@@ -319,18 +337,18 @@ QString topicPath(const QString& subject, const QString& name) {
 
 CombinedSave saveCombinedTopic(const QString& name, const Topic& topic) {
     if (const auto problem = nameProblem(name))
-        return {false, {}, *problem};
+        return {false, {}, *problem, {}};
     const QString subject = findSubject(CombinedSubject).value_or(CombinedSubject);
     if (!findSubject(subject)) {
         if (const auto refused = createSubject(subject))
-            return {false, subject, *refused};
+            return {false, subject, *refused, {}};
     }
     if (topicExists(subject, name))
-        return {
-            false, subject,
-            QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject)};
+        return {false, subject,
+                QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject),
+                {}};
     const SaveResult result = saveTopic(subject, name, topic);
-    return {result.saved, subject, result.message};
+    return {result.saved, subject, result.message, result.becameUtf8};
 }
 
 } // namespace quillo

@@ -35,7 +35,9 @@ std::optional<QString> deleteTopic(const QString& subject, const QString& name);
 // True when a topic of that name exists in the subject (without regard to case).
 bool topicExists(const QString& subject, const QString& name);
 
-Topic readTopic(const QString& subject, const QString& name);
+// Reads a topic in whichever encoding its file has; `encoding` receives it.
+Topic readTopic(const QString& subject, const QString& name,
+                TopicEncoding* encoding = nullptr);
 
 // What Kovima's check makes of a topic's bytes.
 struct Verdict {
@@ -45,21 +47,26 @@ struct Verdict {
 };
 Verdict checkBytes(const QByteArray& bytes);
 
-// The encoding a save writes.
-constexpr TopicEncoding SaveEncoding = TopicEncoding::Windows1252;
+// The encoding a save writes a topic read in `readIn` (a new topic: Windows-1252) in: UTF-8 stays
+// UTF-8; Windows-1252 stays while every character of the composed texts fits it and reads back
+// as written, else the topic becomes UTF-8 with a byte-order mark (kovima::encodingForSave).
+TopicEncoding saveEncoding(const Topic& topic, TopicEncoding readIn = TopicEncoding::Windows1252);
 
-// The bytes a save writes: the topic as it is (see normalise), in SaveEncoding, CR LF after every
+// "Encoding: UTF-8." for the status line.
+QString encodingNote(TopicEncoding encoding);
+
+// The bytes a save writes: the topic as it is (see normalise), in `encoding`, CR LF after every
 // line. nullopt when a problem (the first, in `problem`) keeps it from being written faithfully.
-std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem);
+std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem, TopicEncoding encoding);
 
-// What the status line says about a topic as edited: Kovima's verdict after a save, or what
-// keeps it from being saved.
+// What the status line says about a topic as edited: Kovima's verdict after a save with the
+// encoding it would be written in, or what keeps it from being saved.
 struct TopicStatus {
     bool good = false;
     QString text;
     std::vector<Problem> problems; // as findProblems lists them, at their places in `topic`
 };
-TopicStatus topicStatus(const Topic& topic);
+TopicStatus topicStatus(const Topic& topic, TopicEncoding readIn = TopicEncoding::Windows1252);
 
 // Problems named in a refusal; the rest are counted.
 constexpr int ListedInRefusal = 10;
@@ -70,14 +77,18 @@ QString refusalText(const std::vector<Problem>& problems, int shown);
 
 struct SaveResult {
     bool saved = false;
-    QString message;               // the refusal, or the check's verdict after a save
-    std::vector<Problem> problems; // what kept it from being saved
+    QString message; // the refusal, or the check's verdict and the encoding after a save
+    std::vector<Problem> problems;                      // what kept it from being saved
+    TopicEncoding encoding = TopicEncoding::Windows1252; // what was written
+    // Set when a Windows-1252 (or new) topic had to become UTF-8: why, for the person to read.
+    QString becameUtf8;
 };
 
-// Composes the topic's texts (normalise), checks it like Kovima does and writes it atomically.
-// A topic with problems or a corrupt verdict is refused and nothing is written; the previous file
-// stays whole whatever happens.
-SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic);
+// Composes the topic's texts (normalise), checks it like Kovima does and writes it atomically in
+// saveEncoding(topic, readIn). A topic with problems or a corrupt verdict is refused and nothing
+// is written; the previous file stays whole whatever happens.
+SaveResult saveTopic(const QString& subject, const QString& name, const Topic& topic,
+                     TopicEncoding readIn = TopicEncoding::Windows1252);
 
 // The existing subject of that name without regard to case, in its own spelling, or nullopt.
 std::optional<QString> findSubject(const QString& name);
@@ -89,6 +100,7 @@ struct CombinedSave {
     bool saved = false;
     QString subject; // the spelling of "COMBINED TOPICS" on disk
     QString message; // the refusal, or the check's verdict after a save
+    QString becameUtf8; // as SaveResult's: why it was written in UTF-8
 };
 // Saves `topic` as the new topic `name` of the subject "COMBINED TOPICS" (the folder as it is
 // spelt on disk, created when missing), through saveTopic. A bad name or an existing topic of

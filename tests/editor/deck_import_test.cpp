@@ -94,22 +94,18 @@ TEST(DeckImport, EachDeckShapeGivesTopicsKovimaReadsAsWritten) {
          {},
          {"café = coffee", "théâtre = theatre", "naïve = ingenué"},
          "naïve = ingenué"},
-        {"look-alike punctuation a topic file cannot hold, every one named at once",
+        {"look-alike punctuation Windows-1252 cannot hold: written in UTF-8, and said so",
          "network.csv",
          "Wi\xE2\x80\x91"
          "Fi,wireless network\n\xE2\x80\x9CQuoted\xE2\x80\x9D \xE2\x80\x93 ok,"
          "fine\n5 \xE2\x88\x92 3,2\n",
-         1,
-         {},
-         {"quillo: subjects/Imported/network.txt was not written: 2 problems keep this topic "
-          "from being saved:",
-          "Question 1: The question holds the character \"\u2011\" (U+2011), which a topic file "
-          "(Windows-1252) cannot hold.",
-          "Question 3: The question holds the character \"\u2212\" (U+2212), which a topic file "
-          "(Windows-1252) cannot hold.",
-          "Nothing was saved.", "quillo: Nothing was written."},
-         {},
-         {}},
+         0,
+         {"subjects/Imported/network.txt: 3 questions"},
+         {"quillo: Question 1: The question holds the character \"\u2011\" (U+2011), which a "
+          "topic file (Windows-1252) cannot hold. \"network\" is saved in UTF-8 instead, which "
+          "Kovima reads as well."},
+         {"Wi\u2011Fi = wireless network", "\u201CQuoted\u201D \u2013 ok = fine"},
+         "5 \u2212 3 = 2"},
         {"a header row of column names",
          "german.csv",
          "Word,German explanation\ncasa,Haus\nporta,T\xC3\xBCr\n",

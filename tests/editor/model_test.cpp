@@ -45,15 +45,30 @@ TEST(TopicBytes, AreWindows1252WithCrLfAndTheEndMark) {
     Topic t;
     t.records.push_back(record(QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("€")));
     QString problem;
-    const auto bytes = topicBytes(t, &problem);
+    const auto bytes = topicBytes(t, &problem, kovima::TextEncoding::Windows1252);
     ASSERT_TRUE(bytes) << problem.toStdString();
     EXPECT_EQ(*bytes, QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xE9\r\n[A\r\n\x80\r\n[[qend\r\n"));
+}
+
+TEST(TopicBytes, InUtf8TheyCarryTheMarkWhenAskedAndEveryScript) {
+    Topic t;
+    t.records.push_back(
+        record(QStringLiteral("1"), QStringLiteral("\u0416"), QStringLiteral("\u00e9")));
+    EXPECT_EQ(
+        topicBytes(t, nullptr, kovima::TextEncoding::Utf8WithBom),
+        QByteArray("\xEF\xBB\xBF[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
+    EXPECT_EQ(topicBytes(t, nullptr, kovima::TextEncoding::Utf8),
+              QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
+    // Windows-1252 is never asked for what it cannot hold: the save turns to UTF-8 first.
+    QString problem;
+    EXPECT_FALSE(topicBytes(t, &problem, kovima::TextEncoding::Windows1252));
+    EXPECT_TRUE(problem.contains(QStringLiteral("(U+0416)"))) << problem.toStdString();
 }
 
 TEST(TopicBytes, PassKovimasCheckAndLoadWithIdenticalTexts) {
     const Topic topic = sampleTopic();
     QString problem;
-    const auto bytes = topicBytes(topic, &problem);
+    const auto bytes = topicBytes(topic, &problem, kovima::TextEncoding::Windows1252);
     ASSERT_TRUE(bytes) << problem.toStdString();
 
     const kovima::TopicCheck check = kovima::checkTopic(*bytes);
@@ -92,7 +107,7 @@ TEST(TopicBytes, VerdictForFewerThanTwoQuestions) {
         for (int i = 0; i < n; ++i)
             t.records.push_back(
                 record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
-        const Verdict v = checkBytes(*topicBytes(t, nullptr));
+        const Verdict v = checkBytes(*topicBytes(t, nullptr, kovima::TextEncoding::Windows1252));
         EXPECT_FALSE(v.usable) << n;
         EXPECT_FALSE(v.corrupt) << n;
         EXPECT_TRUE(v.text.contains(QStringLiteral("at least 2 questions")))
@@ -145,6 +160,8 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
         {"font line that is a mark", record("1", q, a, "[Answer"), 2, "font line"},
         {"arrow outside Windows-1252", record("1", q, "go \u2192 there"), 2, "\"\u2192\" (U+2192)"},
         {"Greek letter in the label", record("\u03B1", q, a), 2, "U+03B1"},
+        {"lone surrogate half", record("1", q, QStringLiteral("cut ") + QChar(0xD83D)), 2,
+         "(U+D83D)"},
         {"end mark in capitals is text", record("1", q, "[[QEND"), 0, ""},
         {"indented mark is text", record("1", " [Q", " [A"), 0, ""},
         {"euro sign and accents", record("1", "Ça coûte", "5 €"), 0, ""},
@@ -166,7 +183,7 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
             << problem->message.toStdString();
         EXPECT_TRUE(problem->message.contains(QString::fromUtf8(c.mentions)))
             << problem->message.toStdString();
-        EXPECT_FALSE(topicBytes(t, nullptr));
+        EXPECT_FALSE(topicBytes(t, nullptr, TopicEncoding::Windows1252));
     }
 }
 

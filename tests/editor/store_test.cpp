@@ -1,4 +1,4 @@
-// Subjects and topics on disk: saving atomically, refusing what cannot be written, names and case.
+// Subjects and topics on disk: saving atomically in the topic's encoding, names and case.
 #include "app/io_error.h"
 #include "app/text_codec.h"
 #include "content/catalogue_listing.h"
@@ -39,7 +39,10 @@ TEST(SaveTopic, WritesAFileKovimaCanStudyAndReportsTheVerdict) {
     const SaveResult result =
         saveTopic(QStringLiteral("Maths"), QStringLiteral("Sums"), topicOf(2));
     EXPECT_TRUE(result.saved);
-    EXPECT_EQ(result.message, QStringLiteral("Kovima can study this topic: 2 questions."));
+    EXPECT_EQ(result.message,
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
+    EXPECT_EQ(result.encoding, kovima::TextEncoding::Windows1252);
+    EXPECT_TRUE(result.becameUtf8.isEmpty());
     EXPECT_EQ(
         folder.readBytes(QStringLiteral("subjects/Maths/Sums.txt")),
         kovima::toCp1252(kovima::test::WorkingFolder::topicLines(2).join(QStringLiteral("\r\n")) +
@@ -47,24 +50,76 @@ TEST(SaveTopic, WritesAFileKovimaCanStudyAndReportsTheVerdict) {
             .value());
 }
 
-TEST(SaveTopic, RefusesACharacterWindows1252CannotHoldAndWritesNothing) {
+// A character Windows-1252 cannot hold no longer blocks the save: the topic becomes UTF-8 with
+// the byte-order mark, and the person is told why.
+TEST(SaveTopic, ACharacterWindows1252CannotHoldMakesTheTopicUtf8) {
     WorkingFolder folder;
     folder.writeLines(QStringLiteral("subjects/Greek/Letters.txt"), WorkingFolder::topicLines(2));
-    const QByteArray before = folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt"));
-
-    Topic changed = topicOf(2);
+    kovima::TextEncoding read = kovima::TextEncoding::Utf8;
+    Topic changed = readTopic(QStringLiteral("Greek"), QStringLiteral("Letters"), &read);
+    ASSERT_EQ(read, kovima::TextEncoding::Windows1252);
     changed.records[1].answer = QStringLiteral("alpha is \u03B1");
     for (const QString& name : {QStringLiteral("Letters"), QStringLiteral("New one")}) {
-        const SaveResult result = saveTopic(QStringLiteral("Greek"), name, changed);
-        EXPECT_FALSE(result.saved);
-        EXPECT_TRUE(result.message.contains(QStringLiteral("\"\u03B1\" (U+03B1)")))
+        const SaveResult result = saveTopic(QStringLiteral("Greek"), name, changed, read);
+        EXPECT_TRUE(result.saved);
+        EXPECT_EQ(result.encoding, kovima::TextEncoding::Utf8WithBom);
+        EXPECT_TRUE(result.message.endsWith(QStringLiteral("Encoding: UTF-8.")))
             << result.message.toStdString();
-        EXPECT_TRUE(result.message.contains(QStringLiteral("Question 2")));
-        EXPECT_TRUE(result.message.endsWith(QStringLiteral("Nothing was saved.")));
+        EXPECT_EQ(result.becameUtf8,
+                  QStringLiteral("Question 2: The answer holds the character \"\u03B1\" (U+03B1), "
+                                 "which a topic file (Windows-1252) cannot hold. \"%1\" is saved "
+                                 "in UTF-8 instead, which Kovima reads as well.")
+                      .arg(name));
+        const QByteArray bytes =
+            folder.readBytes(QStringLiteral("subjects/Greek/") + name + QStringLiteral(".txt"));
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Q1\r\n"));
+        EXPECT_TRUE(bytes.contains("alpha is \xCE\xB1\r\n"));
+        kovima::TextEncoding again = kovima::TextEncoding::Windows1252;
+        EXPECT_EQ(readTopic(QStringLiteral("Greek"), name, &again), changed);
+        EXPECT_EQ(again, kovima::TextEncoding::Utf8WithBom);
     }
-    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt")), before);
-    EXPECT_EQ(entries(folder.path() + QStringLiteral("/subjects/Greek")),
-              QStringList{QStringLiteral("Letters.txt")});
+}
+
+// Each encoding comes back as it was read: a save that changes nothing writes the same bytes.
+TEST(SaveTopic, RoundTripsKeepTheEncodingAndTheBytes) {
+    const QStringList accents = {"[Q1",   "MEDIA",
+                                 "FONT",  QStringLiteral("Le caf\u00e9"),
+                                 "[A",    QStringLiteral("\u20ac 2"),
+                                 "[Q2",   "MEDIA",
+                                 "FONT",  "Un",
+                                 "[A",    "one",
+                                 "[[qend"};
+    const QStringList scripts = {"[Q1",   "MEDIA",
+                                 "FONT",  QStringLiteral("\u041c\u043e\u0440\u0435"),
+                                 "[A",    "sea",
+                                 "[Q2",   "MEDIA",
+                                 "FONT",  QStringLiteral("\u6d77"),
+                                 "[A",    QStringLiteral("sea (umi)"),
+                                 "[[qend"};
+    struct Case {
+        const char* name;
+        QStringList lines;
+        kovima::TextEncoding encoding;
+    };
+    const Case cases[] = {
+        {"Windows-1252 with accents", accents, kovima::TextEncoding::Windows1252},
+        {"UTF-8 without the mark", scripts, kovima::TextEncoding::Utf8},
+        {"UTF-8 with the mark", scripts, kovima::TextEncoding::Utf8WithBom},
+        {"UTF-8 that Windows-1252 could hold", accents, kovima::TextEncoding::Utf8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WorkingFolder folder;
+        const QByteArray original = kovima::encodeLines(c.lines, c.encoding).value();
+        folder.writeBytes(QStringLiteral("subjects/S/T.txt"), original);
+        kovima::TextEncoding read = kovima::TextEncoding::Windows1252;
+        const Topic topic = readTopic(QStringLiteral("S"), QStringLiteral("T"), &read);
+        EXPECT_EQ(read, c.encoding);
+        const SaveResult result = saveTopic(QStringLiteral("S"), QStringLiteral("T"), topic, read);
+        ASSERT_TRUE(result.saved) << result.message.toStdString();
+        EXPECT_TRUE(result.becameUtf8.isEmpty());
+        EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/S/T.txt")), original);
+    }
 }
 
 TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
@@ -78,39 +133,52 @@ TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
     EXPECT_TRUE(
         folder.readBytes(QStringLiteral("subjects/French/Words.txt")).contains("caf\xE9\r\n"));
 
-    t.records[1].answer = QStringLiteral("Wi\u2011Fi \u2212 1");
-    t.records[2].question = QStringLiteral("\u2011");
+    // What no save can write faithfully is listed all at once, and nothing is written; a
+    // character Windows-1252 cannot hold is not among it (the topic would become UTF-8).
+    t.records[1].answer = QStringLiteral("Wi\u2011Fi\n[q7");
+    t.records[2].question = QStringLiteral("a~[)b ") + QChar(0xD800);
     const QByteArray before = folder.readBytes(QStringLiteral("subjects/French/Words.txt"));
     const SaveResult refused = saveTopic(QStringLiteral("French"), QStringLiteral("Words"), t);
     EXPECT_FALSE(refused.saved);
-    EXPECT_EQ(refused.problems.size(), 3u);
-    EXPECT_EQ(refused.message,
-              QStringLiteral(
-                  "3 problems keep this topic from being saved:\n"
-                  "Question 2: The answer holds the character \"\u2011\" (U+2011), which a topic "
-                  "file (Windows-1252) cannot hold.\n"
-                  "Question 2: The answer holds the character \"\u2212\" (U+2212), which a topic "
-                  "file (Windows-1252) cannot hold.\n"
-                  "Question 3: The question holds the character \"\u2011\" (U+2011), which a "
-                  "topic file (Windows-1252) cannot hold.\n"
-                  "Nothing was saved."));
+    ASSERT_EQ(refused.problems.size(), 3u);
+    const QStringList lines = refused.message.split(u'\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("3 problems keep this topic from being saved:"));
+    EXPECT_EQ(lines[1], QStringLiteral("Question 2: A line of the answer begins with \"[q\", "
+                                       "which Kovima reads as the start of a question or answer."));
+    EXPECT_EQ(lines[2], QStringLiteral("Question 3: The question holds \"~[)\", which Kovima uses "
+                                       "to break lines."));
+    EXPECT_TRUE(lines[3].endsWith(
+        QStringLiteral("(U+D800), which a topic file (UTF-8) cannot hold.")))
+        << lines[3].toStdString();
+    EXPECT_EQ(lines[4], QStringLiteral("Nothing was saved."));
     EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/French/Words.txt")), before);
 }
 
 TEST(TopicStatusLine, SaysWhatASaveWouldSay) {
     Topic t = topicOf(2);
-    EXPECT_EQ(topicStatus(t).text, QStringLiteral("Kovima can study this topic: 2 questions."));
+    EXPECT_EQ(topicStatus(t).text,
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
     EXPECT_TRUE(topicStatus(t).good);
     t.records.pop_back();
     EXPECT_EQ(topicStatus(t).text,
               QStringLiteral("Kovima cannot study this topic yet: it needs at least 2 questions "
-                             "(it has 1)."));
+                             "(it has 1). Encoding: Windows-1252."));
     EXPECT_FALSE(topicStatus(t).good);
+    // A letter Windows-1252 cannot hold: the save would write UTF-8, and the line says so.
     t.records[0].answer = QStringLiteral("\u03B1");
+    t.records.push_back(t.records[0]);
     EXPECT_EQ(topicStatus(t).text,
-              QStringLiteral("Question 1: The answer holds the character \"\u03B1\" (U+03B1), "
-                             "which a topic file (Windows-1252) cannot hold."));
-    t.records[0].answer = QStringLiteral("\u03B1\u03B2");
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+    EXPECT_TRUE(topicStatus(t).good);
+    // A topic read in UTF-8 stays UTF-8 even when every letter would fit Windows-1252.
+    EXPECT_EQ(topicStatus(topicOf(2), TopicEncoding::Utf8).text,
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+    t.records[0].answer = QStringLiteral("x\n[a");
+    EXPECT_EQ(topicStatus(t).text,
+              QStringLiteral("Question 1: A line of the answer begins with \"[a\", which Kovima "
+                             "reads as the start of a question or answer."));
+    t.records[1].answer = QStringLiteral("~[)");
     const TopicStatus two = topicStatus(t);
     EXPECT_FALSE(two.good);
     EXPECT_EQ(two.problems.size(), 2u);

@@ -111,37 +111,106 @@ TEST_F(EditorTest, WritingAFirstTopicGivesAFileKovimaCanStudy) {
               (QStringList{QStringLiteral("1  Le café"), QStringLiteral("2  Un euro")}));
 
     click(find<QPushButton>("BtnSave"));
-    EXPECT_EQ(
-        find<QLabel>("LblVerdict")->text(),
-        QStringLiteral("Kovima can study this topic: 2 questions. Some have their own fonts."));
+    EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
+              QStringLiteral("Kovima can study this topic: 2 questions. Some have their own "
+                             "fonts. Encoding: Windows-1252."));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Languages / French"));
     EXPECT_TRUE(errorBoxes.isEmpty());
     EXPECT_EQ(
-        kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Languages/French.txt")),
+        kovima::readTextLines(folder.path() + QStringLiteral("/subjects/Languages/French.txt"))
+            .lines,
         (QStringList{"[Q1", "MEDIA", "FONT", "Le café", "[A", "coffee", "", "(masculine)", "[Q2",
                      "MEDIA", "baaeabcaab", "Un euro", "[A", "1 €", "[[qend"}));
 }
 
-TEST_F(EditorTest, RefusesTextWindows1252CannotHoldAndKeepsTheFile) {
+TEST_F(EditorTest, TextWindows1252CannotHoldIsSavedInUtf8AndThePersonIsTold) {
     folder.writeLines(QStringLiteral("subjects/Greek/Letters.txt"), WorkingFolder::topicLines(2));
-    const QByteArray before = folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt"));
     open();
-    EXPECT_EQ(itemTexts(find<QListWidget>("LstRecords")),
-              (QStringList{QStringLiteral("1  Question 1"), QStringLiteral("2  Question 2")}));
+    EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
     chooseRow(find<QListWidget>("LstRecords"), QStringLiteral("2  Question 2"));
     typeInto(find<QPlainTextEdit>("MemoAnswer"), QStringLiteral("\u03B1lpha"));
     thenPress(QMessageBox::Ok);
     click(find<QPushButton>("BtnSave"));
     ASSERT_TRUE(allAnswered());
-    ASSERT_EQ(seen.size(), 1);
-    EXPECT_TRUE(
-        seen[0].startsWith(QStringLiteral("MsgInfo: Question 2: The answer holds the character "
-                                          "\"\u03B1\" (U+03B1)")))
-        << seen[0].toStdString();
+    EXPECT_EQ(seen, QStringList{QStringLiteral(
+                        "MsgInfo: Question 2: The answer holds the character \"\u03B1\" (U+03B1), "
+                        "which a topic file (Windows-1252) cannot hold. \"Letters\" is saved in "
+                        "UTF-8 instead, which Kovima reads as well.")});
+    EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
+              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
     EXPECT_EQ(find<QLabel>("LblVerdict")->palette().color(QPalette::WindowText),
-              QColor(0xB0, 0, 0));
-    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Greek / Letters  (not saved)"));
-    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt")), before);
+              QColor(0, 0x70, 0));
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Greek / Letters"));
+    const QByteArray bytes = folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF[Q1\r\n")) << bytes.left(20).toHex().toStdString();
+    EXPECT_TRUE(bytes.contains("\r\n[A\r\n\xCE\xB1lpha\r\n[[qend\r\n"));
+
+    // From now on the topic is UTF-8: the next save says nothing more.
+    typeInto(find<QPlainTextEdit>("MemoQuestion"), QStringLiteral("\u0392\u03AE\u03C4\u03B1?"));
+    click(find<QPushButton>("BtnSave"));
+    EXPECT_EQ(seen.size(), 1);
+    EXPECT_TRUE(folder.readBytes(QStringLiteral("subjects/Greek/Letters.txt"))
+                    .startsWith("\xEF\xBB\xBF[Q1\r\n"));
+    EXPECT_EQ(readTopic(QStringLiteral("Greek"), QStringLiteral("Letters")).records[1].question,
+              QStringLiteral("\u0392\u03AE\u03C4\u03B1?"));
+}
+
+// A topic written in UTF-8 by a text editor opens with every script and is saved as it came:
+// UTF-8, without a byte-order mark, every other line unchanged.
+TEST_F(EditorTest, AUtf8TopicRoundTripsThroughTheWindow) {
+    const QStringList lines = {
+        "[Q1",
+        "MEDIA",
+        "FONT",
+        QStringLiteral("\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\u0442\u0435"),
+        "[A",
+        "Hello",
+        "[Q2",
+        "MEDIA",
+        "FONT",
+        QStringLiteral("\u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"),
+        "[A",
+        "Good morning",
+        "[Q3",
+        "MEDIA",
+        "FONT",
+        QStringLiteral("\u3053\u3093\u306b\u3061\u306f"),
+        "[A",
+        "Good afternoon",
+        "[Q4",
+        "MEDIA",
+        "FONT",
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd"),
+        "",
+        QStringLiteral("\u0645\u0631\u062d\u0628\u0627"),
+        "[A",
+        "Peace, hello",
+        "[[qend"};
+    folder.writeBytes(QStringLiteral("subjects/Phrases/Hello.txt"),
+                      kovima::encodeLines(lines, kovima::TextEncoding::Utf8).value());
+    open();
+    EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
+              QStringLiteral("Kovima can study this topic: 4 questions. Encoding: UTF-8."));
+    EXPECT_EQ(
+        itemTexts(find<QListWidget>("LstRecords")),
+        (QStringList{
+            QStringLiteral(
+                "1  \u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439\u0442\u0435"),
+            QStringLiteral("2  \u039a\u03b1\u03bb\u03b7\u03bc\u03ad\u03c1\u03b1"),
+            QStringLiteral("3  \u3053\u3093\u306b\u3061\u306f"),
+            QStringLiteral("4  \u05e9\u05dc\u05d5\u05dd")}));
+    chooseRow(find<QListWidget>("LstRecords"), QStringLiteral("4  \u05e9\u05dc\u05d5\u05dd"));
+    EXPECT_EQ(find<QPlainTextEdit>("MemoQuestion")->toPlainText(),
+              QStringLiteral("\u05e9\u05dc\u05d5\u05dd\n\n\u0645\u0631\u062d\u0628\u0627"));
+    typeInto(find<QPlainTextEdit>("MemoAnswer"), QStringLiteral("Peace (\u00e0 la fin)"));
+    click(find<QPushButton>("BtnSave"));
+    EXPECT_TRUE(seen.isEmpty()) << seen.join('|').toStdString();
+    QStringList expected = lines;
+    expected[expected.indexOf(QStringLiteral("Peace, hello"))] =
+        QStringLiteral("Peace (\u00e0 la fin)");
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Phrases/Hello.txt")),
+              kovima::encodeLines(expected, kovima::TextEncoding::Utf8).value());
 }
 
 TEST_F(EditorTest, RecordsMoveAndAreRemovedInTheSavedFile) {
@@ -160,7 +229,7 @@ TEST_F(EditorTest, RecordsMoveAndAreRemovedInTheSavedFile) {
               (QStringList{QStringLiteral("1  Question 3"), QStringLiteral("2  Question 1")}));
     click(find<QPushButton>("BtnSave"));
     const Topic saved =
-        parse(kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/S/T.txt")));
+        parse(kovima::readTextLines(folder.path() + QStringLiteral("/subjects/S/T.txt")).lines);
     ASSERT_EQ(saved.records.size(), 2u);
     EXPECT_EQ(saved.records[0].question, QStringLiteral("Question 3"));
     EXPECT_EQ(saved.records[0].answer, QStringLiteral("Answer 3"));
@@ -233,8 +302,10 @@ TEST_F(EditorTest, CombiningTwoTopicsMakesACombinedTopicsSubject) {
     const QByteArray bytes =
         folder.readBytes(QStringLiteral("subjects/COMBINED TOPICS/Revision.txt"));
     EXPECT_EQ(kovima::topicVerdict(kovima::checkTopic(bytes)), kovima::TopicVerdict::Usable);
-    const Topic combined = parse(kovima::readCp1252Lines(
-        folder.path() + QStringLiteral("/subjects/COMBINED TOPICS/Revision.txt")));
+    const Topic combined =
+        parse(kovima::readTextLines(folder.path() +
+                                    QStringLiteral("/subjects/COMBINED TOPICS/Revision.txt"))
+                  .lines);
     ASSERT_EQ(combined.records.size(), 5u);
     EXPECT_EQ(combined.records[4].label, QStringLiteral("5"));
     EXPECT_EQ(combined.records[4].question, QStringLiteral("Question 3"));
@@ -288,7 +359,8 @@ TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
         itemTexts(find<QListWidget>("LstRecords")),
         (QStringList{QStringLiteral("1  France, capital"), QStringLiteral("2  Say \"Rome\"")}));
     EXPECT_EQ(
-        kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Geography/Capitals.txt")),
+        kovima::readTextLines(folder.path() + QStringLiteral("/subjects/Geography/Capitals.txt"))
+            .lines,
         (QStringList{"[Q1", "MEDIA", "FONT", "France, capital", "[A", "Paris", "[Q2", "MEDIA",
                      "FONT", "Say \"Rome\"", "[A", "Italy", "[[qend"}));
 
@@ -441,7 +513,8 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
     EXPECT_EQ(records->count(), 1000);
-    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 1000 questions."));
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("Kovima can study this topic: 1000 questions. Encoding: Windows-1252."));
     EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0x00, 0x70, 0x00));
     EXPECT_FALSE(problems->isVisible());
 
@@ -453,7 +526,8 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
                       records->visualItemRect(fourth).center());
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
-    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 997 questions."));
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("Kovima can study this topic: 997 questions. Encoding: Windows-1252."));
     EXPECT_EQ(records->item(1)->text(), QStringLiteral("5  Question 5"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / Long  (not saved)"));
     click(find<QPushButton>("BtnSave"));
@@ -462,11 +536,12 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
     EXPECT_EQ(saved.records[1].question, QStringLiteral("Question 5"));
 }
 
-TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
+// Characters Windows-1252 cannot hold no longer stop a save (the topic becomes UTF-8); what no
+// file can hold as written, a line read as a mark or the line separator, is listed at once.
+TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     folder.writeLines(QStringLiteral("subjects/Tech/Basics.txt"), WorkingFolder::topicLines(2));
     folder.writeBytes(QStringLiteral("terms.csv"),
-                      "Wi\xE2\x80\x91"
-                      "Fi,wireless network\nrouter,\"box \xE2\x88\x92 cable\"\n"
+                      "[a first,wireless network\nrouter,\"box ~[) cable\"\n"
                       "cafe\xCC\x81,caf\xC3\xA9\n");
     open();
     thenOpenFile(folder.path() + QStringLiteral("/terms.csv"), {});
@@ -487,10 +562,9 @@ TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
               QStringLiteral(
                   "MsgInfo: subjects/Tech/terms.txt was not written: 2 problems keep this topic "
                   "from being saved:\n"
-                  "Question 1: The question holds the character \"\u2011\" (U+2011), which a "
-                  "topic file (Windows-1252) cannot hold.\n"
-                  "Question 2: The answer holds the character \"\u2212\" (U+2212), which a topic "
-                  "file (Windows-1252) cannot hold.\n"
+                  "Question 1: A line of the question begins with \"[a\", which Kovima reads as "
+                  "the start of a question or answer.\n"
+                  "Question 2: The answer holds \"~[)\", which Kovima uses to break lines.\n"
                   "Nothing was saved.\n"
                   "\"terms\" is open, not saved: mend the places listed under the questions and "
                   "save it."));
@@ -503,33 +577,34 @@ TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
     auto* problems = find<QListWidget>("LstProblems");
     ASSERT_TRUE(problems->isVisible());
     EXPECT_EQ(itemTexts(problems),
-              (QStringList{QStringLiteral("Question 1 (Wi\u2011Fi): The question holds the "
-                                          "character \"\u2011\" (U+2011), which a topic file "
-                                          "(Windows-1252) cannot hold."),
-                           QStringLiteral("Question 2 (router): The answer holds the character "
-                                          "\"\u2212\" (U+2212), which a topic file "
-                                          "(Windows-1252) cannot hold.")}));
+              (QStringList{QStringLiteral("Question 1 ([a first): A line of the question begins "
+                                          "with \"[a\", which Kovima reads as the start of a "
+                                          "question or answer."),
+                           QStringLiteral("Question 2 (router): The answer holds \"~[)\", which "
+                                          "Kovima uses to break lines.")}));
 
-    // The second place: its question is shown and the character chosen, ready to be replaced.
+    // The second place: its question is shown and the rest of the line chosen, ready to be
+    // replaced.
     QTest::mouseClick(problems->viewport(), Qt::LeftButton, Qt::NoModifier,
                       problems->visualItemRect(problems->item(1)).center());
     auto* answer = find<QPlainTextEdit>("MemoAnswer");
     EXPECT_EQ(find<QListWidget>("LstRecords")->currentRow(), 1);
     EXPECT_EQ(window->focusWidget(), answer);
-    EXPECT_EQ(answer->textCursor().selectedText(), QStringLiteral("\u2212"));
-    QTest::keyClick(answer, '-');
+    EXPECT_EQ(answer->textCursor().selectedText(), QStringLiteral("~[) cable"));
+    QTest::keyClicks(answer, QStringLiteral("- cable"));
     EXPECT_EQ(answer->toPlainText(), QStringLiteral("box - cable"));
     EXPECT_EQ(itemTexts(problems).size(), 1);
-    EXPECT_TRUE(verdict->text().startsWith(QStringLiteral("Question 1: The question holds")));
+    EXPECT_TRUE(verdict->text().startsWith(QStringLiteral("Question 1: A line of the question")));
 
     QTest::mouseClick(problems->viewport(), Qt::LeftButton, Qt::NoModifier,
                       problems->visualItemRect(problems->item(0)).center());
     auto* question = find<QPlainTextEdit>("MemoQuestion");
     EXPECT_EQ(window->focusWidget(), question);
-    EXPECT_EQ(question->textCursor().selectedText(), QStringLiteral("\u2011"));
-    QTest::keyClick(question, '-');
+    EXPECT_EQ(question->textCursor().selectedText(), QStringLiteral("[a first"));
+    QTest::keyClicks(question, QStringLiteral("Wi-Fi"));
     EXPECT_FALSE(problems->isVisible());
-    EXPECT_EQ(verdict->text(), QStringLiteral("Kovima can study this topic: 3 questions."));
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("Kovima can study this topic: 3 questions. Encoding: Windows-1252."));
 
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms"));
@@ -537,10 +612,13 @@ TEST_F(EditorTest, EveryCharacterAFileCannotHoldIsListedAndEachCanBeReached) {
               (QStringList{QStringLiteral("Basics"), QStringLiteral("terms")}));
     EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(), QStringLiteral("terms"));
     // The decomposed accent was composed on import and written as the Windows-1252 letter.
-    EXPECT_EQ(kovima::readCp1252Lines(folder.path() + QStringLiteral("/subjects/Tech/terms.txt")),
-              (QStringList{"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network", "[Q2",
-                           "MEDIA", "FONT", "router", "[A", "box - cable", "[Q3", "MEDIA", "FONT",
-                           "caf\u00E9", "[A", "caf\u00E9", "[[qend"}));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Tech/terms.txt")),
+              kovima::encodeLines({"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network",
+                                   "[Q2", "MEDIA", "FONT", "router", "[A", "box - cable", "[Q3",
+                                   "MEDIA", "FONT", QStringLiteral("caf\u00E9"), "[A",
+                                   QStringLiteral("caf\u00E9"), "[[qend"},
+                                  kovima::TextEncoding::Windows1252)
+                  .value());
 }
 
 TEST_F(EditorTest, MediaIsChosenFromTheMediaFiles) {
