@@ -158,10 +158,24 @@ void BM_SearchOver1000Records(benchmark::State& state) {
                                  : QStringLiteral("Answer %1").arg(q);
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            kovima::search::findMatches(questions, answers, 1000, QStringLiteral("danube")));
+        benchmark::DoNotOptimize(kovima::search::findMatches(
+            questions, answers, 1000, QStringLiteral("danube"), kovima::TextEncoding::Windows1252));
 }
 BENCHMARK(BM_SearchOver1000Records)->Unit(benchmark::kMicrosecond);
+
+// The same in a UTF-8 topic, where every text is case-folded for the comparison.
+void BM_SearchOver1000RecordsUtf8(benchmark::State& state) {
+    std::vector<QString> questions(1001), answers(1001);
+    for (int q = 1; q <= 1000; ++q) {
+        questions[q] = QStringLiteral(" Вопрос %1 об истории вещей  вторая строка").arg(q);
+        answers[q] = q % 10 == 0 ? QStringLiteral("Дунай течёт на восток")
+                                 : QStringLiteral("Ответ %1").arg(q);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(kovima::search::findMatches(
+            questions, answers, 1000, QStringLiteral("ДУНАЙ"), kovima::TextEncoding::Utf8));
+}
+BENCHMARK(BM_SearchOver1000RecordsUtf8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

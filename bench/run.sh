@@ -50,6 +50,8 @@ calc() { awk "BEGIN {printf \"$1\", $2}"; }
 
 check=$(bm topic BM_CheckTopic cpu_time); load=$(bm topic BM_LoadTopic cpu_time)
 lines=$(bm topic BM_ReadLinesFloor cpu_time)
+check8=$(bm topic BM_CheckTopicUtf8 cpu_time); load8=$(bm topic BM_LoadTopicUtf8 cpu_time)
+lines8=$(bm topic BM_ReadLinesFloorUtf8 cpu_time)
 ours=$(bm picture ScaledDecode cpu_time); bare=$(bm picture BareLibjpegScaledDecode cpu_time)
 full=$(bm picture FullDecodeThenSmoothScale cpu_time)
 ours_mib=$(bm picture ScaledDecode picture_mib); full_mib=$(bm picture FullDecodeThenSmoothScale picture_mib)
@@ -64,6 +66,8 @@ row "6000 x 4000 JPEG into the 440 x 260 box, CPU" "$(calc %.1f "$ours") ms" "$(
 row "same, against full decode + smooth scaling" "$(calc %.1f "$ours") ms" "$(calc %.1f "$full") ms" "$(calc %.1f "$full/$ours") x faster" "≥ 2.5 x faster"
 row "same, picture memory" "$(calc %.2f "$ours_mib") MiB" "$(calc %.1f "$full_mib") MiB" "1/$(calc %.0f "$full_mib/$ours_mib")" "≤ 1/30"
 row "check + load of a 1000-record topic, CPU" "$(calc %.2f "$check") + $(calc %.2f "$load") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check+$load)/$lines")" "≤ 2"
+row "check + load of a 1000-record UTF-8 topic (4 scripts), CPU" "$(calc %.2f "$check8") + $(calc %.2f "$load8") ms" "$(calc %.2f "$lines8") ms (getline + UTF-8)" "$(calc %.2f "($check8+$load8)/$lines8")" "≤ 2"
+row "same, against the Windows-1252 line floor" "$(calc %.2f "$check8+$load8") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check8+$load8)/$lines")" "(for reference)"
 row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepWithoutDecode cpu_time)") ms" "" "" "≤ 2 ms"
 row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""
 row "Next onto a new 24 MP photo (decoded ahead), wall" "$(calc %.1f "$(bm navigation BM_NextOntoNewLargePhoto/iterations:10 real_time)") ms" "" "" "≤ 16 ms"
@@ -74,6 +78,7 @@ row "media text at its bound (256 KiB of prose) into the text box, CPU" "$(calc 
 row "one 256 KiB line without a blank into the text box, CPU" "$(calc %.0f "$blob") ms" "" "" "≤ 500 ms"
 row "a 32 KiB line without a blank, against a bare QTextEdit" "$(calc %.0f "$memo32") ms" "$(calc %.0f "$bare32") ms" "$(calc %.1f "$bare32/$memo32") x faster" "≥ 3 x faster"
 row "search of 1000 records, word in 10 %" "$(calc %.3f "$(bm navigation BM_SearchOver1000Records cpu_time)") ms" "" "" "≤ 1 ms"
+row "same in a UTF-8 topic (case folding)" "$(calc %.3f "$(bm navigation BM_SearchOver1000RecordsUtf8 cpu_time)") ms" "" "" "≤ 1 ms"
 row "append one line to setup/results.csv (open, lock, write, close), wall" "$(calc %.3f "$(bm results BM_AppendRecord/real_time real_time)") ms" "" "" "≤ 1 ms"
 row "Quillo's results window on 100,000 lines (200 topics), wall" "$(calc %.0f "$(bm results BM_ResultsViewOf100000Lines/topics:200/iterations:3/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "same, all 100,000 sessions in one topic" "$(calc %.0f "$(bm results BM_ResultsViewOf100000Lines/topics:1/iterations:3/real_time real_time)") ms" "" "" "≤ 1000 ms"

@@ -1,4 +1,5 @@
-// Speed of the topic check and load on a 1000-record topic, against reading the file once.
+// Speed of the topic check and load on a 1000-record topic, in Windows-1252 and in UTF-8, against
+// reading the file once.
 #include "app/app_state.h"
 #include "app/text_codec.h"
 #include "content/topic_file.h"
@@ -30,24 +31,43 @@ QByteArray generatedTopic() {
     return bytes;
 }
 
+// The same shape in UTF-8, as a Linux editor saves it: Russian, Japanese, Greek and Hebrew texts
+// (two or three bytes a letter), English answers, no byte-order mark.
+QByteArray generatedUtf8Topic() {
+    QByteArray bytes;
+    for (int i = 1; i <= kovima::MaxQuestions; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        bytes += "[Q" + n + "\r\nMEDIA\r\n" + (i % 10 == 0 ? "AB12CD34EF" : "FONT") + "\r\n";
+        bytes += "Вопрос " + n + ": сколько стоит кофе в кафе на углу?\r\n";
+        bytes += "\r\n(ユーロで、セント単位で答えてください) Πόσο κοστίζει;\r\n";
+        bytes += "[A\r\nThree euros and twenty cents, € 3.20\r\nאו פחות עם כרטיס מועדון.\r\n";
+    }
+    bytes += "[[qend\r\n";
+    return bytes;
+}
+
 struct TopicFile {
-    TopicFile() {
+    explicit TopicFile(const QByteArray& bytes) {
         path = dir.filePath(QStringLiteral("topic.txt"));
         QFile f(path);
         if (f.open(QIODevice::WriteOnly))
-            f.write(generatedTopic());
+            f.write(bytes);
     }
     QTemporaryDir dir;
     QString path;
 };
 
 TopicFile& topicFile() {
-    static TopicFile file;
+    static TopicFile file(generatedTopic());
     return file;
 }
 
-void BM_CheckTopic(benchmark::State& state) {
-    const QString path = topicFile().path;
+TopicFile& utf8TopicFile() {
+    static TopicFile file(generatedUtf8Topic());
+    return file;
+}
+
+void runCheck(benchmark::State& state, const QString& path) {
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray data = kovima::readFileBytes(path, kovima::MaxTopicFileBytes);
@@ -57,10 +77,8 @@ void BM_CheckTopic(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_CheckTopic)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadTopic(benchmark::State& state) {
-    const QString path = topicFile().path;
+void runLoad(benchmark::State& state, const QString& path) {
     auto topic = std::make_unique<kovima::LoadedTopic>();
     kovima::LoadOptions options;
     options.buildSearchForms = true;
@@ -73,7 +91,26 @@ void BM_LoadTopic(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
 }
+
+void BM_CheckTopic(benchmark::State& state) {
+    runCheck(state, topicFile().path);
+}
+BENCHMARK(BM_CheckTopic)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTopic(benchmark::State& state) {
+    runLoad(state, topicFile().path);
+}
 BENCHMARK(BM_LoadTopic)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckTopicUtf8(benchmark::State& state) {
+    runCheck(state, utf8TopicFile().path);
+}
+BENCHMARK(BM_CheckTopicUtf8)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadTopicUtf8(benchmark::State& state) {
+    runLoad(state, utf8TopicFile().path);
+}
+BENCHMARK(BM_LoadTopicUtf8)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same file read once, line by line, each line decoded through a table.
 void BM_ReadLinesFloor(benchmark::State& state) {
@@ -104,6 +141,30 @@ void BM_ReadLinesFloor(benchmark::State& state) {
     state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ReadLinesFloor)->Unit(benchmark::kMicrosecond);
+
+// The same floor for the UTF-8 file: read once, line by line, each line decoded by Qt's UTF-8
+// decoder.
+void BM_ReadLinesFloorUtf8(benchmark::State& state) {
+    const std::string path = utf8TopicFile().path.toStdString();
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        std::string line;
+        qsizetype lines = 0;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const QString decoded =
+                QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+            benchmark::DoNotOptimize(decoded);
+            bytes += static_cast<qint64>(line.size()) + 2;
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(bytes);
+}
+BENCHMARK(BM_ReadLinesFloorUtf8)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,4 +1,5 @@
-// Fuzz target: the Windows-1252 decoder, line splitter and byte-order-mark reader on any bytes.
+// Fuzz target: the Windows-1252 decoder, line splitter, encoding detection and the readers and
+// writers of either encoding on any bytes.
 #include "app/text_codec.h"
 
 #include <cstdint>
@@ -20,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto back = kovima::toCp1252(text);
     if (!back || *back != bytes)
         std::abort();
-    (void)kovima::decodeTextWithBom(bytes);
+    (void)kovima::decodeTextFile(bytes);
+
+    // Lines read in the encoding found are written back in it and read again unchanged.
+    const kovima::TextLines read = kovima::decodeLines(bytes);
+    const auto written = kovima::encodeLines(read.lines, read.encoding);
+    if (!written)
+        std::abort();
+    const kovima::TextLines again = kovima::decodeLines(*written);
+    if (again.lines != read.lines || (!read.lines.isEmpty() && again.encoding != read.encoding))
+        std::abort();
     return 0;
 }

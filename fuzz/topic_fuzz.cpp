@@ -1,5 +1,7 @@
-// Fuzz target: the topic check and the topic load run together on arbitrary file bytes.
+// Fuzz target: the topic check and the topic load run together on arbitrary file bytes, in
+// either encoding.
 #include "app/app_state.h"
+#include "app/text_codec.h"
 #include "content/topic_file.h"
 
 #include <QByteArray>
@@ -38,6 +40,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Every separator becomes a blank, and a blank can never complete a new one.
         require(!topic.SearchQuestionText[r].contains(kovima::LineSeparator));
         require(!topic.SearchAnswerText[r].contains(kovima::LineSeparator));
+    }
+
+    // The texts of a UTF-8 topic are whole characters, whatever the bytes were.
+    if (kovima::isUtf8(topic.encoding)) {
+        for (size_t r = 1; r <= loaded.questions; ++r) {
+            for (const QString* text :
+                 {&topic.QuestionArray[r].label, &topic.QuestionArray[r].media,
+                  &topic.OriginalQuestion[r], &topic.OriginalAnswer[r]})
+                require(!kovima::firstUnencodable(*text, kovima::TextEncoding::Utf8));
+        }
+    }
+
+    // A byte-order mark in front changes what the check counts in no way, and a file that is
+    // UTF-8 already loads the same with one.
+    const QByteArray marked = QByteArray("\xEF\xBB\xBF") + bytes;
+    if (!bytes.startsWith("\xEF\xBB\xBF")) {
+        const kovima::TopicCheck again = kovima::checkTopic(marked);
+        require(again.counters.questionLines == check.counters.questionLines);
+        require(again.counters.answerLines == check.counters.answerLines);
+        require(again.counters.defaultFontLines == check.counters.defaultFontLines);
+        require(again.counters.nonEmptyLines == check.counters.nonEmptyLines);
+        require(again.counters.endMarkSeen == check.counters.endMarkSeen);
+        require(again.firstLineEmpty == check.firstLineEmpty);
+    }
+    if (topic.encoding == kovima::TextEncoding::Utf8) {
+        static kovima::LoadedTopic withMark;
+        const kovima::LoadResult same = kovima::loadTopic(marked, withMark, plain);
+        require(same.questions == loaded.questions);
+        require(withMark.encoding == kovima::TextEncoding::Utf8WithBom);
+        for (size_t r = 1; r <= loaded.questions; ++r) {
+            require(withMark.QuestionArray[r].label == topic.QuestionArray[r].label);
+            require(withMark.OriginalQuestion[r] == topic.OriginalQuestion[r]);
+            require(withMark.SearchAnswerText[r] == topic.SearchAnswerText[r]);
+        }
     }
 
     static kovima::LoadedTopic swopped;
