@@ -27,24 +27,37 @@ def starts(line, mark):
     return line[:2].upper() == mark
 
 
-def read_cp1252_crlf(path, problems):
-    """Returns the lines of a Windows-1252 CR LF text file, or None after reporting why not."""
+def is_utf8(data):
+    """The program's rule: UTF-8 by the byte-order mark, or valid UTF-8 with a byte above ASCII."""
+    if data.startswith(b"\xef\xbb\xbf"):
+        return True
+    try:
+        data.decode("utf-8")
+    except UnicodeDecodeError:
+        return False
+    return any(byte >= 0x80 for byte in data)
+
+
+def read_text_crlf(path, problems):
+    """Returns the lines of a CR LF text file read as the program reads it, or None after reporting why not."""
     data = path.read_bytes()
     if not data.endswith(b"\r\n"):
         problems.append(f"{path}: last line does not end in CR LF")
     if data.replace(b"\r\n", b"").count(b"\n") or data.replace(b"\r\n", b"").count(b"\r"):
         problems.append(f"{path}: a line ends in a bare LF or CR")
-    if any(byte >= 0x80 for byte in data):
+    if is_utf8(data):
+        text = data.decode("utf-8-sig")
         try:
-            data.decode("utf-8")
-            problems.append(f"{path}: accented letters are stored as UTF-8, not Windows-1252")
-        except UnicodeDecodeError:
+            text.encode("cp1252")
+            problems.append(f"{path}: UTF-8, though every character fits Windows-1252 (the editor writes such files in Windows-1252)")
+        except UnicodeEncodeError:
             pass
-    try:
-        text = data.decode("cp1252")
-    except UnicodeDecodeError as error:
-        problems.append(f"{path}: not Windows-1252 ({error})")
-        return None
+    else:
+        try:
+            text = data.decode("cp1252")
+        except UnicodeDecodeError as error:
+            problems.append(f"{path}: not Windows-1252 ({error})")
+            return None
     return text.split("\r\n")[:-1] if text.endswith("\r\n") else text.split("\r\n")
 
 
@@ -182,7 +195,7 @@ def check_library(root):
             problems.append(f"{subject}: no topics")
         for topic in topics:
             where = f"{subject.name}/{topic.name}"
-            lines = read_cp1252_crlf(topic, problems)
+            lines = read_text_crlf(topic, problems)
             if lines is None:
                 continue
             texts.extend(lines)
@@ -210,7 +223,7 @@ def check_library(root):
         if name not in used:
             problems.append(f"mediafiles/{name}: not named by any topic")
         if path.suffix.lower() == ".txt":
-            lines = read_cp1252_crlf(path, problems)
+            lines = read_text_crlf(path, problems)
             if lines is not None:
                 texts.extend(lines)
                 if len(lines) < 3:
@@ -220,7 +233,7 @@ def check_library(root):
         else:
             problems.append(f"mediafiles/{name}: not a .jpg, .bmp or .txt file")
     joined = "\n".join(texts)
-    for needed in ("é", "€"):
+    for needed in ("é", "€", "日"):
         if needed not in joined:
             problems.append(f"no topic or text medium contains {needed}")
     return problems

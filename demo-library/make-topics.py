@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-# Writes the demo library's topic files and text media as Windows-1252 text with CR LF line ends.
+# Writes the demo library's topic files and text media with CR LF line ends: Windows-1252, or UTF-8
+# for the one topic (and its text) in a script Windows-1252 cannot hold.
 """Run from anywhere: python3 make-topics.py. The pictures come from make-pictures.sh."""
 
 from pathlib import Path
@@ -344,6 +345,34 @@ GREEK_ROOTS = [
     (N, F, "What does the Greek root 'psych-' mean?", "soul, mind\n(psychology)"),
 ]
 
+# Written in UTF-8, as a Linux text editor saves it: Japanese questions, English answers.
+JAPANESE_WORDS = [
+    ("hiragana.txt", F, "あ", "a\n(the first letter of the hiragana syllabary)"),
+    ("hiragana.txt", F, "か", "ka"),
+    ("hiragana.txt", F, "さ", "sa"),
+    ("hiragana.txt", F, "ん", "n\n(the only hiragana that stands for a consonant alone)"),
+    (N, F, "こんにちは", "Hello, good afternoon\n(konnichiwa)"),
+    (N, F, "おはようございます", "Good morning (polite)\n(ohayou gozaimasu)"),
+    (N, F, "こんばんは", "Good evening\n(konbanwa)"),
+    (N, F, "ありがとう", "Thank you\n(arigatou)"),
+    (N, F, "すみません", "Excuse me; I am sorry\n(sumimasen)"),
+    (N, F, "さようなら", "Goodbye\n(sayounara)"),
+    (N, F, "はい / いいえ", "yes / no\n(hai / iie)"),
+    (N, F, "水", "water\n(mizu)"),
+    (N, F, "山", "mountain\n(yama; in names also san, as in 富士山, Fujisan)"),
+    (N, F, "川", "river\n(kawa)"),
+    (N, F, "日本", "Japan\n(Nihon: the origin of the sun)"),
+    (N, F, "日曜日", "Sunday\n(nichiyoubi: the day of the sun)"),
+    (N, F, "月", "moon; month\n(tsuki; also getsu, as in 月曜日, Monday)"),
+    (N, F, "一、二、三", "one, two, three\n(ichi, ni, san)"),
+    (N, "caaeabcaaa", "猫", "cat\n(neko)"),
+    (N, "caaeabcaaa", "犬", "dog\n(inu)"),
+    (N, F, "先生", "teacher\n(sensei: born before)"),
+    (N, F, "学生", "student\n(gakusei)"),
+    (N, F, "カタカナで「コーヒー」", "coffee\n(koohii: a loan word, so written in katakana)"),
+    (N, F, "東京は日本の首都です。", "Tokyo is the capital of Japan.\n(Toukyou wa Nihon no shuto desu.)"),
+]
+
 TOPICS = {
     ("Geography", "World Capitals"): WORLD_CAPITALS,
     ("Geography", "Rivers and Mountains"): RIVERS_AND_MOUNTAINS,
@@ -353,12 +382,21 @@ TOPICS = {
     ("History", "Inventions"): INVENTIONS,
     ("Languages", "French Words"): FRENCH_WORDS,
     ("Languages", "Greek Roots"): GREEK_ROOTS,
+    ("Languages", "Japanese Words"): JAPANESE_WORDS,
     ("Mathematics", "Geometry"): GEOMETRY,
     # Made the way the companion editor combines topics: chosen records of two topics, renumbered.
     ("COMBINED TOPICS", "Capitals and Planets"): WORLD_CAPITALS[:12] + SOLAR_SYSTEM[:12],
 }
 
 TEXT_MEDIA = {
+    "hiragana.txt": [
+        "ひらがな (hiragana)", "",
+        "あ a    い i    う u    え e    お o",
+        "か ka   き ki   く ku   け ke   こ ko",
+        "さ sa   し shi  す su   せ se   そ so",
+        "た ta   ち chi  つ tsu  て te   と to", "",
+        "ん n",
+    ],
     "roman_numerals.txt": [
         "Roman numerals", "",
         "I = 1      V = 5      X = 10",
@@ -414,17 +452,22 @@ def topic_lines(records):
     return lines
 
 
-def write_cp1252(path, lines):
+# Topics and texts that hold characters Windows-1252 cannot: written in UTF-8 without a
+# byte-order mark, as Linux editors write them. Everything else stays Windows-1252.
+UTF8 = {("Languages", "Japanese Words"), "hiragana.txt"}
+
+
+def write_text(path, lines, utf8):
     path.parent.mkdir(parents=True, exist_ok=True)
-    with open(path, "w", encoding="cp1252", newline="\r\n") as out:
+    with open(path, "w", encoding="utf-8" if utf8 else "cp1252", newline="\r\n") as out:
         out.write("\n".join(lines) + "\n")
 
 
 def main():
     for (subject, topic), records in TOPICS.items():
-        write_cp1252(SUBJECTS / subject / (topic + ".txt"), topic_lines(records))
+        write_text(SUBJECTS / subject / (topic + ".txt"), topic_lines(records), (subject, topic) in UTF8)
     for name, lines in TEXT_MEDIA.items():
-        write_cp1252(MEDIA / name, lines)
+        write_text(MEDIA / name, lines, name in UTF8)
 
 
 if __name__ == "__main__":
