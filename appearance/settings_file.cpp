@@ -66,10 +66,10 @@ QStringList defaultLines() {
 
 QStringList parse(const QByteArray& bytes) {
     QStringList lines;
-    TextDecoder decoder(detectEncoding(bytes));
+    const TextEncoding encoding = detectEncoding(bytes);
     LineSplitter splitter(skipUtf8Bom(bytes));
     while (lines.size() < LineCount && !splitter.atEnd())
-        lines << decoder.decode(splitter.nextBytes());
+        lines << decodeText(splitter.nextBytes(), encoding);
     while (lines.size() < LineCount)
         lines << QString();
     return lines;

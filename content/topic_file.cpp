@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +19,7 @@ void bump(std::uint16_t& counter) {
         ++counter;
 }
 
-bool startsWithMark(const QString& line, char16_t letter) {
+bool startsWithMark(QStringView line, char16_t letter) {
     return line.size() >= 2 && line.at(0) == QLatin1Char('[') &&
            line.at(1).toUpper().unicode() == letter;
 }
@@ -46,62 +45,51 @@ bool isDefaultFontLine(QByteArrayView line) {
 }
 
 const QByteArrayView EndMarkBytes("[[qend");
-const QByteArrayView SeparatorBytes("~[)");
 
-// Lines of the file as bytes; reading past the end gives empty lines, as the loops expect.
+// Lines of the decoded file; reading past the end gives empty lines, as the loops expect.
 class LineReader {
   public:
-    explicit LineReader(QByteArrayView bytes) : m_lines(bytes) {}
+    explicit LineReader(QStringView text) : m_lines(text) {}
     bool atEnd() const { return m_lines.atEnd(); }
-    QByteArrayView next() { return m_lines.atEnd() ? QByteArrayView() : m_lines.nextBytes(); }
+    QStringView next() { return m_lines.atEnd() ? QStringView() : m_lines.nextLine(); }
 
   private:
-    LineSplitter m_lines;
+    LineWalker<QStringView> m_lines;
 };
 
-bool containsBytes(QByteArrayView text, QByteArrayView part) {
-    return std::string_view(text.data(), static_cast<size_t>(text.size()))
-               .find(std::string_view(part.data(), static_cast<size_t>(part.size()))) !=
-           std::string_view::npos;
-}
-
-// The lines of a question or an answer joined by the line separator, decoded in one allocation
-// (a character never takes more than one byte, so the byte count is room enough).
-QString joinedText(const std::vector<QByteArrayView>& lines, TextDecoder& decoder) {
-    qsizetype size = static_cast<qsizetype>(lines.size() - 1) * SeparatorBytes.size();
-    for (QByteArrayView line : lines)
+// The lines of a question or an answer joined by the line separator, in one allocation.
+QString joinedText(const std::vector<QStringView>& lines) {
+    qsizetype size = static_cast<qsizetype>(lines.size() - 1) * LineSeparator.size();
+    for (QStringView line : lines)
         size += line.size();
     QString out(size, Qt::Uninitialized);
     QChar* at = out.data();
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0)
             at = std::copy(LineSeparator.begin(), LineSeparator.end(), at);
-        at = decoder.decodeInto(lines[i], at);
+        at = std::copy(lines[i].begin(), lines[i].end(), at);
     }
-    out.truncate(at - out.constData());
     return out;
 }
 
 // oneLineForm(joinedText(lines)) without searching the joined text for separators, unless a
-// line itself holds the separator's characters (ASCII, so its bytes are the same in UTF-8).
-QString searchForm(const std::vector<QByteArrayView>& lines, const QString& joined,
-                   TextDecoder& decoder) {
-    for (QByteArrayView line : lines) {
-        if (containsBytes(line, SeparatorBytes))
+// line itself holds the separator's characters.
+QString searchForm(const std::vector<QStringView>& lines, const QString& joined) {
+    for (QStringView line : lines) {
+        if (line.contains(LineSeparator))
             return oneLineForm(joined);
     }
     if (lines.size() == 1)
         return joined;
     qsizetype size = static_cast<qsizetype>(lines.size());
-    for (QByteArrayView line : lines)
+    for (QStringView line : lines)
         size += line.size();
     QString out(size, Qt::Uninitialized);
     QChar* at = out.data();
-    for (QByteArrayView line : lines) {
+    for (QStringView line : lines) {
         *at++ = QLatin1Char(' ');
-        at = decoder.decodeInto(line, at);
+        at = std::copy(line.begin(), line.end(), at);
     }
-    out.truncate(at - out.constData());
     return out;
 }
 
@@ -210,59 +198,57 @@ QString oneLineForm(const QString& joined) {
 
 LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
     LoadResult result;
+    // The whole file is decoded once; every text is then a copy of a part of it.
     const TextEncoding encoding = detectEncoding(bytes);
-    TextDecoder decoder(encoding);
-    LineReader in(skipUtf8Bom(bytes));
-    // Lines are kept as views into `bytes` and decoded once, straight into their final texts.
-    std::vector<QByteArrayView> questionLines;
-    std::vector<QByteArrayView> answerLines;
-    QByteArrayView current;
+    const QString text = decodeText(skipUtf8Bom(bytes), encoding);
+    LineReader in(text);
+    std::vector<QStringView> questionLines;
+    std::vector<QStringView> answerLines;
+    QStringView current;
     int r = 1;
     for (;;) {
         // A record starts at a question line, at the first line, or at the line after the end mark.
-        if (!isQuestionBytes(current))
+        if (!startsWithMark(current, u'Q'))
             current = in.next();
         if (current.isEmpty())
             break;
 
         QuestionRow& row = topic.QuestionArray[static_cast<size_t>(r)];
         // The first line of a file may be a one-character line that is not a question line.
-        row.label = current.size() > 2 ? decoder.decode(current.sliced(2)) : QString();
+        row.label = current.size() > 2 ? current.sliced(2).toString() : QString();
 
-        row.media = decoder.decode(in.next());
+        row.media = in.next().toString();
         if (!mediaLinePasses(row.media, options.mediaExists))
             result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
 
         // Ten characters, as the display counts them when it decodes the code.
-        row.font = decoder.decode(in.next());
+        row.font = in.next().toString();
         if (row.font.size() == 10)
             result.hasCustomFonts = true;
 
         questionLines.assign(1, in.next());
         current = questionLines.front();
-        while (!isAnswerBytes(current) && !in.atEnd()) {
+        while (!startsWithMark(current, u'A') && !in.atEnd()) {
             current = in.next();
-            if (!isAnswerBytes(current))
+            if (!startsWithMark(current, u'A'))
                 questionLines.push_back(current);
         }
 
         answerLines.assign(1, in.next());
         current = answerLines.front();
-        while (!isQuestionBytes(current) && !in.atEnd()) {
+        while (!startsWithMark(current, u'Q') && !in.atEnd()) {
             current = in.next();
-            if (current == EndMarkBytes)
+            if (current == TopicEndMark)
                 break;
-            if (!isQuestionBytes(current))
+            if (!startsWithMark(current, u'Q'))
                 answerLines.push_back(current);
         }
 
-        QString question = joinedText(questionLines, decoder);
-        QString answer = joinedText(answerLines, decoder);
+        QString question = joinedText(questionLines);
+        QString answer = joinedText(answerLines);
         if (options.buildSearchForms) {
-            topic.SearchQuestionText[static_cast<size_t>(r)] =
-                searchForm(questionLines, question, decoder);
-            topic.SearchAnswerText[static_cast<size_t>(r)] =
-                searchForm(answerLines, answer, decoder);
+            topic.SearchQuestionText[static_cast<size_t>(r)] = searchForm(questionLines, question);
+            topic.SearchAnswerText[static_cast<size_t>(r)] = searchForm(answerLines, answer);
         }
         row.question = question;
         row.answer = answer;
