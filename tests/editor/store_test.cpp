@@ -80,6 +80,22 @@ TEST(SaveTopic, ACharacterWindows1252CannotHoldMakesTheTopicUtf8) {
     }
 }
 
+// Windows-1252 bytes that Kovima would take for UTF-8 ("Ã©" is the UTF-8 of "é") are saved in
+// UTF-8 instead, so the text reads back as written.
+TEST(SaveTopic, TextThatWouldBeMisreadInWindows1252IsSavedInUtf8) {
+    WorkingFolder folder;
+    ASSERT_FALSE(createSubject(QStringLiteral("Odd")));
+    Topic topic = topicOf(2);
+    topic.records[0].question = QStringLiteral("\u00c3\u00a9t\u00c3\u00a9");
+    const SaveResult result = saveTopic(QStringLiteral("Odd"), QStringLiteral("Mojibake"), topic);
+    ASSERT_TRUE(result.saved);
+    EXPECT_EQ(result.encoding, kovima::TextEncoding::Utf8WithBom);
+    EXPECT_EQ(result.becameUtf8,
+              QStringLiteral("\"Mojibake\" is saved in UTF-8: in Windows-1252 Kovima would take "
+                             "some of its letters for UTF-8 and misread them."));
+    EXPECT_EQ(readTopic(QStringLiteral("Odd"), QStringLiteral("Mojibake")), topic);
+}
+
 // Each encoding comes back as it was read: a save that changes nothing writes the same bytes.
 TEST(SaveTopic, RoundTripsKeepTheEncodingAndTheBytes) {
     const QStringList accents = {"[Q1",   "MEDIA",
