@@ -48,9 +48,9 @@ row() { # measure, Kovima, floor, ratio, target
 }
 calc() { awk "BEGIN {printf \"$1\", $2}"; }
 
-check=$(bm topic BM_CheckTopic cpu_time); load=$(bm topic BM_LoadTopic cpu_time)
+check=$(bm topic BM_CheckTopic/Windows1252 cpu_time); load=$(bm topic BM_LoadTopic/Windows1252 cpu_time)
 lines=$(bm topic BM_ReadLinesFloor cpu_time)
-check8=$(bm topic BM_CheckTopicUtf8 cpu_time); load8=$(bm topic BM_LoadTopicUtf8 cpu_time)
+check8=$(bm topic BM_CheckTopic/Utf8 cpu_time); load8=$(bm topic BM_LoadTopic/Utf8 cpu_time)
 lines8=$(bm topic BM_ReadLinesFloorUtf8 cpu_time)
 ours=$(bm picture ScaledDecode cpu_time); bare=$(bm picture BareLibjpegScaledDecode cpu_time)
 full=$(bm picture FullDecodeThenSmoothScale cpu_time)

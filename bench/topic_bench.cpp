@@ -67,7 +67,11 @@ TopicFile& utf8TopicFile() {
     return file;
 }
 
-void runCheck(benchmark::State& state, const QString& path) {
+// Each benchmark runs on the Windows-1252 topic and on the UTF-8 one, made when first needed.
+using TopicOf = TopicFile& (*)();
+
+void BM_CheckTopic(benchmark::State& state, TopicOf file) {
+    const QString path = file().path;
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray data = kovima::readFileBytes(path, kovima::MaxTopicFileBytes);
@@ -77,8 +81,11 @@ void runCheck(benchmark::State& state, const QString& path) {
     }
     state.SetBytesProcessed(bytes);
 }
+BENCHMARK_CAPTURE(BM_CheckTopic, Windows1252, &topicFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CheckTopic, Utf8, &utf8TopicFile)->Unit(benchmark::kMicrosecond);
 
-void runLoad(benchmark::State& state, const QString& path) {
+void BM_LoadTopic(benchmark::State& state, TopicOf file) {
+    const QString path = file().path;
     auto topic = std::make_unique<kovima::LoadedTopic>();
     kovima::LoadOptions options;
     options.buildSearchForms = true;
@@ -91,26 +98,8 @@ void runLoad(benchmark::State& state, const QString& path) {
     }
     state.SetBytesProcessed(bytes);
 }
-
-void BM_CheckTopic(benchmark::State& state) {
-    runCheck(state, topicFile().path);
-}
-BENCHMARK(BM_CheckTopic)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadTopic(benchmark::State& state) {
-    runLoad(state, topicFile().path);
-}
-BENCHMARK(BM_LoadTopic)->Unit(benchmark::kMicrosecond);
-
-void BM_CheckTopicUtf8(benchmark::State& state) {
-    runCheck(state, utf8TopicFile().path);
-}
-BENCHMARK(BM_CheckTopicUtf8)->Unit(benchmark::kMicrosecond);
-
-void BM_LoadTopicUtf8(benchmark::State& state) {
-    runLoad(state, utf8TopicFile().path);
-}
-BENCHMARK(BM_LoadTopicUtf8)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadTopic, Windows1252, &topicFile)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_LoadTopic, Utf8, &utf8TopicFile)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same file read once, line by line, each line decoded through a table.
 void BM_ReadLinesFloor(benchmark::State& state) {
