@@ -25,12 +25,17 @@ std::vector<std::uint16_t> findMatches(const std::vector<QString>& questionTexts
     if (text.isEmpty())
         return matches;
     const QString pattern = caseKey(text, topicEncoding);
+    // In a UTF-8 topic Qt compares by the same simple case folding as it goes, so no folded
+    // copy of every text is made.
+    const auto holds = [&](const QString& t) {
+        return isUtf8(topicEncoding) ? t.contains(pattern, Qt::CaseInsensitive)
+                                     : caseKey(t, topicEncoding).contains(pattern);
+    };
     const int last = std::min({count, static_cast<int>(questionTexts.size()) - 1,
                                static_cast<int>(answerTexts.size()) - 1});
     for (int q = 1; q <= last; ++q) {
         const auto qi = static_cast<size_t>(q);
-        if (caseKey(questionTexts[qi], topicEncoding).contains(pattern) ||
-            caseKey(answerTexts[qi], topicEncoding).contains(pattern))
+        if (holds(questionTexts[qi]) || holds(answerTexts[qi]))
             matches.push_back(static_cast<std::uint16_t>(q));
     }
     return matches;

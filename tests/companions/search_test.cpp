@@ -79,6 +79,7 @@ TEST(SearchMatches, EveryScriptIgnoresCaseInAUtf8TopicOnly) {
           QStringLiteral("Good day"));                                          // 4: Japanese
     t.add(QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("Peace")); // 5: Hebrew
     t.add(QStringLiteral("STRA\u1E9EE"), QString()); // 6: capital sharp s
+    t.add(QStringLiteral("\U00010428\U0001042F"), QString()); // 7: Deseret, beyond 16 bits
     struct Case {
         QString text;
         std::vector<std::uint16_t> utf8;
@@ -97,6 +98,7 @@ TEST(SearchMatches, EveryScriptIgnoresCaseInAUtf8TopicOnly) {
         {QStringLiteral("stra\u00dfe"), {6}, {}},
         {QStringLiteral("PEACE"), {5}, {5}},
         {QStringLiteral("GOOD"), {4}, {4}},
+        {QStringLiteral("\U00010400\U00010407"), {7}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(find(t, c.text, TextEncoding::Utf8), c.utf8) << c.text.toStdString();
