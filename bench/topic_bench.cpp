@@ -101,14 +101,10 @@ void BM_LoadTopic(benchmark::State& state, TopicOf file) {
 BENCHMARK_CAPTURE(BM_LoadTopic, Windows1252, &topicFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadTopic, Utf8, &utf8TopicFile)->Unit(benchmark::kMicrosecond);
 
-// The floor: the same file read once, line by line, each line decoded through a table.
-void BM_ReadLinesFloor(benchmark::State& state) {
-    const std::string path = topicFile().path.toStdString();
-    std::array<char16_t, 256> table{};
-    for (int b = 0; b < 256; ++b) {
-        const char c = static_cast<char>(b);
-        table[static_cast<size_t>(b)] = kovima::fromCp1252(&c, 1).at(0).unicode();
-    }
+// The floor: the same file read once, line by line, each line decoded by `decode`.
+template <class Decode>
+void readLinesFloor(benchmark::State& state, const QString& file, const Decode& decode) {
+    const std::string path = file.toStdString();
     qint64 bytes = 0;
     for (auto _ : state) {
         std::ifstream in(path, std::ios::binary);
@@ -117,11 +113,7 @@ void BM_ReadLinesFloor(benchmark::State& state) {
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            QString decoded(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
-            for (size_t i = 0; i < line.size(); ++i)
-                decoded[static_cast<qsizetype>(i)] =
-                    QChar(table[static_cast<unsigned char>(line[i])]);
-            benchmark::DoNotOptimize(decoded);
+            benchmark::DoNotOptimize(decode(line));
             bytes += static_cast<qint64>(line.size()) + 2;
             ++lines;
         }
@@ -129,29 +121,28 @@ void BM_ReadLinesFloor(benchmark::State& state) {
     }
     state.SetBytesProcessed(bytes);
 }
+
+// Windows-1252 lines through a table.
+void BM_ReadLinesFloor(benchmark::State& state) {
+    std::array<char16_t, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        table[static_cast<size_t>(b)] = kovima::fromCp1252(&c, 1).at(0).unicode();
+    }
+    readLinesFloor(state, topicFile().path, [&table](const std::string& line) {
+        QString decoded(static_cast<qsizetype>(line.size()), Qt::Uninitialized);
+        for (size_t i = 0; i < line.size(); ++i)
+            decoded[static_cast<qsizetype>(i)] = QChar(table[static_cast<unsigned char>(line[i])]);
+        return decoded;
+    });
+}
 BENCHMARK(BM_ReadLinesFloor)->Unit(benchmark::kMicrosecond);
 
-// The same floor for the UTF-8 file: read once, line by line, each line decoded by Qt's UTF-8
-// decoder.
+// UTF-8 lines through Qt's UTF-8 decoder.
 void BM_ReadLinesFloorUtf8(benchmark::State& state) {
-    const std::string path = utf8TopicFile().path.toStdString();
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        std::string line;
-        qsizetype lines = 0;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            const QString decoded =
-                QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
-            benchmark::DoNotOptimize(decoded);
-            bytes += static_cast<qint64>(line.size()) + 2;
-            ++lines;
-        }
-        benchmark::DoNotOptimize(lines);
-    }
-    state.SetBytesProcessed(bytes);
+    readLinesFloor(state, utf8TopicFile().path, [](const std::string& line) {
+        return QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+    });
 }
 BENCHMARK(BM_ReadLinesFloorUtf8)->Unit(benchmark::kMicrosecond);
 
