@@ -33,7 +33,7 @@ read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
 read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 
 # Google Benchmark programs, as JSON; `bm FILE NAME FIELD` reads one figure (times in ms).
-for b in topic picture navigation results text; do
+for b in topic picture navigation results text import; do
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
@@ -83,3 +83,6 @@ row "append one line to setup/results.csv (open, lock, write, close), wall" "$(c
 row "Quillo's results window on 100,000 lines (200 topics), wall" "$(calc %.0f "$(bm results BM_ResultsViewOf100000Lines/topics:200/iterations:3/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "same, all 100,000 sessions in one topic" "$(calc %.0f "$(bm results BM_ResultsViewOf100000Lines/topics:1/iterations:3/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "of which reading 100,000 lines, CPU" "$(calc %.0f "$(bm results BM_ParseResults100000Lines cpu_time)") ms" "" "" ""
+row "Quillo: plan an import of 2,500 rows (split in three topics), CPU" "$(calc %.1f "$(bm import ImportDeck/2500 cpu_time)") ms" "" "" ""
+row "same, 100,000 rows" "$(calc %.0f "$(bm import ImportDeck/100000 cpu_time)") ms" "" "" ""
+row "Quillo: status line of a full topic (problems listed), CPU" "$(calc %.1f "$(bm import StatusOfAFullTopic cpu_time)") ms" "" "" ""
