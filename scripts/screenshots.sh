@@ -12,16 +12,18 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xvfb.sh"
 
-SHOTS=(main_idle practice customise quillo quillo_results)
+SHOTS=(main_idle practice any_script customise quillo quillo_results)
 
 # Places in Kovima's main window (its fixed layout, in pixels of the window).
 SUBJECT_LIST=(596 49)
+TOPIC_LIST=(596 96)
 MODE_LIST=(535 141)
 START_BUTTON=(532 318)
 CUSTOMISE_BUTTON=(658 351)
 ANSWER_PANEL=(238 487)
 CORRECT_BUTTON=(532 456)
 INCORRECT_BUTTON=(532 519)
+NEXT_BUTTON=(532 456)
 
 # ---- Shots
 
@@ -47,6 +49,18 @@ shot_practice() {
   done
   click_at "$main" "${ANSWER_PANEL[@]}"
   capture "$main" practice
+}
+
+# Learning on the Japanese topic (a UTF-8 file): a few questions in, the answer shown.
+shot_any_script() {
+  start_kovima
+  choose_in_list "$main" "${SUBJECT_LIST[@]}" Down Down Down # Languages
+  choose_in_list "$main" "${TOPIC_LIST[@]}" Down Down       # Japanese Words
+  click_at "$main" "${START_BUTTON[@]}"
+  click_at "$main" "${NEXT_BUTTON[@]}"
+  click_at "$main" "${NEXT_BUTTON[@]}"
+  click_at "$main" "${ANSWER_PANEL[@]}"
+  capture "$main" any-script
 }
 
 shot_customise() {
