@@ -202,6 +202,9 @@ public:
     void Image1Click();
     void Image1ContextPopup();
     void MemoMediaClick();
+    // The pictures before and after the question on show, decoded ahead in a Regular sequence
+    // (the only order in which the next question is known).
+    void PrefetchNeighbourPictures();
 
     // ---- Appearance (appearance/appearance_settings.cpp)
     void LoadAppearanceSettings();

@@ -1,13 +1,12 @@
 // Side effects that tests replace: sleeping, random draws, launching programs, error boxes.
 #include "app/seams.h"
 
-#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QDebug>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QThread>
@@ -20,6 +19,7 @@ namespace {
 std::function<void(int)> g_sleep;
 std::function<LaunchResult(const QString&, LaunchKind)> g_launcher;
 std::function<void(const QString&)> g_errorBox;
+std::function<void(const QString&)> g_programErrorBox;
 std::function<QDateTime()> g_clock;
 std::mt19937& generator() {
     static std::mt19937 gen(5489u);
@@ -144,9 +144,15 @@ void showErrorBox(const QString& text) {
         g_errorBox(text);
         return;
     }
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Kovima"), text);
+    if (g_programErrorBox)
+        g_programErrorBox(text);
+    else
+        qCritical().noquote() << text;
 }
 void setErrorBox(std::function<void(const QString&)> box) { g_errorBox = std::move(box); }
+void setProgramErrorBox(std::function<void(const QString&)> box) {
+    g_programErrorBox = std::move(box);
+}
 
 QDateTime now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
 void setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }

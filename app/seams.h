@@ -31,9 +31,13 @@ struct LaunchResult {
 LaunchResult launch(const QString& target, LaunchKind kind);
 void setLauncher(std::function<LaunchResult(const QString& target, LaunchKind kind)> launcher);
 
-// The plain error box used for unexpected I/O errors and refused launches.
+// The plain error box used for unexpected I/O errors and refused launches: the box a test set,
+// else the program's own, else (a program without windows) a line on the error output.
 void showErrorBox(const QString& text);
 void setErrorBox(std::function<void(const QString& text)> box);
+// The program's own box, installed once by a program with windows (installMessageErrorBox);
+// resetAll keeps it.
+void setProgramErrorBox(std::function<void(const QString& text)> box);
 
 // The wall clock in local time (results lines); tests set their own.
 QDateTime now();

@@ -3,6 +3,7 @@
 #include "app/startup.h"
 
 #include "app/disk_problem.h"
+#include "app/error_box.h"
 #include "app/io_error.h"
 #include "app/main_window.h"
 #include "app/paths.h"
@@ -131,6 +132,7 @@ int runKovima() {
 
 void prepareApplication() {
     installFontSubstitutions();
+    installMessageErrorBox();
     QApplication::setApplicationName(QStringLiteral("Kovima"));
     QApplication::setQuitOnLastWindowClosed(false);
 }

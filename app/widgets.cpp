@@ -17,9 +17,6 @@
 
 namespace kovima {
 
-QColor buttonFace() { return QApplication::palette().color(QPalette::Button); }
-QColor cream() { return QApplication::palette().color(QPalette::ToolTipBase); }
-
 const QImage& builtinPicture() {
     static QImage picture;
     if (picture.isNull())

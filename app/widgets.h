@@ -1,6 +1,8 @@
 // The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
 #pragma once
 
+#include "appearance/colour_table.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
@@ -10,10 +12,6 @@
 #include <QWidget>
 
 namespace kovima {
-
-// The desktop's "Button Face" and tooltip background ("Cream") colours.
-QColor buttonFace();
-QColor cream();
 
 // The picture the picture boxes show before anything else, decoded once and shared.
 const QImage& builtinPicture();

@@ -1,27 +1,18 @@
 // Reading, applying and saving the appearance settings file.
 #include "appearance/appearance_settings.h"
 
-#include "app/io_error.h"
 #include "app/main_window.h"
-#include "app/paths.h"
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
 #include "appearance/picture_files.h"
+#include "appearance/picture_windows.h"
 #include "appearance/settings_file.h"
-
-#include <cerrno>
 
 using namespace kovima;
 namespace S = kovima::settings;
 
 namespace kovima::appearance {
-
-int pointSize(const QFont& font) {
-    if (font.pointSize() > 0)
-        return font.pointSize();
-    return qRound(font.pixelSize() * 72.0 / 96.0);
-}
 
 void setPointSize(QWidget* w, int points) {
     QFont font = w->font();
@@ -37,29 +28,6 @@ void applyMainContrast(TForm1& f) {
         setTextColour(w, text);
     for (int i = 1; i <= 11; ++i)
         f.Shape[static_cast<size_t>(i)]->setLineColour(text);
-}
-
-FileRead readSettingsBytes() {
-    // Only the start of an oversized file is read: its 19 lines, if they are anywhere, are there.
-    return readFile(paths::actual(S::FilePath), MaxSettingsFileBytes, WhenTooLarge::KeepStart);
-}
-
-QStringList settingsLines(const FileRead& file) {
-    if (!file.ok() && file.failure != ReadFailure::TooLarge)
-        throwReadFailure(paths::actual(S::FilePath), file);
-    return S::parse(file.bytes);
-}
-
-QStringList readSettingsFile() {
-    return settingsLines(readSettingsBytes());
-}
-
-void writeSettingsFile(const QStringList& lines) {
-    const QString path = paths::actual(S::FilePath);
-    const auto bytes = S::serialise(lines);
-    if (!bytes)
-        throwIoError(path, EILSEQ);
-    writeFileAtomically(path, *bytes);
 }
 
 } // namespace kovima::appearance

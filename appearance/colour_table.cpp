@@ -1,9 +1,14 @@
 // The colour names of the appearance settings, their colours, the dark ones, and the size lists.
 #include "appearance/colour_table.h"
 
-#include "app/widgets.h"
-
+#include <QGuiApplication>
+#include <QPalette>
 #include <array>
+
+namespace kovima {
+QColor buttonFace() { return QGuiApplication::palette().color(QPalette::Button); }
+QColor cream() { return QGuiApplication::palette().color(QPalette::ToolTipBase); }
+} // namespace kovima
 
 namespace kovima::colours {
 

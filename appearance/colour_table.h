@@ -6,6 +6,12 @@
 #include <QStringList>
 #include <optional>
 
+namespace kovima {
+// The desktop's "Button Face" and tooltip background ("Cream") colours.
+QColor buttonFace();
+QColor cream();
+} // namespace kovima
+
 namespace kovima::colours {
 
 // The 20 colour names in list order ("Aqua" .. "Yellow"), with "Button Face" at index 4.

@@ -6,6 +6,7 @@
 #include "appearance/appearance_settings.h"
 #include "appearance/colour_table.h"
 #include "appearance/picture_files.h"
+#include "appearance/picture_windows.h"
 #include "appearance/settings_file.h"
 
 #include <QKeyEvent>

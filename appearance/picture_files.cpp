@@ -1,9 +1,7 @@
-// The default picture library folder setup/pictures and showing its pictures in picture boxes.
+// The default picture library folder setup/pictures.
 #include "appearance/picture_files.h"
 
-#include "app/io_error.h"
 #include "app/paths.h"
-#include "presentation/picture_loader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -33,19 +31,6 @@ QStringList libraryNames() {
             names << entry.fileName();
     }
     return names;
-}
-
-bool show(PictureBox* box, const QString& path) {
-    try {
-        Picture picture = loadPicture(path, deviceBox(box->size(), box->devicePixelRatioF()));
-        if (!picture.ok())
-            return false;
-        box->setImage(picture.image);
-        return true;
-    } catch (const IoError&) {
-        // An unreadable picture is shown like a broken one: not at all.
-        return false;
-    }
 }
 
 } // namespace kovima::pictures

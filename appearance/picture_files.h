@@ -1,7 +1,5 @@
-// The default picture library folder setup/pictures and showing its pictures in picture boxes.
+// The default picture library folder setup/pictures.
 #pragma once
-
-#include "app/widgets.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,9 +17,5 @@ std::optional<QString> inLibrary(const QString& name);
 QString libraryPath(const QString& name);
 // The names in setup/pictures ending in JPG or BMP (any case), ordered by name.
 QStringList libraryNames();
-
-// Decodes a picture for the box's size and shows it; false (the box unchanged) when the file
-// cannot be read or decoded.
-bool show(PictureBox* box, const QString& path);
 
 } // namespace kovima::pictures

@@ -1,4 +1,5 @@
-// The picture library's two confirmations: TForm15 (the picture exists) and TForm11 (delete).
+// The picture library's two confirmations: TForm15 (the picture exists) and TForm11 (delete),
+// and showing a picture of the library in a picture box.
 #include "appearance/picture_windows.h"
 
 #include "app/io_error.h"
@@ -6,10 +7,28 @@
 #include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
 #include "appearance/picture_files.h"
+#include "presentation/picture_loader.h"
 
 #include <QKeyEvent>
 
 using namespace kovima;
+
+namespace kovima::pictures {
+
+bool show(PictureBox* box, const QString& path) {
+    try {
+        Picture picture = loadPicture(path, deviceBox(box->size(), box->devicePixelRatioF()));
+        if (!picture.ok())
+            return false;
+        box->setImage(picture.image);
+        return true;
+    } catch (const IoError&) {
+        // An unreadable picture is shown like a broken one: not at all.
+        return false;
+    }
+}
+
+} // namespace kovima::pictures
 
 namespace {
 

@@ -1,4 +1,5 @@
-// The picture library's two confirmations: TForm15 (the picture exists) and TForm11 (delete).
+// The picture library's two confirmations: TForm15 (the picture exists) and TForm11 (delete),
+// and showing a picture of the library in a picture box.
 #pragma once
 
 #include "app/widgets.h"
@@ -7,6 +8,12 @@
 #include <QPushButton>
 
 class TForm1;
+
+namespace kovima::pictures {
+// Decodes a picture for the box's size and shows it; false (the box unchanged) when the file
+// cannot be read or decoded.
+bool show(PictureBox* box, const QString& path);
+} // namespace kovima::pictures
 
 // Asked when a picture of the chosen name is already in setup/pictures.
 class TForm15 : public QDialog {

@@ -1,5 +1,6 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
 // there. With "--import FILE" it imports a flashcard export without a window.
+#include "app/error_box.h"
 #include "editor/editor_window.h"
 #include "editor/import_command.h"
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
+    kovima::installMessageErrorBox();
     quillo::QuilloWindow window;
     window.show();
     return QApplication::exec();

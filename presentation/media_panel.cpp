@@ -172,3 +172,9 @@ void TForm1::MemoMediaClick() {
     else
         focusControl(Panel1);
 }
+
+void TForm1::PrefetchNeighbourPictures() {
+    if (isRegular())
+        prefetchNeighbourPictures(state.topic, state.session.Counter,
+                                  deviceBox(Image1->size(), Image1->devicePixelRatioF()));
+}

@@ -1,8 +1,8 @@
 // Pictures of the neighbouring questions, decoded ahead of time off the user-interface thread.
 #include "presentation/picture_prefetch.h"
 
+#include "app/app_state.h"
 #include "app/io_error.h"
-#include "app/main_window.h"
 #include "app/paths.h"
 
 #include <QDateTime>
@@ -121,13 +121,8 @@ void PicturePrefetch::clear() {
     d.entries.clear();
 }
 
-void prefetchNeighbourPictures(TForm1& form) {
-    const auto& topic = form.state.topic;
+void prefetchNeighbourPictures(const LoadedTopic& topic, int counter, QSize box) {
     const int n = topic.NumberOfQuestions;
-    const int counter = form.state.session.Counter;
-    if (!form.isRegular() || n == 0)
-        return;
-    const QSize box = deviceBox(form.Image1->size(), form.Image1->devicePixelRatioF());
     for (const int row : {counter + 1, counter - 1}) {
         if (row < 1 || row > n)
             continue;

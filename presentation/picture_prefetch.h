@@ -6,9 +6,9 @@
 
 #include <optional>
 
-class TForm1;
-
 namespace kovima {
+
+struct LoadedTopic;
 
 class PicturePrefetch {
 public:
@@ -31,8 +31,8 @@ private:
     Impl& impl();
 };
 
-// Asks for the pictures of the questions before and after the one on show, in a Regular
-// sequence (the only order in which the next question is known).
-void prefetchNeighbourPictures(TForm1& form);
+// Asks for the pictures of the questions before and after question `counter` of the topic,
+// decoded for a picture box of `box` device pixels.
+void prefetchNeighbourPictures(const LoadedTopic& topic, int counter, QSize box);
 
 } // namespace kovima

@@ -1,7 +1,6 @@
 // Showing the current question: its lines, its font code and its number.
 #include "app/main_window.h"
 #include "presentation/font_code.h"
-#include "presentation/picture_prefetch.h"
 
 #include <algorithm>
 
@@ -36,7 +35,7 @@ void TForm1::ShowCurrentQuestion() {
     if (rowOnShow(*this).media != state.display.LastMediaFile)
         DisplayMediaFileIfApplicable();
     ShowQuestionNumber();
-    prefetchNeighbourPictures(*this);
+    PrefetchNeighbourPictures();
 }
 
 void TForm1::ShowQuestionTexts() {

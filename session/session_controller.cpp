@@ -5,7 +5,6 @@
 #include "app/problem_report.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
-#include "presentation/picture_prefetch.h"
 #include "session/results_record.h"
 
 #include <QListWidget>
@@ -203,7 +202,7 @@ void startSession(TForm1& f) {
     f.FontDecodeAndDisplay();
     f.DisplayMediaFileIfApplicable();
     f.ShowQuestionNumber();
-    prefetchNeighbourPictures(f);
+    f.PrefetchNeighbourPictures();
     f.FinishTopicLoad();
 }
 

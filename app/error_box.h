@@ -1,0 +1,9 @@
+// The message box in which a program with windows shows unexpected I/O errors and refused launches.
+#pragma once
+
+namespace kovima {
+
+// Makes seams::showErrorBox open a modal critical message box over the active window.
+void installMessageErrorBox();
+
+} // namespace kovima

@@ -1,0 +1,44 @@
+// The appearance settings file on disk, setup/config.ini (reading and writing its 19 lines), and
+// font sizes in points as its size lines give them.
+#include "appearance/settings_store.h"
+
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "appearance/settings_file.h"
+
+#include <cerrno>
+
+namespace S = kovima::settings;
+
+namespace kovima::appearance {
+
+int pointSize(const QFont& font) {
+    if (font.pointSize() > 0)
+        return font.pointSize();
+    return qRound(font.pixelSize() * 72.0 / 96.0);
+}
+
+FileRead readSettingsBytes() {
+    // Only the start of an oversized file is read: its 19 lines, if they are anywhere, are there.
+    return readFile(paths::actual(S::FilePath), MaxSettingsFileBytes, WhenTooLarge::KeepStart);
+}
+
+QStringList settingsLines(const FileRead& file) {
+    if (!file.ok() && file.failure != ReadFailure::TooLarge)
+        throwReadFailure(paths::actual(S::FilePath), file);
+    return S::parse(file.bytes);
+}
+
+QStringList readSettingsFile() {
+    return settingsLines(readSettingsBytes());
+}
+
+void writeSettingsFile(const QStringList& lines) {
+    const QString path = paths::actual(S::FilePath);
+    const auto bytes = S::serialise(lines);
+    if (!bytes)
+        throwIoError(path, EILSEQ);
+    writeFileAtomically(path, *bytes);
+}
+
+} // namespace kovima::appearance
