@@ -1,5 +1,5 @@
 // Working-folder paths found without regard to letter case, and names kept inside their folder.
-#include "support/fixture.h"
+#include "support/folder.h"
 
 #include "app/paths.h"
 

@@ -1,6 +1,6 @@
 // Text files: telling UTF-8 from Windows-1252, decoding, encoding, line splitting; the bounded
 // reader and the writers that never write through anything but a regular file.
-#include "support/fixture.h"
+#include "support/folder.h"
 #include "support/hostile.h"
 
 #include "app/io_error.h"

@@ -1,8 +1,7 @@
 // The colour table: names in list order, their colours, the dark set, and the size list.
 #include "appearance/colour_table.h"
 
-#include "app/widgets.h"
-#include "support/fixture.h"
+#include "support/folder.h"
 
 using namespace kovima;
 

@@ -1,7 +1,7 @@
 // The settings file format: parsing any bytes into 19 lines, matching entries, writing bytes.
 #include "appearance/settings_file.h"
 
-#include "support/fixture.h"
+#include "support/folder.h"
 
 using namespace kovima;
 

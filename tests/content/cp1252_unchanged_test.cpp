@@ -4,7 +4,7 @@
 #include "app/text_codec.h"
 #include "appearance/settings_file.h"
 #include "content/topic_file.h"
-#include "support/fixture.h"
+#include "support/folder.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>

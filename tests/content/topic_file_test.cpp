@@ -2,7 +2,7 @@
 #include "content/topic_file.h"
 
 #include "app/text_codec.h"
-#include "support/fixture.h"
+#include "support/folder.h"
 
 #include <QSet>
 #include <memory>

@@ -1,5 +1,5 @@
 // Pictures decoded ahead: the same picture as a direct decode, never a stale one.
-#include "support/fixture.h"
+#include "support/folder.h"
 
 #include "presentation/picture_prefetch.h"
 

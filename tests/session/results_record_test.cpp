@@ -2,7 +2,7 @@
 // append (new file, foreign file, not a regular file, a full disk, several writers at once).
 #include "app/io_error.h"
 #include "session/results_record.h"
-#include "support/fixture.h"
+#include "support/folder.h"
 
 #include <QFile>
 #include <cerrno>

@@ -1,9 +1,11 @@
-// Test fixtures: a temporary working folder, the seams replaced, and the whole program started.
+// Test fixtures for the windows: the seams replaced and the whole program started, in a temporary
+// working folder.
 #pragma once
 
 #include "app/main_window.h"
 #include "app/seams.h"
 #include "app/startup.h"
+#include "support/folder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,59 +19,6 @@
 #include <memory>
 
 namespace kovima::test {
-
-// A fresh temporary folder made the current directory for the test's lifetime.
-class WorkingFolder {
-public:
-    WorkingFolder();
-    ~WorkingFolder();
-    QString path() const { return m_dir.path(); }
-    // Writes lines as Windows-1252 with CR LF (folders are created as needed).
-    void writeLines(const QString& relative, const QStringList& lines) const;
-    void writeBytes(const QString& relative, const QByteArray& bytes) const;
-    QByteArray readBytes(const QString& relative) const;
-    void mkdir(const QString& relative) const;
-    // Copies the shipped default.jpg into the folder (as `relative`).
-    void addDefaultJpg(const QString& relative = QStringLiteral("default.jpg")) const;
-    // A topic of n records: label i, media "MEDIA", font "FONT", question "Question i",
-    // answer "Answer i", then the end mark.
-    static QStringList topicLines(int n);
-    // default.jpg and one topic of four records, subjects/Science/Volcanoes.txt: a folder a
-    // session can start in.
-    void addStudyMaterial() const;
-
-private:
-    QTemporaryDir m_dir;
-    QString m_previous;
-};
-
-// Makes a file or folder unwritable for the test's lifetime, also for root (tests run as root in
-// CI, where permission bits do not stop writes): chmod for others, the immutable attribute for
-// root. effective() tells whether writing really fails now; tests skip when it does not.
-class ReadOnly {
-public:
-    explicit ReadOnly(const QString& path);
-    ~ReadOnly();
-    bool effective() const { return m_effective; }
-
-private:
-    QString m_path;
-    bool m_immutable = false;
-    bool m_effective = false;
-};
-
-// Writes beyond `bytes` fail with EFBIG while the object lives: a full disk, also for root.
-class DiskFull {
-public:
-    explicit DiskFull(long bytes);
-    ~DiskFull();
-    DiskFull(const DiskFull&) = delete;
-    DiskFull& operator=(const DiskFull&) = delete;
-
-private:
-    unsigned long m_oldSoft = 0;
-    void (*m_oldHandler)(int) = nullptr;
-};
 
 // What the seams saw during a test.
 struct SeamLog {
@@ -165,6 +114,3 @@ void choose(QComboBox* box, const QString& text);
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
 } // namespace kovima::test
-
-// Readable QStrings in GoogleTest messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
