@@ -1,9 +1,13 @@
 // Pictures decoded ahead: the same picture as a direct decode, never a stale one.
 #include "support/folder.h"
 
+#include "app/app_state.h"
+#include "app/paths.h"
 #include "presentation/picture_prefetch.h"
 
 #include <QFile>
+#include <algorithm>
+#include <vector>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -55,6 +59,37 @@ TEST_F(PrefetchTest, ABrokenPictureIsLeftToTheDirectDecodeToReport) {
     folder.writeBytes("bad.jpg", QByteArray("\xFF\xD8\xFF\xE0 not really", 14));
     PicturePrefetch::instance().request("bad.jpg", {440, 260});
     EXPECT_FALSE(PicturePrefetch::instance().take("bad.jpg", {440, 260}).has_value());
+}
+
+// Which questions' pictures are decoded ahead: only those just before and after the one on show,
+// found in mediafiles/ without regard to case, and only pictures (JPG or BMP by name).
+TEST_F(PrefetchTest, AsksForThePicturesOfTheNeighboursOfTheQuestionOnShowOnly) {
+    folder.mkdir("mediafiles");
+    LoadedTopic topic;
+    topic.NumberOfQuestions = 6;
+    for (int row = 1; row <= 6; ++row) {
+        // Row 6 is a photo too, but named as a text: never decoded ahead.
+        const QString name = QStringLiteral("p%1.%2").arg(row).arg(row == 6 ? "txt" : "jpg");
+        writePhoto("mediafiles/" + name, Qt::green, {300, 200});
+        topic.QuestionArray[static_cast<size_t>(row)].media = name.toUpper();
+    }
+    const QSize box(440, 260);
+    struct Case {
+        int onShow;
+        std::vector<int> ahead;
+    };
+    for (const Case& c : {Case{3, {2, 4}}, Case{1, {2}}, Case{5, {4}}}) {
+        PicturePrefetch::instance().clear();
+        prefetchNeighbourPictures(topic, c.onShow, box);
+        for (int row = 1; row <= 6; ++row) {
+            const auto path = paths::resolveInside(
+                QStringLiteral("mediafiles"), topic.QuestionArray[static_cast<size_t>(row)].media);
+            ASSERT_TRUE(path.has_value()) << row;
+            const bool expected = std::find(c.ahead.begin(), c.ahead.end(), row) != c.ahead.end();
+            EXPECT_EQ(PicturePrefetch::instance().take(*path, box).has_value(), expected)
+                << "on show " << c.onShow << ", row " << row;
+        }
+    }
 }
 
 } // namespace
