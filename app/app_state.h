@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/text_codec.h"
+#include "session/session_rules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -81,8 +82,10 @@ struct RecordingState {
     QStringList incorrectLabels; // in the order they were marked
 };
 
-// The running session (mode, sequence and running state are read from the window's controls).
+// The running session. Mode and sequence are the choices in the window's two lists; whether a
+// session runs is kept here, and Start/Stop's caption only shows it.
 struct SessionState {
+    RunState Run = RunState::Idle;
     std::uint16_t Counter = 1;
     std::uint16_t PreviousCounter = 0;
     std::uint16_t ShownCount = 1;

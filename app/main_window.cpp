@@ -126,7 +126,7 @@ void TForm1::buildControls() {
 
     PnlAnswer = named(new Panel(this), "PnlAnswer", QStringLiteral("Answer panel"));
     PnlAnswer->setGeometry(11, 423, 454, 128);
-    PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+    PnlAnswer->setText(RestingAnswerCaption);
     PnlAnswer->setFont(pixelFont(tahoma, 23, true));
     setTextColour(PnlAnswer, Green);
     setBackground(PnlAnswer, buttonFace());
@@ -157,12 +157,12 @@ void TForm1::buildControls() {
 
     PnlTimer = named(new Panel(this, Panel::Bevel::None), "PnlTimer",
                      QStringLiteral("Automatic advance frame"));
-    PnlTimer->setGeometry(476, 199, 239, 30);
+    PnlTimer->setGeometry(LearningClock.frame);
     PnlTimer->setText(QStringLiteral("PnlTimer"));
     setBackground(PnlTimer, buttonFace());
 
-    BtnClock = button(this, "BtnClock", QStringLiteral("Au&tomatic  Advance"), {480, 202, 232, 25},
-                      15, false, QStringLiteral("Automatic advance"));
+    BtnClock = button(this, "BtnClock", FirstClockCaption, LearningClock.button, 15, false,
+                      QStringLiteral("Automatic advance"));
 
     const QFont statFont = pixelFont(sans, 15);
     const QFont statCaption = pixelFont(sans, 15, true);
@@ -228,8 +228,8 @@ void TForm1::buildControls() {
 
     BtnAbout = button(this, "BtnAbout", QStringLiteral("&About"), {602, 377, 113, 33}, 15, false,
                       QStringLiteral("About"));
-    BtnNext = button(this, "BtnNext", QStringLiteral("&Next"), {476, 432, 113, 48}, 16, true,
-                     QStringLiteral("Next question"));
+    BtnNext = button(this, "BtnNext", QStringLiteral("&Next"), {476, 432, 113, NextHeightPaired},
+                     16, true, QStringLiteral("Next question"));
     BtnNext->setEnabled(false);
     BmbCorrect = button(this, "BmbCorrect", QStringLiteral(" "), {529, 432, 113, 48}, 16, true,
                         QStringLiteral("Correct"));

@@ -5,6 +5,8 @@
 
 #include "app/app_state.h"
 #include "app/widgets.h"
+#include "session/arrangement.h"
+#include "session/session_rules.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -106,6 +108,9 @@ public:
     bool isTest() const { return mode() == QLatin1String("Test"); }
     bool isRegular() const { return sequence() == QLatin1String("Regular"); }
     bool isRandom() const { return sequence() == QLatin1String("Random"); }
+    kovima::Order order() const {
+        return isRandom() ? kovima::Order::Random : kovima::Order::Regular;
+    }
     // The chosen topic's path: "subjects/<Subject>/<Topic>.txt".
     QString topicPath() const;
     // Gives a control the focus within this window (also while a modal window is open).
@@ -149,6 +154,18 @@ public:
     void CheckBox1Click();
     // The Learning sequence rule: Next/Back and the check box for Regular or Random.
     void ApplySequenceRule();
+    // Moves the session to another state and shows it on Start/Stop and Next.
+    void setRunState(kovima::RunState run);
+    bool sessionRunning() const { return state.session.Run == kovima::RunState::Running; }
+    // Which of Next and Back the question on show allows, and the buttons set so.
+    kovima::NextBack nextBack() const;
+    void updateNextBack();
+    // The window at rest: the question and answer panels in place of the two boxes.
+    void bringDisplayToRest();
+    // The number panel in grey with 0 and the topic's total.
+    void showRestingNumber();
+    // Puts the automatic advance frame and button in place with an unarmed caption.
+    void placeClock(const kovima::ClockPlace& place, const QString& caption);
 
     // ---- Navigation and keys (session/navigation.cpp)
     void BtnNextClick();
@@ -160,6 +177,10 @@ public:
     void MemoQuestionClick();
     void MemoAnswerClick();
     void PnlAnswerClick();
+    // Shows the answer of the question on show for marking; false when no answer is waiting.
+    bool revealAnswer();
+    // Shows the given question (the search's matches), its media panel always redrawn.
+    void goToQuestion(std::uint16_t counter);
     void MemoQuestionMouseMove();
     void MemoAnswerMouseMove();
     void PnlQuestionMouseMove();

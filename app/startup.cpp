@@ -193,7 +193,7 @@ void TForm1::FormActivate() {
     Form4->LblBuildKovima->setCaption(product::KovimaBuild);
     Form4->LblBuildQuillo->setCaption(product::QuilloBuild);
     seams::seedRandomFromClock();
-    PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+    PnlAnswer->setText(RestingAnswerCaption);
 
     if (state.DiskNotWritable) {
         Form8->exec();

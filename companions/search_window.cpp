@@ -142,7 +142,6 @@ void TForm14::BtnSearchClick() {
         setWindowTitle(QStringLiteral("Search"));
         return;
     }
-    form1.state.session.Counter = SearchMatches[1];
     BtnSearchPrevious->setEnabled(false);
     BtnSearchNext->setEnabled(SearchMatchCount > 1);
     if (SearchMatchCount > 1)
@@ -157,7 +156,6 @@ void TForm14::BtnSearchNextClick() {
     if (SearchPosition >= SearchMatchCount)
         return;
     ++SearchPosition;
-    form1.state.session.Counter = SearchMatches[SearchPosition];
     showMatch();
     BtnSearchPrevious->setEnabled(true);
     setWindowTitle(search::foundTitle(SearchPosition, SearchMatchCount));
@@ -171,7 +169,6 @@ void TForm14::BtnSearchPreviousClick() {
     if (SearchPosition <= 1)
         return;
     --SearchPosition;
-    form1.state.session.Counter = SearchMatches[SearchPosition];
     showMatch();
     BtnSearchNext->setEnabled(true);
     setWindowTitle(search::foundTitle(SearchPosition, SearchMatchCount));
@@ -182,9 +179,7 @@ void TForm14::BtnSearchPreviousClick() {
 }
 
 void TForm14::showMatch() {
-    // A cleared name makes the media panel redraw even when two matches share a media file.
-    form1.state.display.LastMediaFile.clear();
-    form1.ShowCurrentQuestion();
+    form1.goToQuestion(SearchMatches[SearchPosition]);
 }
 
 void TForm14::done(int result) {
@@ -194,24 +189,7 @@ void TForm14::done(int result) {
 
 void TForm14::FormClose() {
     TForm1& f = form1;
-    const auto counter = f.state.session.Counter;
-    const bool regular = f.isRegular();
-    if (counter == 1) {
-        if (regular)
-            f.BtnPrevious->setEnabled(false);
-        f.BtnNext->setEnabled(true);
-    } else if (counter == f.state.topic.NumberOfQuestions) {
-        if (regular) {
-            f.BtnPrevious->setEnabled(true);
-            f.BtnNext->setEnabled(false);
-        } else {
-            f.BtnNext->setEnabled(true);
-        }
-    } else {
-        if (regular)
-            f.BtnPrevious->setEnabled(true);
-        f.BtnNext->setEnabled(true);
-    }
+    f.updateNextBack();
     for (QPushButton* b : {f.BtnSearch, f.BtnStartStop, f.BtnBrowser, f.BtnAbout, f.BtnClose})
         b->setEnabled(true);
     setBackground(this, Idle);

@@ -11,23 +11,10 @@ namespace {
 
 const QString Subjects = QStringLiteral("subjects");
 
-QString numberCaption(std::uint16_t questions) {
-    return QStringLiteral("0  of  ") + QString::number(questions);
-}
-
 // Shows a checked topic's count in the number panel and keeps it as the total.
 void showCheckedCount(TForm1& f) {
-    f.PnlNumber->setText(numberCaption(f.state.topic.NumberOfQuestions));
+    f.PnlNumber->setText(restingNumberCaption(f.state.topic.NumberOfQuestions));
     f.state.topic.TotalQuestions = f.state.topic.NumberOfQuestions;
-}
-
-// The idle display: panels instead of the two text boxes.
-void bringDisplayToRest(TForm1& f) {
-    f.MemoQuestion->hide();
-    f.MemoAnswer->hide();
-    f.PnlQuestion->show();
-    f.PnlAnswer->show();
-    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
 }
 
 } // namespace
@@ -71,7 +58,7 @@ void TForm1::CbxSubjectClick() {
     LblTopic->setCaption(QStringLiteral("TOPIC"));
     if (CbxTopic->count() > 0)
         CbxTopic->setCurrentIndex(0);
-    bringDisplayToRest(*this);
+    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
 
@@ -109,7 +96,7 @@ void TForm1::CbxTopicChange() {
         CbxMode->setEnabled(true);
         showCheckedCount(*this);
     }
-    bringDisplayToRest(*this);
+    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
 }
@@ -118,9 +105,7 @@ void TForm1::BtnRefreshClick() {
     FillCatalogue();
 
     state.AutoAdvanceArmed = false;
-    PnlTimer->setGeometry(476, 199, 239, 30);
-    BtnClock->setGeometry(480, 202, 232, 25);
-    BtnClock->setText(QStringLiteral("Au&tomatic  Advance"));
+    placeClock(LearningClock, FirstClockCaption);
 
     CbxMode->selectText(QStringLiteral("Learning"));
     CbxSequence->selectText(QStringLiteral("Regular"));
@@ -139,7 +124,7 @@ void TForm1::BtnRefreshClick() {
     BmbCorrect->hide();
     BmbIncorrect->hide();
     BtnNext->show();
-    BtnNext->resize(BtnNext->width(), 48);
+    BtnNext->resize(BtnNext->width(), NextHeightPaired);
     BtnPrevious->show();
 
     ProblemFlags& problems = state.problems;

@@ -74,6 +74,5 @@ void TForm1::FontDecodeAndDisplay() {
 
 void TForm1::ShowQuestionNumber() {
     setTextColour(PnlNumber, Qt::black);
-    PnlNumber->setText(rowOnShow(*this).label + QStringLiteral("  of  ") +
-                       QString::number(state.topic.NumberOfQuestions));
+    PnlNumber->setText(numberCaption(rowOnShow(*this).label, state.topic.NumberOfQuestions));
 }

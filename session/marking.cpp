@@ -1,7 +1,6 @@
 // Marking answers, the advance after marking, the end screens and the statistics.
 #include "app/main_window.h"
 #include "app/seams.h"
-#include "appearance/colour_table.h"
 #include "session/results_record.h"
 #include "session/sequencing.h"
 
@@ -11,7 +10,6 @@ using namespace kovima;
 
 namespace {
 
-const QColor& Grey = colours::Gray;
 constexpr std::uint16_t CounterLimit = std::numeric_limits<std::uint16_t>::max();
 
 // Once 65535 answers have been marked the score stands still: markings still move on, but no
@@ -124,10 +122,9 @@ void TForm1::ShowEndScreen(const QString& text) {
     PnlQuestion->setText(text);
     PnlQuestion->show();
     PnlAnswer->setText(QStringLiteral("Thank You!"));
-    BtnStartStop->setText(QStringLiteral("&Reset"));
+    setRunState(RunState::Ended);
     focusControl(BtnStartStop);
-    setTextColour(PnlNumber, Grey);
-    PnlNumber->setText(QStringLiteral("0  of  ") + QString::number(state.topic.TotalQuestions));
+    showRestingNumber();
     ShowDefaultPicture();
 }
 

@@ -8,8 +8,6 @@ using namespace kovima;
 
 namespace {
 
-const QString EndCaption = QStringLiteral("&End");
-
 bool hasQuestions(const TForm1& f) {
     return f.state.topic.NumberOfQuestions > 0;
 }
@@ -27,12 +25,18 @@ void rememberMedia(TForm1& f) {
 
 // In a Test the last question's reveal (or its box click) lets the next marking end the test.
 void markTestCompleteOnLastQuestion(TForm1& f) {
-    if (!f.isTest())
-        return;
-    const auto& s = f.state.session;
-    const int n = questionCount(f);
-    if ((f.isRegular() && s.Counter == n) || (f.isRandom() && s.ShownCount == n))
-        f.state.session.SessionComplete = true;
+    SessionState& s = f.state.session;
+    if (f.isTest() &&
+        lastQuestionReached(f.order(), s.Counter, s.ShownCount, f.state.topic.NumberOfQuestions))
+        s.SessionComplete = true;
+}
+
+bool nextEnds(const TForm1& f) {
+    return nextEndsSession(f.state.session.Run, f.isLearning());
+}
+
+QString nextTip(const TForm1& f) {
+    return nextEnds(f) ? QStringLiteral("Click = End") : QStringLiteral("Click = Next");
 }
 
 enum class Move { None, First, Last, Previous, Next };
@@ -49,7 +53,7 @@ MoveRow movesFor(const TForm1& f, const QPushButton* b) {
     if (b == f.BtnPrevious)
         return AllMoves;
     if (b == f.BtnStartStop || b == f.BtnAbout || b == f.BtnBrowser || b == f.BtnClose) {
-        if (!f.isLearning() || f.BtnStartStop->text() != QLatin1String("&Stop"))
+        if (!f.isLearning() || !f.sessionRunning())
             return NoMoves;
         return f.isRegular() ? AllMoves : f.isRandom() ? RandomMoves : NoMoves;
     }
@@ -61,8 +65,7 @@ MoveRow movesFor(const TForm1& f, const QPushButton* b) {
 } // namespace
 
 void TForm1::BtnNextClick() {
-    if (BtnNext->text() == EndCaption) {
-        BtnNext->setText(QStringLiteral("&Next"));
+    if (nextEnds(*this)) {
         BtnStartStopClick();
         return;
     }
@@ -72,23 +75,17 @@ void TForm1::BtnNextClick() {
     SessionState& s = state.session;
     const int n = questionCount(*this);
     if (isRegular()) {
-        BtnPrevious->setEnabled(true);
         if (s.Counter < n)
             ++s.Counter;
-        if (s.Counter == n) {
-            BtnNext->setEnabled(false);
-            focusControl(BtnPrevious);
-        }
-    } else if (isRandom()) {
-        if (CheckBox1->isChecked()) {
-            ChooseOnceOnly(true);
-        } else {
-            s.PreviousCounter = s.Counter;
-            s.Counter =
-                static_cast<std::uint16_t>(drawOther(n, s.PreviousCounter, seams::randomInt));
-            BtnPrevious->setEnabled(false);
-        }
+    } else if (CheckBox1->isChecked()) {
+        ChooseOnceOnly(true);
+    } else {
+        s.PreviousCounter = s.Counter;
+        s.Counter = static_cast<std::uint16_t>(drawOther(n, s.PreviousCounter, seams::randomInt));
     }
+    updateNextBack();
+    if (!nextBack().next)
+        focusControl(BtnPrevious);
     ShowCurrentQuestion();
 }
 
@@ -97,13 +94,11 @@ void TForm1::BtnPreviousClick() {
         return;
     rememberMedia(*this);
     SessionState& s = state.session;
-    BtnNext->setEnabled(true);
     if (s.Counter > 1)
         --s.Counter;
-    if (s.Counter == 1) {
-        BtnPrevious->setEnabled(false);
+    updateNextBack();
+    if (!nextBack().back)
         focusControl(BtnNext);
-    }
     ShowCurrentQuestion();
 }
 
@@ -112,8 +107,7 @@ void TForm1::GoFirst() {
         return;
     rememberMedia(*this);
     state.session.Counter = 1;
-    BtnNext->setEnabled(true);
-    BtnPrevious->setEnabled(false);
+    updateNextBack();
     focusControl(BtnNext);
     ShowCurrentQuestion();
 }
@@ -123,9 +117,8 @@ void TForm1::GoLast() {
         return;
     rememberMedia(*this);
     state.session.Counter = state.topic.NumberOfQuestions;
-    BtnPrevious->setEnabled(true);
-    BtnNext->setEnabled(false);
-    focusControl(BtnPrevious);
+    updateNextBack();
+    focusControl(nextBack().next ? BtnNext : BtnPrevious);
     ShowCurrentQuestion();
 }
 
@@ -134,19 +127,17 @@ void TForm1::ChooseOnceOnly(bool endCaptions) {
     const bool last =
         chooseOnceOnly(questionCount(*this), {s.Counter, s.ShownCount, s.ShownList, s.ShownFlags},
                        seams::randomInt);
-    if (last && endCaptions) {
-        BtnStartStop->setText(QStringLiteral("&Reset"));
-        BtnNext->setText(EndCaption);
-    }
+    if (last && endCaptions)
+        setRunState(RunState::Ended);
 }
 
 void TForm1::MemoQuestionClick() {
     if (isLearning()) {
-        if (BtnNext->text() == EndCaption) {
+        if (nextEnds(*this)) {
             BtnNextClick();
-        } else if (BtnNext->isEnabled()) {
+        } else if (nextBack().next) {
             BtnNextClick();
-            const bool toNext = (BtnNext->isEnabled() && isRegular()) || isRandom();
+            const bool toNext = (nextBack().next && isRegular()) || isRandom();
             focusControl(toNext ? BtnNext : BtnPrevious);
         } else {
             focusControl(BtnPrevious);
@@ -165,14 +156,14 @@ void TForm1::MemoAnswerClick() {
     if (!isLearning())
         return;
     if (isRegular()) {
-        if (BtnPrevious->isEnabled()) {
+        if (nextBack().back) {
             BtnPreviousClick();
-            focusControl(BtnPrevious->isEnabled() ? BtnPrevious : BtnNext);
+            focusControl(nextBack().back ? BtnPrevious : BtnNext);
         } else {
             focusControl(BtnNext);
         }
     } else if (isRandom()) {
-        const bool ending = BtnNext->text() == EndCaption;
+        const bool ending = nextEnds(*this);
         BtnNextClick();
         if (!ending)
             focusControl(BtnNext);
@@ -180,23 +171,33 @@ void TForm1::MemoAnswerClick() {
 }
 
 void TForm1::PnlAnswerClick() {
-    const QString caption = PnlAnswer->text().toUpper();
-    if (caption == QLatin1String("KNOWLEDGE SYSTEM") || caption == QLatin1String("THANK YOU!"))
-        return;
+    if (revealAnswer())
+        focusControl(Panel1);
+}
+
+bool TForm1::revealAnswer() {
+    if (!answerCanBeRevealed(state.session.Run, isLearning()))
+        return false;
     BmbCorrect->setEnabled(true);
     BmbIncorrect->setEnabled(true);
     MemoAnswer->show();
     PnlAnswer->hide();
     markTestCompleteOnLastQuestion(*this);
-    focusControl(Panel1);
+    return true;
+}
+
+void TForm1::goToQuestion(std::uint16_t counter) {
+    state.session.Counter = counter;
+    // A cleared name makes the media panel redraw even when two questions share a media file.
+    state.display.LastMediaFile.clear();
+    ShowCurrentQuestion();
 }
 
 void TForm1::MemoQuestionMouseMove() {
     QString tip;
     if (isLearning()) {
-        if (BtnNext->isEnabled())
-            tip = BtnNext->text() == EndCaption ? QStringLiteral("Click = End")
-                                                : QStringLiteral("Click = Next");
+        if (nextBack().next)
+            tip = nextTip(*this);
     } else if (MemoAnswer->isHidden()) {
         tip = QStringLiteral("Click = Correct");
     }
@@ -206,19 +207,16 @@ void TForm1::MemoQuestionMouseMove() {
 void TForm1::MemoAnswerMouseMove() {
     QString tip;
     if (isLearning() && isRegular()) {
-        if (BtnPrevious->isEnabled())
+        if (nextBack().back)
             tip = QStringLiteral("Click = Back");
     } else if (isLearning() && isRandom()) {
-        tip = BtnNext->text() == EndCaption ? QStringLiteral("Click = End")
-                                            : QStringLiteral("Click = Next");
+        tip = nextTip(*this);
     }
     MemoAnswer->setToolTip(tip);
 }
 
 void TForm1::PnlQuestionMouseMove() {
-    const QString caption = PnlQuestion->text();
-    const bool ended =
-        caption == QLatin1String("End of Test") || caption == QLatin1String("End of Practice");
+    const bool ended = endScreenShown(state.session.Run, isLearning());
     PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 

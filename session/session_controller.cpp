@@ -15,43 +15,16 @@ namespace {
 
 const QColor& Grey = colours::Gray;
 
-// Where the automatic advance frame and button sit, and the button's unarmed caption, by mode.
-struct ClockPlace {
-    QRect frame;
-    QRect button;
-    const char* caption;
-};
-const ClockPlace LearningClock{{476, 199, 239, 30}, {480, 202, 232, 25}, "Au&tomatic   Advance"};
-const ClockPlace PracticeClock{{613, 157, 89, 28}, {617, 160, 81, 23}, "Au&to"};
-// In Test the armed caption ("Automatic  Advance  =  30 sec") needs the lists' full width.
-const ClockPlace TestClock{{487, 157, 219, 28}, {491, 160, 211, 23}, "Au&tomatic   Advance"};
-
 constexpr int MarkingButtonsLeft = 476;
-constexpr int NextHeightAlone = 111; // Next takes the place of Next and Back
-constexpr int NextHeightPaired = 48;
-
-void showIdlePanels(TForm1& f) {
-    f.MemoQuestion->hide();
-    f.MemoAnswer->hide();
-    f.PnlQuestion->show();
-    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
-    f.PnlAnswer->show();
-}
 
 void focusStartOrSubject(TForm1& f) {
     f.focusControl(f.BtnStartStop->isEnabled() ? static_cast<QWidget*>(f.BtnStartStop)
                                                : static_cast<QWidget*>(f.CbxSubject));
 }
 
-void placeClock(TForm1& f, const ClockPlace& place) {
-    f.PnlTimer->setGeometry(place.frame);
-    f.BtnClock->setGeometry(place.button);
-    f.BtnClock->setText(QString::fromLatin1(place.caption));
-}
-
 // Steps back to the idle window after Stop or Reset.
 void stopSession(TForm1& f) {
-    f.BtnStartStop->setText(QStringLiteral("&Start"));
+    f.setRunState(RunState::Idle);
     f.Timer->stop();
     f.BtnClock->setEnabled(true);
     if (!f.isLearning()) {
@@ -62,10 +35,8 @@ void stopSession(TForm1& f) {
     } else {
         f.BtnSearch->setEnabled(false);
         f.HideStatistics();
-        if (f.BtnNext->text() == QLatin1String("&End"))
-            f.BtnNext->setText(QStringLiteral("&Next"));
     }
-    f.BtnNext->setEnabled(false);
+    f.updateNextBack();
     f.BtnSetup->setEnabled(true);
     f.ChkSwopQA->setEnabled(true);
     f.ChkSwopQA->setChecked(false);
@@ -75,10 +46,9 @@ void stopSession(TForm1& f) {
     f.MemoAnswer->clearLines();
     f.PnlPicture->setText(QString());
 
-    setTextColour(f.PnlNumber, Grey);
-    f.PnlNumber->setText(QStringLiteral("0  of  ") + QString::number(f.state.topic.TotalQuestions));
+    f.showRestingNumber();
 
-    f.PnlAnswer->setText(QStringLiteral("KNOWLEDGE SYSTEM"));
+    f.PnlAnswer->setText(RestingAnswerCaption);
     f.PnlAnswer->show();
     f.MemoAnswer->hide();
     f.PnlQuestion->setText(QStringLiteral("KOVIMA"));
@@ -117,7 +87,7 @@ void refuseCorruptTopic(TForm1& f) {
 
 void startSession(TForm1& f) {
     KovimaState& st = f.state;
-    f.BtnStartStop->setText(QStringLiteral("&Stop"));
+    f.setRunState(RunState::Running);
     if (f.isPractice() && f.CheckBox1->isChecked()) {
         for (int r = 1; r <= MaxQuestions; ++r)
             st.topic.QuestionArray[static_cast<size_t>(r)].mark = QStringLiteral("nothing");
@@ -166,11 +136,11 @@ void startSession(TForm1& f) {
     f.MemoQuestion->show();
     f.BtnClock->setEnabled(false);
     f.ResumeAutoAdvance();
+    f.updateNextBack();
 
     if (f.isLearning()) {
         f.PnlAnswer->hide();
         f.MemoAnswer->show();
-        f.BtnNext->setEnabled(true);
         f.focusControl(f.BtnNext);
         f.BtnSearch->setEnabled(!st.AutoAdvanceArmed);
         f.HideStatistics();
@@ -179,7 +149,6 @@ void startSession(TForm1& f) {
         f.PnlAnswer->show();
         f.PnlAnswer->setEnabled(true);
         f.PnlAnswer->setText(QStringLiteral("SHOW ANSWER"));
-        f.BtnNext->setEnabled(false);
         st.session.SessionComplete = false;
         f.Gauge1->setBackColour(Qt::white);
         f.focusControl(f.Panel1);
@@ -222,11 +191,9 @@ void TForm1::BtnStartStopClick() {
     s.ShownCount = 1;
     s.Counter = 1;
     state.topic.NumberOfQuestions = 0;
-    BtnPrevious->setEnabled(false);
     ResetStatistics();
 
-    const QString caption = BtnStartStop->text();
-    if (caption == QLatin1String("&Reset") || caption == QLatin1String("&Stop"))
+    if (s.Run != RunState::Idle)
         stopSession(*this);
     else
         startSession(*this);
@@ -236,10 +203,10 @@ void TForm1::BtnStartStopClick() {
 
 void TForm1::CbxModeChange() {
     focusStartOrSubject(*this);
-    BtnNext->setEnabled(false);
+    updateNextBack();
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
-    showIdlePanels(*this);
+    bringDisplayToRest();
     DisarmAutoAdvance();
     BtnClock->setEnabled(true);
     ResetStatistics();
@@ -269,25 +236,25 @@ void TForm1::CbxModeChange() {
         CheckBox1->setText(QStringLiteral(" Display each question once only"));
         CbxSequence->setEnabled(true);
         ApplySequenceRule();
-        placeClock(*this, LearningClock);
+        placeClock(LearningClock, unarmedClockCaption(false));
     } else if (isPractice()) {
         CheckBox1->setText(QStringLiteral(" Eliminator"));
         CheckBox1->setEnabled(true);
         CbxSequence->selectText(QStringLiteral("Random"));
         CbxSequence->setEnabled(false);
-        placeClock(*this, PracticeClock);
+        placeClock(PracticeClock, unarmedClockCaption(true));
     } else {
         CheckBox1->setText(QStringLiteral(" Eliminator"));
         CheckBox1->setChecked(false);
         CheckBox1->setEnabled(false);
         CbxSequence->setEnabled(true);
-        placeClock(*this, TestClock);
+        placeClock(TestClock, unarmedClockCaption(false));
     }
 }
 
 void TForm1::CbxSequenceChange() {
     focusStartOrSubject(*this);
-    showIdlePanels(*this);
+    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
     BtnClock->setEnabled(true);
@@ -309,4 +276,41 @@ void TForm1::ApplySequenceRule() {
     BtnPrevious->setVisible(!random);
     BtnNext->show();
     BtnNext->resize(BtnNext->width(), random ? NextHeightAlone : NextHeightPaired);
+}
+
+void TForm1::setRunState(RunState run) {
+    state.session.Run = run;
+    const RunCaptions captions = runCaptions(run, isLearning());
+    BtnStartStop->setText(captions.startStop);
+    BtnNext->setText(captions.next);
+}
+
+NextBack TForm1::nextBack() const {
+    const SessionState& s = state.session;
+    return nextBackFor(s.Run, isLearning(), order(), s.Counter, state.topic.NumberOfQuestions);
+}
+
+void TForm1::updateNextBack() {
+    const NextBack enabled = nextBack();
+    BtnNext->setEnabled(enabled.next);
+    BtnPrevious->setEnabled(enabled.back);
+}
+
+void TForm1::bringDisplayToRest() {
+    MemoQuestion->hide();
+    MemoAnswer->hide();
+    PnlQuestion->show();
+    PnlAnswer->setText(RestingAnswerCaption);
+    PnlAnswer->show();
+}
+
+void TForm1::showRestingNumber() {
+    setTextColour(PnlNumber, Grey);
+    PnlNumber->setText(restingNumberCaption(state.topic.TotalQuestions));
+}
+
+void TForm1::placeClock(const ClockPlace& place, const QString& caption) {
+    PnlTimer->setGeometry(place.frame);
+    BtnClock->setGeometry(place.button);
+    BtnClock->setText(caption);
 }

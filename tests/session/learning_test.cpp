@@ -182,6 +182,30 @@ TEST_F(LearningTest, ATopicThatLoadsNoQuestionIsRefused) {
     EXPECT_TRUE(memo("MemoQuestion")->lines().isEmpty());
 }
 
+TEST_F(LearningTest, AOneQuestionTopicKeepsNextAndNeverOffersBack) {
+    // Only a subject "COMBINED TOPICS" lets Start reach a topic of one question. Its question is
+    // the first one, so every move leaves Next on and Back off, as the session started.
+    folder.addDefaultJpg();
+    folder.writeLines("subjects/COMBINED TOPICS/Topic.txt", WorkingFolder::topicLines(1));
+    startProgram();
+    ASSERT_TRUE(button("BtnStartStop")->isEnabled());
+    pressStartStop();
+    ASSERT_EQ(button("BtnStartStop")->text(), "&Stop");
+    const auto expectFirst = [&](const char* after) {
+        EXPECT_EQ(questionOnShow(), 1) << after;
+        EXPECT_TRUE(button("BtnNext")->isEnabled()) << after;
+        EXPECT_FALSE(button("BtnPrevious")->isEnabled()) << after;
+        EXPECT_EQ(tooltipOver("MemoAnswer"), QString()) << after;
+    };
+    expectFirst("start");
+    click(button("BtnNext"));
+    expectFirst("Next");
+    key(button("BtnNext"), Qt::Key_End, Qt::ControlModifier);
+    expectFirst("Ctrl+End");
+    clickBox("MemoQuestion");
+    expectFirst("a click on the question");
+}
+
 TEST_F(LearningTest, AVanishedTopicRefreshesTheListsInsteadOfStarting) {
     startOnTopic(3);
     folder.writeLines("subjects/Other/Topic.txt", WorkingFolder::topicLines(4));

@@ -64,12 +64,10 @@ TEST(SessionRules, LastQuestionByCounterOrByQuestionsShown) {
         bool last;
     };
     const Case cases[] = {
-        {Regular, 12, 1, 12, true},  // shown count plays no part in file order
-        {Regular, 11, 12, 12, false},
-        {Regular, 1, 1, 1, true},
+        {Regular, 12, 1, 12, true}, // shown count plays no part in file order
+        {Regular, 11, 12, 12, false}, {Regular, 1, 1, 1, true},
         {Random, 12, 11, 12, false}, // the highest question is not the last one shown
-        {Random, 3, 12, 12, true},
-        {Random, 1, 1, 1, true},
+        {Random, 3, 12, 12, true},    {Random, 1, 1, 1, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(lastQuestionReached(c.order, c.counter, c.shownCount, c.count), c.last)
