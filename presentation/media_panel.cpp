@@ -168,7 +168,7 @@ void TForm1::Image1ContextPopup() {
 void TForm1::MemoMediaClick() {
     MemoMedia->setCentred(!MemoMedia->isCentred());
     if (isLearning())
-        focusControl(BtnNext->isEnabled() ? BtnNext : BtnPrevious);
+        focusControl(nextBack().next ? BtnNext : BtnPrevious);
     else
         focusControl(Panel1);
 }

@@ -48,12 +48,8 @@ void stopSession(TForm1& f) {
 
     f.showRestingNumber();
 
-    f.PnlAnswer->setText(RestingAnswerCaption);
-    f.PnlAnswer->show();
-    f.MemoAnswer->hide();
+    f.bringDisplayToRest();
     f.PnlQuestion->setText(QStringLiteral("KOVIMA"));
-    f.PnlQuestion->show();
-    f.MemoQuestion->hide();
 
     f.BmbCorrect->setEnabled(false);
     f.BmbIncorrect->setEnabled(false);

@@ -224,6 +224,10 @@ protected:
         TForm1& f = form();
         const KovimaState& s = f.state;
         ++checks;
+        // Start/Stop and Next show where the session stands, whatever moved it there.
+        const RunCaptions captions = runCaptions(s.session.Run, f.isLearning());
+        ASSERT_EQ(f.BtnStartStop->text(), captions.startStop);
+        ASSERT_EQ(f.BtnNext->text(), captions.next);
         const QString running = f.BtnStartStop->text();
         if (running == QLatin1String("&Stop")) {
             ASSERT_GE(s.session.Counter, 1);
