@@ -282,6 +282,13 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
     int depth = 0;
     std::function<void()> tick = [&] {
         if (failed || ended || actions >= total) {
+            // A window the last action opened is closed first: its loop must return for the
+            // run to end.
+            if (QWidget* modal = QApplication::activeModalWidget(); modal && !failed && !ended) {
+                modal->close();
+                QTimer::singleShot(0, &loop, tick);
+                return;
+            }
             loop.quit();
             return;
         }
