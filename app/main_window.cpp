@@ -30,26 +30,18 @@ constexpr std::array<Mark, 11> Marks = {{{10, 476, 8}, {2, 499, 4}, {3, 523, 4},
                                          {5, 571, 4}, {6, 595, 8}, {1, 618, 4}, {7, 642, 4},
                                          {8, 666, 4}, {9, 690, 4}, {11, 714, 8}}};
 
-template <class T> T* named(T* w, const char* name, const QString& accessible) {
-    w->setObjectName(QString::fromLatin1(name));
-    w->setAccessibleName(accessible);
-    return w;
-}
-
+// The main window's controls carry the names a screen reader says; these add them to the
+// shared builders.
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
                     int px, bool bold, const QString& accessible) {
-    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
-                         pixelFont(QStringLiteral("Tahoma"), px, bold));
-    b->setAccessibleName(accessible);
-    b->setAutoDefault(false);
-    return b;
+    return named(makeButton(parent, QString::fromLatin1(name), caption, geometry, px, bold), name,
+                 accessible);
 }
 
 Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos,
              const QFont& font, const QColor& colour = Qt::black) {
-    auto* l = makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour);
-    l->setAccessibleName(caption);
-    return l;
+    return named(makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour), name,
+                 caption);
 }
 
 ComboBox* combo(QWidget* parent, const char* name, QRect geometry, const QString& accessible) {
@@ -62,12 +54,7 @@ ComboBox* combo(QWidget* parent, const char* name, QRect geometry, const QString
 
 Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, const QFont& font,
            const QString& accessible) {
-    auto* m = named(new Memo(parent), name, accessible);
-    m->setGeometry(geometry);
-    setBackground(m, bg);
-    setTextColour(m, Qt::black);
-    m->setFont(font);
-    return m;
+    return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
 }
 
 } // namespace
@@ -259,10 +246,7 @@ void TForm1::buildControls() {
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
 
-    // Key preview: the window sees every key press before the focused control.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    previewKeys(this);
 }
 
 void TForm1::setTabOrder() {
@@ -273,7 +257,7 @@ void TForm1::setTabOrder() {
     for (size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     for (QWidget* w : order)
-        w->setFocusPolicy(qobject_cast<ComboBox*>(w) ? Qt::StrongFocus : Qt::StrongFocus);
+        w->setFocusPolicy(Qt::StrongFocus);
 }
 
 void TForm1::connectHandlers() {

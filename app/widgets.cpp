@@ -111,6 +111,33 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
     return b;
 }
 
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry, int pixelSize, bool bold) {
+    return makeButton(parent, name, caption, geometry,
+                      pixelFont(QStringLiteral("Tahoma"), pixelSize, bold));
+}
+
+Memo* makeMemo(QWidget* parent, const QString& name, QRect geometry, const QColor& bg,
+               const QFont& font) {
+    auto* m = named(new Memo(parent), name);
+    m->setGeometry(geometry);
+    setBackground(m, bg);
+    setTextColour(m, Qt::black);
+    m->setFont(font);
+    return m;
+}
+
+void previewKeys(QWidget* window) {
+    window->installEventFilter(window);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->installEventFilter(window);
+}
+
+void noDefaultButton(QWidget* dialog) {
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        b->setAutoDefault(false);
+}
+
 void setupFixedWindow(QWidget* w, const char* objectName, const QString& title, int width,
                       int height, const QColor& bg, bool minimiseBox) {
     w->setObjectName(QString::fromLatin1(objectName));

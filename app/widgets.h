@@ -16,7 +16,7 @@ namespace kovima {
 // The picture the picture boxes show before anything else, decoded once and shared.
 const QImage& builtinPicture();
 
-// Registers the substitutes for the design's font families (Tahoma, MS Sans Serif, Arial, ...).
+// Registers the substitutes for the Windows font families the windows ask for (Tahoma, MS Sans Serif, Arial, ...).
 void installFontSubstitutions();
 
 // A font asked for by family and character height in pixels.
@@ -91,12 +91,33 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
+// Gives a new control its objectName (tests and the person's tools find it by that name), and
+// the name a screen reader says when one is given.
+template <class T> T* named(T* w, QAnyStringView name, const QString& accessible = {}) {
+    w->setObjectName(name);
+    if (!accessible.isEmpty())
+        w->setAccessibleName(accessible);
+    return w;
+}
+
 class Label;
-// The two controls every window places by the dozen.
+class Memo;
+// The controls every window places by the dozen.
 Label* makeLabel(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
                  const QFont& font, const QColor& colour = Qt::black);
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                         QRect geometry, const QFont& font);
+// A button captioned in Tahoma, the font of the buttons of every window.
+QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
+                        QRect geometry, int pixelSize, bool bold = false);
+// Key preview: the window sees every key press of its controls before they do (its own
+// eventFilter decides). Call it once every control is built.
+void previewKeys(QWidget* window);
+// Enter presses the button with the focus: no button of a dialog is its default one.
+void noDefaultButton(QWidget* dialog);
+// A read-only text box in black on `bg`.
+Memo* makeMemo(QWidget* parent, const QString& name, QRect geometry, const QColor& bg,
+               const QFont& font);
 
 // A caption on a transparent background. Without a fixed size it sizes itself to its text;
 // a right-anchored label keeps its right edge where it was put.

@@ -36,19 +36,6 @@ using colours::Red;
 using colours::White;
 using colours::Yellow;
 
-template <class T> T* named(T* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                    int px) {
-    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
-                         pixelFont(QStringLiteral("Tahoma"), px));
-    b->setAutoDefault(false);
-    return b;
-}
-
 Panel* namePanel(QWidget* parent, QRect geometry, int px) {
     auto* p = named(new Panel(parent, Panel::Bevel::RaisedInner, 2), "Panel1");
     p->setGeometry(geometry);
@@ -61,13 +48,6 @@ Panel* namePanel(QWidget* parent, QRect geometry, int px) {
 Label* caption(QWidget* parent, const char* name, const QString& text, QPoint pos) {
     return makeLabel(parent, QString::fromLatin1(name), text, pos,
                      pixelFont(QStringLiteral("Tahoma"), 16, true));
-}
-
-// Key preview: the dialog sees its controls' key presses first.
-void previewKeys(QDialog* dialog) {
-    dialog->installEventFilter(dialog);
-    for (QWidget* child : dialog->findChildren<QWidget*>())
-        child->installEventFilter(dialog);
 }
 
 bool isEscape(QEvent* e) {
@@ -85,12 +65,13 @@ TForm15::TForm15(TForm1& f) : form1(f) {
                      QStringLiteral("This file already exists in \\setup\\pictures"), {66, 71});
     Image1 = named(new PictureBox(this), "Image1");
     Image1->setGeometry(26, 104, 220, 130);
-    BtnReplace = button(this, "BtnReplace", QStringLiteral("&Replace existing file"),
+    BtnReplace = makeButton(this, "BtnReplace", QStringLiteral("&Replace existing file"),
                         {274, 104, 169, 33}, 15);
-    BtnUseExisting = button(this, "BtnUseExisting", QStringLiteral("&Use existing file"),
+    BtnUseExisting = makeButton(this, "BtnUseExisting", QStringLiteral("&Use existing file"),
                             {274, 152, 169, 33}, 15);
     BtnCancel =
-        button(this, "BtnCancel", QStringLiteral("&Cancel operation"), {274, 201, 169, 33}, 15);
+        makeButton(this, "BtnCancel", QStringLiteral("&Cancel operation"), {274, 201, 169, 33}, 15);
+    noDefaultButton(this);
     previewKeys(this);
     connect(BtnReplace, &QPushButton::clicked, this, guarded([this] { BtnReplaceClick(); }));
     connect(BtnUseExisting, &QPushButton::clicked, this,
@@ -150,8 +131,9 @@ TForm11::TForm11(TForm1& f) : form1(f) {
     Label1->setGeometry(80, 10, 283, 38);
     Panel1 = namePanel(this, {19, 64, 401, 40}, 19);
     Label2 = caption(this, "Label2", QStringLiteral("ARE YOU SURE ?"), {153, 117});
-    BtnCancel = button(this, "BtnCancel", QStringLiteral("&Cancel"), {62, 152, 116, 33}, 16);
-    BtnOk = button(this, "BtnOk", QStringLiteral("&Delete"), {262, 152, 116, 33}, 16);
+    BtnCancel = makeButton(this, "BtnCancel", QStringLiteral("&Cancel"), {62, 152, 116, 33}, 16);
+    BtnOk = makeButton(this, "BtnOk", QStringLiteral("&Delete"), {262, 152, 116, 33}, 16);
+    noDefaultButton(this);
     previewKeys(this);
     connect(BtnOk, &QPushButton::clicked, this, guarded([this] { BtnOkClick(); }));
     connect(BtnCancel, &QPushButton::clicked, this, guarded([this] { BtnCancelClick(); }));

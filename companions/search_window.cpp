@@ -19,14 +19,6 @@ const QColor& Found = colours::Lime;
 const QColor& NothingFound = colours::Yellow;
 constexpr int LabelTop = 36;
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
-                    int px) {
-    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
-                         pixelFont(QStringLiteral("Tahoma"), px));
-    b->setEnabled(false);
-    return b;
-}
-
 void placeLabel(Label* label, const search::LabelPlace& place) {
     label->setCaption(place.text);
     label->move(place.left, LabelTop);
@@ -51,9 +43,11 @@ TForm14::TForm14(TForm1& f) : form1(f) {
     placeLabel(LblMatchesFound, search::promptLabel());
 
     BtnSearchPrevious =
-        button(this, "BtnSearchPrevious", QStringLiteral("<<"), {7, 58, 50, 25}, 19);
-    BtnSearch = button(this, "BtnSearch", QStringLiteral("&Search"), {70, 58, 94, 25}, 13);
-    BtnSearchNext = button(this, "BtnSearchNext", QStringLiteral(">>"), {175, 58, 50, 25}, 19);
+        makeButton(this, "BtnSearchPrevious", QStringLiteral("<<"), {7, 58, 50, 25}, 19);
+    BtnSearch = makeButton(this, "BtnSearch", QStringLiteral("&Search"), {70, 58, 94, 25}, 13);
+    BtnSearchNext = makeButton(this, "BtnSearchNext", QStringLiteral(">>"), {175, 58, 50, 25}, 19);
+    for (QPushButton* b : {BtnSearchPrevious, BtnSearch, BtnSearchNext})
+        b->setEnabled(false); // until there is a word to look for, and a match to move between
 
     connect(EdtSearch, &QLineEdit::textChanged, this, guarded([this] { EdtSearchChange(); }));
     connect(BtnSearch, &QPushButton::clicked, this, guarded([this] { BtnSearchClick(); }));

@@ -20,11 +20,6 @@ constexpr int ItemWidth = 60;
 constexpr int ItemHeight = 24;
 constexpr int ItemRowStep = 28;
 
-QPushButton* dialogButton(QWidget* parent, const char* name, const QString& caption, QRect place) {
-    return makeButton(parent, QString::fromLatin1(name), caption, place,
-                      pixelFont(QStringLiteral("Tahoma"), 16));
-}
-
 } // namespace
 
 namespace kovima {
@@ -75,9 +70,9 @@ TForm9::TForm9(TForm1& f) : form1(f) {
     }
     RadioItems[DefaultIntervalIndex]->setChecked(true);
 
-    BtnSet = dialogButton(this, "BtnSet", QStringLiteral("&Set and Close"), {24, 136, 172, 33});
+    BtnSet = makeButton(this, "BtnSet", QStringLiteral("&Set and Close"), {24, 136, 172, 33}, 16);
     BtnCancel =
-        dialogButton(this, "BtnCancel", QStringLiteral("&Unset and Close"), {292, 136, 172, 33});
+        makeButton(this, "BtnCancel", QStringLiteral("&Unset and Close"), {292, 136, 172, 33}, 16);
 
     // Choosing an item (by mouse or arrow keys) puts the focus on Set, so Enter then sets.
     connect(m_items, &QButtonGroup::idClicked, this, [this](int) { BtnSet->setFocus(); });
