@@ -20,8 +20,97 @@ void setPointSize(QWidget* w, int points) {
     w->setFont(font);
 }
 
+LineControls lineControls(int line, TForm1& f, TForm7& c) {
+    using W = std::vector<QWidget*>;
+    switch (line) {
+    case S::FormBackground:
+        return {Paint::Background, W{&f}, W{&c}};
+    case S::OptionPanel:
+        return {Paint::Background, W{f.Panel1, f.CheckBox1}, W{c.OptionPanel}};
+    case S::OptionsFont:
+        return {Paint::TextColour, W{f.Label6, f.LblTopic, f.Label3, f.Label4, f.CheckBox1},
+                W{c.LblSubject, c.LblTopic}};
+    case S::TextBoxFontSize:
+        return {Paint::TextSize, W{f.MemoMedia}, W{c.MemoMedia}, &DisplayState::TextBoxSizeSetting};
+    case S::TextBoxColour:
+        return {Paint::Background, W{f.MemoMedia}, W{c.MemoMedia}};
+    case S::TextBoxFont:
+        return {Paint::TextColour, W{f.MemoMedia}, W{c.MemoMedia}};
+    case S::KovimaFont:
+        return {Paint::TextColour, W{f.PnlQuestion, f.PnlAnswer}, W{c.PnlQuestion, c.PnlAnswer}};
+    case S::KovimaPanels:
+        return {Paint::Background, W{f.PnlQuestion, f.PnlAnswer}, W{c.PnlQuestion, c.PnlAnswer}};
+    case S::PictureBorder:
+        return {Paint::Background, W{f.PnlPicture}, W{c.PnlPicture}};
+    case S::QuestionSize:
+        return {Paint::TextSize, W{f.MemoQuestion}, W{c.MemoQuestion},
+                &DisplayState::QuestionSizeSetting};
+    case S::QuestionFont:
+        return {Paint::TextColour, W{f.MemoQuestion}, W{c.MemoQuestion}};
+    case S::QuestionBox:
+        return {Paint::Background, W{f.MemoQuestion}, W{c.MemoQuestion}};
+    case S::AnswerSize:
+        return {Paint::TextSize, W{f.MemoAnswer}, W{c.MemoAnswer}, &DisplayState::AnswerSizeSetting};
+    case S::AnswerFont:
+        return {Paint::TextColour, W{f.MemoAnswer}, W{c.MemoAnswer}};
+    case S::AnswerBox:
+        return {Paint::Background, W{f.MemoAnswer}, W{c.MemoAnswer}};
+    case S::StatisticsFont:
+        return {Paint::TextColour, W{f.Label7, f.Label8, f.Label9, f.Label10},
+                W{c.Label7, c.Label8}};
+    default:
+        return {};
+    }
+}
+
+bool paintLine(Paint paint, const QString& entry, const std::vector<QWidget*>& controls) {
+    if (paint == Paint::TextSize) {
+        const auto size = colours::sizeNamed(entry);
+        if (!size)
+            return false;
+        for (QWidget* w : controls)
+            setPointSize(w, *size);
+        return true;
+    }
+    const auto colour = colours::colourNamed(entry);
+    if (!colour || paint == Paint::Nothing)
+        return false;
+    for (QWidget* w : controls) {
+        if (paint == Paint::Background)
+            setBackground(w, *colour);
+        else
+            setTextColour(w, *colour);
+    }
+    return true;
+}
+
+void copyPreviewToMain(int line, TForm1& f, TForm7& c) {
+    const LineControls controls = lineControls(line, f, c);
+    if (controls.preview.empty())
+        return;
+    // Controls painted together in the preview always share their look; the first speaks for all.
+    const QWidget* model = controls.preview.front();
+    for (QWidget* w : controls.main) {
+        switch (controls.paint) {
+        case Paint::Background:
+            setBackground(w, background(model));
+            break;
+        case Paint::TextColour:
+            setTextColour(w, textColour(model));
+            break;
+        case Paint::TextSize:
+            setPointSize(w, pointSize(model->font()));
+            break;
+        case Paint::Nothing:
+            break;
+        }
+    }
+    if (controls.sizeSetting)
+        f.state.display.*controls.sizeSetting = QString::number(pointSize(model->font()));
+}
+
 void applyMainContrast(TForm1& f) {
-    const QColor text = colours::isDark(background(&f)) ? colours::White : colours::Black;
+    const QColor text = colours::textOn(background(&f), colours::Black);
     // "Swop Q & A" stands on the window's colour as the values do, and needs the same rule.
     for (QWidget* w : std::initializer_list<QWidget*>{f.LblCorrect, f.LblIncorrect, f.LblAttempted,
                                                       f.LblPercentage, f.ChkSwopQA})
@@ -34,75 +123,6 @@ void applyMainContrast(TForm1& f) {
 
 namespace {
 
-// What one line's entry paints in the main window.
-void applyToMain(TForm1& f, int line, const QColor& colour) {
-    switch (line) {
-    case S::FormBackground:
-        setBackground(&f, colour);
-        break;
-    case S::OptionPanel:
-        setBackground(f.Panel1, colour);
-        setBackground(f.CheckBox1, colour);
-        break;
-    case S::OptionsFont:
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{f.Label6, f.LblTopic, f.Label3, f.Label4, f.CheckBox1})
-            setTextColour(w, colour);
-        break;
-    case S::TextBoxColour:
-        setBackground(f.MemoMedia, colour);
-        break;
-    case S::TextBoxFont:
-        setTextColour(f.MemoMedia, colour);
-        break;
-    case S::KovimaFont:
-        setTextColour(f.PnlQuestion, colour);
-        setTextColour(f.PnlAnswer, colour);
-        break;
-    case S::KovimaPanels:
-        setBackground(f.PnlQuestion, colour);
-        setBackground(f.PnlAnswer, colour);
-        break;
-    case S::PictureBorder:
-        setBackground(f.PnlPicture, colour);
-        break;
-    case S::QuestionFont:
-        setTextColour(f.MemoQuestion, colour);
-        break;
-    case S::QuestionBox:
-        setBackground(f.MemoQuestion, colour);
-        break;
-    case S::AnswerFont:
-        setTextColour(f.MemoAnswer, colour);
-        break;
-    case S::AnswerBox:
-        setBackground(f.MemoAnswer, colour);
-        break;
-    case S::StatisticsFont:
-        for (QWidget* w : std::initializer_list<QWidget*>{f.Label7, f.Label8, f.Label9, f.Label10})
-            setTextColour(w, colour);
-        break;
-    default:
-        break;
-    }
-}
-
-// A size line: the main window's text box and the setting the default font branch reads.
-void applySizeToMain(TForm1& f, int line, int size) {
-    auto& display = f.state.display;
-    const QString text = QString::number(size);
-    if (line == S::TextBoxFontSize) {
-        appearance::setPointSize(f.MemoMedia, size);
-        display.TextBoxSizeSetting = text;
-    } else if (line == S::QuestionSize) {
-        appearance::setPointSize(f.MemoQuestion, size);
-        display.QuestionSizeSetting = text;
-    } else if (line == S::AnswerSize) {
-        appearance::setPointSize(f.MemoAnswer, size);
-        display.AnswerSizeSetting = text;
-    }
-}
-
 void applyFile(TForm1& f, const QStringList& lines) {
     TForm7& c = *f.Form7;
     auto& display = f.state.display;
@@ -111,17 +131,17 @@ void applyFile(TForm1& f, const QStringList& lines) {
     display.QuestionSizeSetting = QString::fromLatin1(S::info(S::QuestionSize).defaultValue);
     display.AnswerSizeSetting = QString::fromLatin1(S::info(S::AnswerSize).defaultValue);
 
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         if (line == S::PictureDefault || line == S::PictureAspect)
             continue;
         ComboBox* box = c.list(line);
         if (!box->selectText(lines[line - 1], Qt::CaseInsensitive))
             continue;
         c.previewLine(line, false);
-        if (const auto size = colours::sizeNamed(box->currentText()))
-            applySizeToMain(f, line, *size);
-        else if (const auto colour = colours::colourNamed(box->currentText()))
-            applyToMain(f, line, *colour);
+        const auto controls = appearance::lineControls(line, f, c);
+        if (appearance::paintLine(controls.paint, box->currentText(), controls.main) &&
+            controls.sizeSetting)
+            display.*controls.sizeSetting = box->currentText();
     }
 
     // A missing or unreadable picture falls back to default.jpg without a message.
@@ -154,7 +174,7 @@ void writeDefaultFile(TForm1& f) {
     display.QuestionSizeSetting = QStringLiteral("12");
     display.AnswerSizeSetting = QStringLiteral("12");
     // Both windows were built with this look already; only the lists learn it.
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         if (line != S::PictureDefault && line != S::PictureAspect)
             f.Form7->list(line)->selectText(QString::fromLatin1(S::info(line).defaultValue));
     }
@@ -176,7 +196,7 @@ void TForm1::LoadAppearanceSettings() {
 
 void TForm1::SaveAppearanceSettings() {
     QStringList lines;
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         const ComboBox* box = Form7->list(line);
         lines << (box->currentIndex() >= 0 ? box->currentText() : QString());
     }
@@ -186,9 +206,6 @@ void TForm1::SaveAppearanceSettings() {
 
 void TForm1::ApplyStatisticsContrast() {
     appearance::applyMainContrast(*this);
-    TForm7& c = *Form7;
-    const bool dark = colours::isDark(background(this));
-    setTextColour(c.Label25, dark ? colours::White : colours::Navy);
-    for (QWidget* w : std::initializer_list<QWidget*>{c.CheckBox1, c.LblCorrect, c.LblIncorrect})
-        setTextColour(w, dark ? colours::White : colours::Black);
+    // The customise window has the same colour as this one when the settings are read.
+    Form7->applyTitleContrast(background(this));
 }

@@ -89,4 +89,8 @@ bool isDark(const QColor& colour) {
     return false;
 }
 
+QColor textOn(const QColor& background, const QColor& onLight) {
+    return isDark(background) ? White : onLight;
+}
+
 } // namespace kovima::colours

@@ -29,6 +29,8 @@ std::optional<int> sizeNamed(const QString& name);
 
 // True for the nine colours on which text is drawn white, compared by exact RGB value.
 bool isDark(const QColor& colour);
+// The contrast rule: text standing on `background` is white when it is dark, else `onLight`.
+QColor textOn(const QColor& background, const QColor& onLight);
 
 // The table's fixed colours by name, for every control painted in a fixed colour (the contrast
 // rule chooses between White, Black and Navy).

@@ -28,7 +28,7 @@ struct ListPlace {
     int left;
     int top;
 };
-constexpr std::array<ListPlace, 18> ListPlaces = {{
+constexpr std::array<ListPlace, S::ListCount> ListPlaces = {{
     {S::PictureDefault, 3, 125, 5},
     {S::PictureAspect, 3, 125, 32},
     {S::PictureBorder, 3, 125, 59},
@@ -92,32 +92,6 @@ const QStringList SampleText = {
         "one or other of their daughters."),
 };
 
-template <class T> T* named(T* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-Label* label(QWidget* parent, const QString& name, const QString& caption, QPoint pos,
-             const QFont& font, const QColor& colour = colours::Black) {
-    return makeLabel(parent, name, caption, pos, font, colour);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    auto* b = makeButton(parent, QString::fromLatin1(name), caption, geometry,
-                         pixelFont(QStringLiteral("Tahoma"), 13));
-    b->setAutoDefault(false);
-    return b;
-}
-
-Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, const QFont& font) {
-    auto* m = named(new Memo(parent), QString::fromLatin1(name));
-    m->setGeometry(geometry);
-    setBackground(m, bg);
-    setTextColour(m, colours::Black);
-    m->setFont(font);
-    return m;
-}
-
 } // namespace
 
 TForm7::TForm7(TForm1& f) : form1(f) {
@@ -151,7 +125,7 @@ void TForm7::buildControls() {
         box->addItems(S::entries(info.values));
         box->setCurrentIndex(-1);
         // The caption stands to the left of its list, right-aligned against it.
-        auto* caption = label(panel, QStringLiteral("Lbl") + listName.mid(3),
+        auto* caption = makeLabel(panel, QStringLiteral("Lbl") + listName.mid(3),
                               QString::fromLatin1(info.caption), {0, place.top + 4}, listFont);
         caption->anchorRight(place.left - 6);
         m_lists[static_cast<size_t>(place.line - 1)] = box;
@@ -186,7 +160,7 @@ void TForm7::buildControls() {
     Image1->setToolTip(QStringLiteral("Left-click to stretch, Right-click to add new picture"));
     Image1->setImage(builtinPicture());
 
-    MemoMedia = memo(this, "MemoMedia", {240, 132, 224, 152}, GreenLight,
+    MemoMedia = makeMemo(this, "MemoMedia", {240, 132, 224, 152}, GreenLight,
                      pixelFont(QStringLiteral("Arial"), 13));
     MemoMedia->setToolTip(QStringLiteral("Click to align Centre / Left"));
 
@@ -204,8 +178,8 @@ void TForm7::buildControls() {
     setBackground(PnlAnswer, buttonFace());
 
     const QFont boxFont = pixelFont(QStringLiteral("Arial"), 16);
-    MemoQuestion = memo(this, "MemoQuestion", {240, 291, 225, 128}, cream(), boxFont);
-    MemoAnswer = memo(this, "MemoAnswer", {240, 425, 225, 128}, cream(), boxFont);
+    MemoQuestion = makeMemo(this, "MemoQuestion", {240, 291, 225, 128}, cream(), boxFont);
+    MemoAnswer = makeMemo(this, "MemoAnswer", {240, 425, 225, 128}, cream(), boxFont);
     QStringList questionLines;
     QStringList answerLines;
     for (int i = 1; i <= 10; ++i) {
@@ -218,24 +192,24 @@ void TForm7::buildControls() {
     OptionPanel = named(new Panel(this, Panel::Bevel::Raised, 2), QStringLiteral("OptionPanel"));
     OptionPanel->setGeometry(477, 433, 239, 65);
     setBackground(OptionPanel, buttonFace());
-    LblSubject = label(OptionPanel, QStringLiteral("LblSubject"), QStringLiteral("SUBJECT"),
+    LblSubject = makeLabel(OptionPanel, QStringLiteral("LblSubject"), QStringLiteral("SUBJECT"),
                        {24, 10}, listFont);
     // Just under the list, where the whole caption stays inside the short panel.
     LblTopic =
-        label(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 51}, listFont);
+        makeLabel(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 51}, listFont);
     CbxSubject = named(new ComboBox(this), QStringLiteral("CbxSubject"));
     CbxSubject->setGeometry(491, 460, 211, 24);
     CbxSubject->addItem(QStringLiteral("English"));
     CbxSubject->setEnabled(false);
 
     const QString sans = QStringLiteral("MS Sans Serif");
-    Label7 = label(this, QStringLiteral("Label7"), QStringLiteral("Correct:"), {481, 505},
+    Label7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("Correct:"), {481, 505},
                    pixelFont(sans, 13, true), colours::Navy);
-    LblCorrect = label(this, QStringLiteral("LblCorrect"), QStringLiteral("0"), {563, 505},
+    LblCorrect = makeLabel(this, QStringLiteral("LblCorrect"), QStringLiteral("0"), {563, 505},
                        pixelFont(sans, 13));
-    Label8 = label(this, QStringLiteral("Label8"), QStringLiteral("Incorrect:"), {601, 505},
+    Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("Incorrect:"), {601, 505},
                    pixelFont(sans, 13, true), colours::Navy);
-    LblIncorrect = label(this, QStringLiteral("LblIncorrect"), QStringLiteral("0"), {678, 505},
+    LblIncorrect = makeLabel(this, QStringLiteral("LblIncorrect"), QStringLiteral("0"), {678, 505},
                          pixelFont(sans, 13));
     for (const Band& band : Bands) {
         auto* s = named(new kovima::Shape(this), QStringLiteral("Shape%1").arg(band.shape));
@@ -251,26 +225,24 @@ void TForm7::buildControls() {
         Shape[static_cast<size_t>(mark.shape)] = s;
     }
 
-    Label25 = label(this, QStringLiteral("Label25"), QStringLiteral("CUSTOMISE"), {592, 301},
+    Label25 = makeLabel(this, QStringLiteral("Label25"), QStringLiteral("CUSTOMISE"), {592, 301},
                     pixelFont(tahoma, 19, true), colours::Navy);
-    BtnDefault = button(this, "BtnDefault", QStringLiteral("&Default"), {477, 297, 92, 33});
-    BtnOriginal = button(this, "BtnOriginal", QStringLiteral("&Original"), {477, 339, 92, 33});
-    BtnClose = button(this, "BtnClose", QStringLiteral("&Close"), {477, 381, 92, 33});
-    BtnApply = button(this, "BtnApply", QStringLiteral("&Apply and Close"), {584, 368, 132, 46});
+    BtnDefault = makeButton(this, "BtnDefault", QStringLiteral("&Default"), {477, 297, 92, 33}, 13);
+    BtnOriginal = makeButton(this, "BtnOriginal", QStringLiteral("&Original"), {477, 339, 92, 33}, 13);
+    BtnClose = makeButton(this, "BtnClose", QStringLiteral("&Close"), {477, 381, 92, 33}, 13);
+    BtnApply = makeButton(this, "BtnApply", QStringLiteral("&Apply and Close"), {584, 368, 132, 46}, 13);
     CheckBox1 =
         named(new QCheckBox(QStringLiteral("&Make Default"), this), QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(602, 337, 110, 17);
     CheckBox1->setFont(pixelFont(tahoma, 13));
     setTextColour(CheckBox1, colours::Black);
 
-    // Key preview: the window sees every key press before its controls.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    noDefaultButton(this);
+    previewKeys(this);
 }
 
 void TForm7::connectHandlers() {
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         connect(list(line), &QComboBox::activated, this,
                 guarded([this, line] { previewLine(line, true); }));
     }
@@ -297,15 +269,19 @@ void TForm7::FillSampleText() {
     MemoMedia->scrollToTop();
 }
 
+void TForm7::applyTitleContrast(const QColor& windowColour) {
+    setTextColour(Label25, colours::textOn(windowColour, colours::Navy));
+    for (QWidget* w : std::initializer_list<QWidget*>{CheckBox1, LblCorrect, LblIncorrect})
+        setTextColour(w, colours::textOn(windowColour, colours::Black));
+}
+
 void TForm7::applyPreviewContrast() {
-    const bool dark = colours::isDark(background(this));
-    setTextColour(Label25, dark ? colours::White : colours::Navy);
-    setTextColour(CheckBox1, dark ? colours::White : colours::Black);
-    setTextColour(LblCorrect, dark ? colours::White : colours::Black);
-    setTextColour(LblIncorrect, dark ? colours::White : colours::Black);
+    const QColor windowColour = background(this);
+    applyTitleContrast(windowColour);
+    const QColor marks = colours::textOn(windowColour, colours::Black);
     for (int i = 1; i <= 11; ++i) {
-        Shape[static_cast<size_t>(i)]->setLineColour(dark ? colours::White : colours::Black);
-        Shape[static_cast<size_t>(i)]->setFillColour(dark ? colours::White : colours::Black);
+        Shape[static_cast<size_t>(i)]->setLineColour(marks);
+        Shape[static_cast<size_t>(i)]->setFillColour(marks);
     }
 }
 
@@ -314,96 +290,21 @@ void TForm7::previewLine(int line, bool chosenByLearner) {
     if (box->currentIndex() < 0)
         return;
     const QString text = box->currentText();
-    const auto colour = colours::colourNamed(text);
-    const auto size = colours::sizeNamed(text);
-    switch (line) {
-    case S::FormBackground:
-        if (colour) {
-            setBackground(this, *colour);
-            if (chosenByLearner)
-                applyPreviewContrast();
-        }
-        break;
-    case S::OptionPanel:
-        if (colour)
-            setBackground(OptionPanel, *colour);
-        break;
-    case S::OptionsFont:
-        if (colour) {
-            setTextColour(LblSubject, *colour);
-            setTextColour(LblTopic, *colour);
-        }
-        break;
-    case S::TextBoxFontSize:
-        if (size) {
-            if (chosenByLearner)
-                FillSampleText();
-            appearance::setPointSize(MemoMedia, *size);
-        }
-        break;
-    case S::TextBoxColour:
-        if (colour)
-            setBackground(MemoMedia, *colour);
-        break;
-    case S::TextBoxFont:
-        if (colour)
-            setTextColour(MemoMedia, *colour);
-        break;
-    case S::KovimaFont:
-        if (colour) {
-            setTextColour(PnlQuestion, *colour);
-            setTextColour(PnlAnswer, *colour);
-        }
-        break;
-    case S::KovimaPanels:
-        if (colour) {
-            setBackground(PnlQuestion, *colour);
-            setBackground(PnlAnswer, *colour);
-        }
-        break;
-    case S::PictureDefault:
+    if (line == S::PictureDefault) {
         showPreviewPicture(text);
-        break;
-    case S::PictureAspect:
-        Image1->setStretched(S::isStretched(text));
-        break;
-    case S::PictureBorder:
-        if (colour)
-            setBackground(PnlPicture, *colour);
-        break;
-    case S::QuestionSize:
-        if (size)
-            appearance::setPointSize(MemoQuestion, *size);
-        break;
-    case S::QuestionFont:
-        if (colour)
-            setTextColour(MemoQuestion, *colour);
-        break;
-    case S::QuestionBox:
-        if (colour)
-            setBackground(MemoQuestion, *colour);
-        break;
-    case S::AnswerSize:
-        if (size)
-            appearance::setPointSize(MemoAnswer, *size);
-        break;
-    case S::AnswerFont:
-        if (colour)
-            setTextColour(MemoAnswer, *colour);
-        break;
-    case S::AnswerBox:
-        if (colour)
-            setBackground(MemoAnswer, *colour);
-        break;
-    case S::StatisticsFont:
-        if (colour) {
-            setTextColour(Label7, *colour);
-            setTextColour(Label8, *colour);
-        }
-        break;
-    default:
-        break;
+        return;
     }
+    if (line == S::PictureAspect) {
+        Image1->setStretched(S::isStretched(text));
+        return;
+    }
+    // A new text size starts the sample text again from its top.
+    if (line == S::TextBoxFontSize && chosenByLearner && colours::sizeNamed(text))
+        FillSampleText();
+    const auto controls = appearance::lineControls(line, form1, *this);
+    if (appearance::paintLine(controls.paint, text, controls.preview) &&
+        line == S::FormBackground && chosenByLearner)
+        applyPreviewContrast();
 }
 
 bool TForm7::showPreviewPicture(const QString& name) {
@@ -495,26 +396,9 @@ void TForm7::BtnApplyClick() {
     TForm1& f = form1;
     auto& display = f.state.display;
 
-    setBackground(&f, background(this));
+    for (int line = 1; line <= S::ListCount; ++line)
+        appearance::copyPreviewToMain(line, f, *this);
     appearance::applyMainContrast(f);
-
-    setBackground(f.Panel1, background(OptionPanel));
-    setBackground(f.CheckBox1, background(OptionPanel));
-    const QColor optionsText = textColour(LblSubject);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.Label6, f.LblTopic, f.Label3, f.Label4, f.CheckBox1})
-        setTextColour(w, optionsText);
-
-    const int mediaSize = appearance::pointSize(MemoMedia->font());
-    appearance::setPointSize(f.MemoMedia, mediaSize);
-    display.TextBoxSizeSetting = QString::number(mediaSize);
-    setBackground(f.MemoMedia, background(MemoMedia));
-    setTextColour(f.MemoMedia, textColour(MemoMedia));
-
-    setTextColour(f.PnlQuestion, textColour(PnlQuestion));
-    setBackground(f.PnlQuestion, background(PnlQuestion));
-    setTextColour(f.PnlAnswer, textColour(PnlAnswer));
-    setBackground(f.PnlAnswer, background(PnlAnswer));
 
     // An empty list or a picture that cannot be shown keeps the picture the learner had.
     if (CbxPictureDefault->currentIndex() >= 0) {
@@ -530,24 +414,6 @@ void TForm7::BtnApplyClick() {
     display.PictureAspectSetting =
         stretched ? QStringLiteral("stretched") : QStringLiteral("normal");
 
-    setBackground(f.PnlPicture, background(PnlPicture));
-
-    const int questionSize = appearance::pointSize(MemoQuestion->font());
-    appearance::setPointSize(f.MemoQuestion, questionSize);
-    display.QuestionSizeSetting = QString::number(questionSize);
-    setTextColour(f.MemoQuestion, textColour(MemoQuestion));
-    setBackground(f.MemoQuestion, background(MemoQuestion));
-
-    const int answerSize = appearance::pointSize(MemoAnswer->font());
-    appearance::setPointSize(f.MemoAnswer, answerSize);
-    display.AnswerSizeSetting = QString::number(answerSize);
-    setTextColour(f.MemoAnswer, textColour(MemoAnswer));
-    setBackground(f.MemoAnswer, background(MemoAnswer));
-
-    const QColor statistics = textColour(Label7);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.Label7, f.Label8, f.Label9, f.Label10})
-        setTextColour(w, statistics);
-
     const bool left =
         display.MediaTextAlignment.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0;
     f.MemoMedia->setCentred(!left);
@@ -562,7 +428,7 @@ void TForm7::BtnApplyClick() {
 void TForm7::BtnDefaultClick() {
     // Read everything first, so an unreadable file leaves the preview as it was.
     const QStringList lines = appearance::readSettingsFile();
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         const QString& value = lines[line - 1];
         if (line == S::PictureDefault) {
             TForm1& f = form1;
@@ -585,16 +451,13 @@ void TForm7::BtnDefaultClick() {
 }
 
 void TForm7::BtnOriginalClick() {
-    for (int line = 1; line <= 18; ++line) {
+    for (int line = 1; line <= S::ListCount; ++line) {
         if (line == S::PictureDefault || line == S::PictureAspect)
             continue;
         list(line)->selectText(QString::fromLatin1(S::info(line).defaultValue));
         previewLine(line, false);
     }
-    setTextColour(Label25, colours::Navy);
-    setTextColour(CheckBox1, colours::Black);
-    setTextColour(LblCorrect, colours::Black);
-    setTextColour(LblIncorrect, colours::Black);
+    applyTitleContrast(background(this));
     if (selectPicture(pictures::DefaultName))
         showPreviewPicture(CbxPictureDefault->currentText());
     else

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/widgets.h"
+#include "appearance/settings_file.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -75,7 +76,7 @@ class TForm7 : public QDialog {
     // replace it to answer without a real dialog.
     std::function<QString(QWidget* parent)> OpenPictureDialog;
 
-    // The list of settings line 1..18.
+    // The list of settings line 1..settings::ListCount.
     kovima::ComboBox* list(int line) const;
     // Paints the preview control of a list from the list's text; nothing when it has no entry.
     // A learner's choice also runs the side effects of that list (contrast, sample text refill).
@@ -84,7 +85,9 @@ class TForm7 : public QDialog {
     bool showPreviewPicture(const QString& name);
     // Selects a picture list entry: the exact name, else one differing only in case.
     bool selectPicture(const QString& name);
-    // The contrast of the title, check box, values and marks on this window's background.
+    // The title, check box and preview values in the contrast rule's colours for `windowColour`.
+    void applyTitleContrast(const QColor& windowColour);
+    // The same and the preview's scale marks, for this window's own background.
     void applyPreviewContrast();
 
     // ---- Handlers
@@ -115,7 +118,7 @@ class TForm7 : public QDialog {
   private:
     void buildControls();
     void connectHandlers();
-    std::array<kovima::ComboBox*, 18> m_lists{};
+    std::array<kovima::ComboBox*, kovima::settings::ListCount> m_lists{};
 };
 
 // The real open-picture dialog: title "Add a New Picture", three filters, a preview beside the

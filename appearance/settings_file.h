@@ -10,6 +10,9 @@
 namespace kovima::settings {
 
 inline constexpr int LineCount = 19;
+// Lines 1 to ListCount each have a list in the customise window; the last line, the media text
+// alignment, has none.
+inline constexpr int ListCount = LineCount - 1;
 // The relative path of the file (each component matched without regard to case).
 inline const QString FilePath = QStringLiteral("setup/config.ini");
 

@@ -41,7 +41,7 @@ void sizeCaptionFor(TForm1& f, const QString& name) {
     QFont font = f.PnlPicture->font();
     font.setPointSize(captionPointSize(name.size()));
     f.PnlPicture->setFont(font);
-    setTextColour(f.PnlPicture, colours::isDark(background(f.PnlPicture)) ? Qt::white : Qt::black);
+    setTextColour(f.PnlPicture, colours::textOn(background(f.PnlPicture), colours::Black));
 }
 
 void showNameMessage(TForm1& f, const QString& name, const char* what) {
@@ -137,10 +137,6 @@ void TForm1::DisplayMediaFileIfApplicable() {
         loadDefaultPicture(*this);
     }
     ApplyPictureAspect();
-}
-
-void TForm1::SizePictureCaption() {
-    sizeCaptionFor(*this, currentMediaName(*this));
 }
 
 void TForm1::ShowDefaultPicture() {

@@ -73,6 +73,26 @@ TEST(ColourTable, DarkTestComparesExactValues) {
     EXPECT_FALSE(colours::isDark(QColor(0x10, 0x10, 0x10)));
 }
 
+TEST(ColourTable, TextOnADarkColourIsWhiteAndOtherwiseTheColourAskedFor) {
+    struct Case {
+        QColor background;
+        QColor onLight;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {colours::Navy, colours::Navy, colours::White},   // the title on a navy window
+        {colours::Black, colours::Black, colours::White},
+        {colours::Silver, colours::Navy, colours::Navy},
+        {colours::Silver, colours::Black, colours::Black},
+        {QColor(0x00, 0x00, 0x81), colours::Black, colours::Black}, // near Navy is not dark
+        {colours::White, colours::Black, colours::Black},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.background.name().toStdString());
+        EXPECT_EQ(colours::textOn(c.background, c.onLight), c.expected);
+    }
+}
+
 TEST(ColourTable, SizesAreOnlyTheListedOnes) {
     EXPECT_EQ(colours::sizeNamed("8"), 8);
     EXPECT_EQ(colours::sizeNamed("18"), 18);

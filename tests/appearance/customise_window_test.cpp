@@ -2,6 +2,7 @@
 // Close and Esc; the preview clicks.
 #include "appearance_fixture.h"
 
+#include "appearance/appearance_settings.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
@@ -334,6 +335,52 @@ TEST_F(CustomiseWindow, MakeDefaultWithAPictureNameInAnyScriptSavesAndComesBack)
         click(c.BtnApply);
     });
     EXPECT_EQ(folder.readBytes("setup/config.ini"), S::serialise(defaults()).value());
+}
+
+// What the learner sees of the main window's look: every control's colours and text size.
+QStringList mainLook(TForm1& f) {
+    QStringList look;
+    for (QWidget* w : f.findChildren<QWidget*>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        look << QStringLiteral("%1 on %2 in %3, %4 pt")
+                    .arg(w->objectName(), background(w).name(), textColour(w).name())
+                    .arg(appearance::pointSize(w->font()));
+    }
+    look << QStringLiteral("window %1").arg(background(&f).name());
+    return look;
+}
+
+// A look read from the settings file and the same look chosen in the window and applied paint
+// the main window alike: the two ways share one map from settings line to controls.
+TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookReadFromTheFile) {
+    const std::pair<int, const char*> choices[] = {
+        {S::FormBackground, "Navy"},   {S::OptionPanel, "Yellow"},    {S::OptionsFont, "Red"},
+        {S::TextBoxFontSize, "14"},    {S::TextBoxColour, "Aqua"},    {S::TextBoxFont, "Maroon"},
+        {S::KovimaFont, "Purple"},     {S::KovimaPanels, "Silver"},   {S::PictureBorder, "Teal"},
+        {S::QuestionSize, "18"},       {S::QuestionFont, "Blue"},     {S::QuestionBox, "White"},
+        {S::AnswerSize, "8"},          {S::AnswerFont, "Olive"},      {S::AnswerBox, "Lime"},
+        {S::StatisticsFont, "Fuchsia"}};
+    QStringList lines = defaults();
+    for (const auto& [line, value] : choices)
+        lines = with(lines, line, QString::fromLatin1(value));
+    writeSettings(lines);
+    startProgram();
+    const QStringList fromFile = mainLook(form());
+    const DisplayState fileSizes = form().state.display;
+
+    writeSettings(defaults());
+    restartProgram();
+    ASSERT_NE(mainLook(form()), fromFile);
+    inCustomise([&choices](TForm7& c) {
+        for (const auto& [line, value] : choices)
+            choose(c.list(line), QString::fromLatin1(value));
+        click(c.BtnApply);
+    });
+    EXPECT_EQ(mainLook(form()), fromFile);
+    EXPECT_EQ(form().state.display.TextBoxSizeSetting, fileSizes.TextBoxSizeSetting);
+    EXPECT_EQ(form().state.display.QuestionSizeSetting, fileSizes.QuestionSizeSetting);
+    EXPECT_EQ(form().state.display.AnswerSizeSetting, fileSizes.AnswerSizeSetting);
 }
 
 } // namespace
