@@ -1,5 +1,5 @@
 // The main window TForm1: its controls, the shared state it owns, and every operation on it.
-// The operations are defined beside the Part they belong to (content/, session/, presentation/,
+// The operations are defined beside the subsystem they belong to (content/, session/, presentation/,
 // appearance/, companions/, app/); this header is the one place they are declared.
 #pragma once
 
@@ -209,7 +209,7 @@ public:
 
     // ---- Question display (presentation/question_display.cpp)
     void ShowCurrentQuestion();
-    // Steps 1-5 of ShowCurrentQuestion: the two boxes filled from the originals, scrolled to top.
+    // The question and answer boxes filled from the topic's original texts, scrolled to the top.
     void ShowQuestionTexts();
     void FontDecodeAndDisplay();
     // The number panel: label + "  of  " + NumberOfQuestions, in black.
@@ -217,7 +217,6 @@ public:
 
     // ---- Media panel (presentation/media_panel.cpp)
     void DisplayMediaFileIfApplicable();
-    void SizePictureCaption();
     void ShowDefaultPicture();
     void ApplyPictureAspect();
     void Image1Click();

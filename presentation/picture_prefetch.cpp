@@ -37,7 +37,7 @@ struct Entry {
     Picture picture;
 };
 
-// Three neighbours and the picture on show are plenty; older entries are dropped.
+// The two neighbours, the picture on show and one more are plenty; older entries are dropped.
 constexpr std::size_t MaxEntries = 4;
 
 } // namespace
@@ -76,7 +76,8 @@ void PicturePrefetch::request(const QString& path, QSize target) {
         entry->target = target;
         entry->stamp = stamp;
         d.entries.push_front(entry);
-        // Drop the oldest finished entries beyond the limit; one under way finishes unseen.
+        // Drop the oldest entries beyond the limit, finished or not: a decode under way keeps its
+        // entry alive and finishes unseen.
         while (d.entries.size() > MaxEntries)
             d.entries.pop_back();
     }

@@ -19,7 +19,7 @@ public:
     // The picture decoded ahead for the file as it is on disk now (waiting for a decode under
     // way); nullopt when there is none, the file changed since, or the decode failed.
     std::optional<Picture> take(const QString& path, QSize target);
-    // Forgets every picture (tests; a new topic).
+    // Forgets every picture (tests start from nothing).
     void clear();
 
     PicturePrefetch(const PicturePrefetch&) = delete;

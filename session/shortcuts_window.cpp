@@ -39,7 +39,7 @@ const std::array<LabelRow, 10> Labels = {{
 
 } // namespace
 
-TForm16::TForm16(TForm1& f) : form1(f) {
+TForm16::TForm16() {
     setupFixedWindow(this, "TForm16", QStringLiteral("Kovima"), 533, 185, Background);
     const QString tahoma = QStringLiteral("Tahoma");
     setFont(pixelFont(tahoma, 11));

@@ -5,14 +5,11 @@
 
 #include <QDialog>
 
-class TForm1;
-
 class TForm16 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm16(TForm1& form1);
+    TForm16();
 
-    TForm1& form1;
     kovima::Label* Label1;
     kovima::Label* Label2;
     kovima::Label* Label3;
