@@ -68,7 +68,7 @@ void Program::start() {
     f.SplashForm = splash.get();
     // The creation handler needs the customise window's lists (filled by the catalogue fill
     // and the settings), so the windows exist before FormCreate runs its steps.
-    m_form4 = std::make_unique<TForm4>(f);
+    m_form4 = std::make_unique<TForm4>();
     m_form7 = std::make_unique<TForm7>(f);
     m_form8 = std::make_unique<TForm8>(f);
     m_form9 = std::make_unique<TForm9>(f);
@@ -78,7 +78,7 @@ void Program::start() {
     m_form13 = std::make_unique<TForm13>(f);
     m_form14 = std::make_unique<TForm14>(f);
     m_form15 = std::make_unique<TForm15>(f);
-    m_form16 = std::make_unique<TForm16>(f);
+    m_form16 = std::make_unique<TForm16>();
     f.Form4 = m_form4.get();
     f.Form7 = m_form7.get();
     f.Form8 = m_form8.get();
@@ -113,7 +113,6 @@ void Program::endProgram() {
         if (w->isVisible())
             w->hide();
     }
-    emit programEnded();
     // Hiding a modal window ends its loop; the main loop is left only when it is ours (leaving
     // every loop from inside a test would make each later loop return at once).
     if (g_mainLoopRunning)

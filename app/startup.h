@@ -27,8 +27,8 @@ public:
     Program();
     ~Program() override;
 
-    // Steps 1 to 4 of the process start, then shows the main window. The caller runs the loop
-    // (the activation work runs once the main window has become active).
+    // Shows the splash, creates every window, runs the main window's creation handler and shows
+    // it. The caller runs the loop (the activation work runs once the main window is active).
     void start();
     // Ends the program: closes every window and leaves the event loop with exit code 0.
     void endProgram();
@@ -37,9 +37,6 @@ public:
     TForm1* form1() const { return m_form1.get(); }
 
     std::unique_ptr<TSplashForm> splash;
-
-signals:
-    void programEnded();
 
 private:
     std::unique_ptr<TForm1> m_form1;

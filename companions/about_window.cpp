@@ -26,6 +26,9 @@ constexpr int IntroductionPoints = 10;
 constexpr int HistoryPoints = 8;
 constexpr int BuildRight = 623;
 
+// The Next button's handler as the program has it, copied from its source by the build.
+#include "next_excerpt.inc"
+
 QStringList resourceLines(const QString& name) {
     ensureCompanionResources();
     QFile file(name);
@@ -48,16 +51,6 @@ constexpr Picture Pictures[] = {{":/kovima/about_learn.png", "Learn", 5},
                                 {":/kovima/about_practise.png", "Practise", 100},
                                 {":/kovima/about_test.png", "Test", 194}};
 
-Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos,
-             const QFont& font, const QColor& colour) {
-    return makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
-    return makeButton(parent, QString::fromLatin1(name), caption, geometry,
-                      pixelFont(QStringLiteral("Tahoma"), 16));
-}
-
 } // namespace
 
 namespace kovima::about {
@@ -73,52 +66,26 @@ const QStringList& historyLines() {
 }
 
 const QStringList& excerptLines() {
-    static const QStringList lines = {
-        QStringLiteral("void TForm1::BtnNextClick() {"),
-        QStringLiteral("    if (nextEnds(*this)) {"),
-        QStringLiteral("        BtnStartStopClick();"),
-        QStringLiteral("        return;"),
-        QStringLiteral("    }"),
-        QStringLiteral("    if (!hasQuestions(*this))"),
-        QStringLiteral("        return;"),
-        QStringLiteral("    rememberMedia(*this);"),
-        QStringLiteral("    SessionState& s = state.session;"),
-        QStringLiteral("    const int n = questionCount(*this);"),
-        QStringLiteral("    if (isRegular()) {"),
-        QStringLiteral("        if (s.Counter < n)"),
-        QStringLiteral("            ++s.Counter;"),
-        QStringLiteral("    } else if (CheckBox1->isChecked()) {"),
-        QStringLiteral("        ChooseOnceOnly(true);"),
-        QStringLiteral("    } else {"),
-        QStringLiteral("        s.PreviousCounter = s.Counter;"),
-        QStringLiteral("        s.Counter = static_cast<std::uint16_t>(drawOther(n, "
-                       "s.PreviousCounter, seams::randomInt));"),
-        QStringLiteral("    }"),
-        QStringLiteral("    updateNextBack();"),
-        QStringLiteral("    if (!nextBack().next)"),
-        QStringLiteral("        focusControl(BtnPrevious);"),
-        QStringLiteral("    ShowCurrentQuestion();"),
-        QStringLiteral("}"),
-    };
+    static const QStringList lines = QString::fromUtf8(NextButtonHandler).split(QLatin1Char('\n'));
     return lines;
 }
 
 } // namespace kovima::about
 
-TForm4::TForm4(TForm1& f) : form1(f) {
+TForm4::TForm4() {
     setupFixedWindow(this, "TForm4", QStringLiteral("Kovima"), 646, 436, Background, true);
     ensureCompanionResources();
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     const QString tahoma = QStringLiteral("Tahoma");
 
-    LblAbout = label(this, "LblAbout", AboutHeading, {148, 14}, pixelFont(tahoma, 23, true), Navy);
+    LblAbout = makeLabel(this, "LblAbout", AboutHeading, {148, 14}, pixelFont(tahoma, 23, true), Navy);
 
     const QFont courier = pixelFont(QStringLiteral("Courier New"), 12);
     LblBuildKovima =
-        label(this, "LblBuildKovima", QStringLiteral("Kovima Build:"), {0, 11}, courier, Qt::black);
+        makeLabel(this, "LblBuildKovima", QStringLiteral("Kovima Build:"), {0, 11}, courier, Qt::black);
     LblBuildKovima->anchorRight(BuildRight);
     LblBuildQuillo =
-        label(this, "LblBuildQuillo", QStringLiteral("Quillo Build:"), {0, 30}, courier, Qt::black);
+        makeLabel(this, "LblBuildQuillo", QStringLiteral("Quillo Build:"), {0, 30}, courier, Qt::black);
     LblBuildQuillo->anchorRight(BuildRight);
 
     Panel1 = new Panel(this, Panel::Bevel::None);
@@ -148,12 +115,12 @@ TForm4::TForm4(TForm1& f) : form1(f) {
     setTextColour(Memo1, Qt::black);
 
     // Short enough to end before the contact address at 285.
-    Label4 = label(this, "Label4", QStringLiteral("The Kovima team"), {137, 291},
+    Label4 = makeLabel(this, "Label4", QStringLiteral("The Kovima team"), {137, 291},
                    pixelFont(tahoma, 15), Navy);
     QFont link = pixelFont(tahoma, 15);
     link.setUnderline(true);
-    Label5 = label(this, "Label5", product::AuthorMail, {285, 290}, link, LinkBlue);
-    Label6 = label(this, "Label6", QUrl(product::WebPage).host(), {450, 290}, link, LinkBlue);
+    Label5 = makeLabel(this, "Label5", product::AuthorMail, {285, 290}, link, LinkBlue);
+    Label6 = makeLabel(this, "Label6", QUrl(product::WebPage).host(), {450, 290}, link, LinkBlue);
 
     Memo2 = new Memo(this);
     Memo2->setObjectName(QStringLiteral("Memo2"));
@@ -166,8 +133,8 @@ TForm4::TForm4(TForm1& f) : form1(f) {
     Memo2->setLines(about::excerptLines());
     Memo2->scrollToTop();
 
-    BtnVersion = button(this, "BtnVersion", QStringLiteral("&History"), {528, 328, 95, 33});
-    BtnClose = button(this, "BtnClose", QStringLiteral("&Ok"), {528, 384, 95, 33});
+    BtnVersion = makeButton(this, "BtnVersion", QStringLiteral("&History"), {528, 328, 95, 33}, 16);
+    BtnClose = makeButton(this, "BtnClose", QStringLiteral("&Ok"), {528, 384, 95, 33}, 16);
     BtnClose->setDefault(true);
 
     showIntroduction();

@@ -6,22 +6,19 @@
 #include <QDialog>
 #include <QStringList>
 
-class TForm1;
-
 namespace kovima::about {
 // The two texts of the about window, read once from the resources.
 const QStringList& introductionLines();
 const QStringList& historyLines();
-// The decorative program excerpt under the introduction.
+// The decorative program excerpt under the introduction: the Next button's handler.
 const QStringList& excerptLines();
 } // namespace kovima::about
 
 class TForm4 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm4(TForm1& form1);
+    TForm4();
 
-    TForm1& form1;
     kovima::Label* LblAbout;
     kovima::Label* LblBuildKovima;
     kovima::Label* LblBuildQuillo;

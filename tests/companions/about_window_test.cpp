@@ -4,6 +4,7 @@
 #include "app/product_info.h"
 #include "companions/about_window.h"
 
+#include <QDirIterator>
 #include <QEnterEvent>
 #include <QScrollBar>
 
@@ -81,6 +82,37 @@ TEST_F(AboutWindowTest, ClickIntoATextBoxMovesTheFocusToOk) {
             EXPECT_EQ(w.focusWidget(), w.BtnClose) << m->objectName().toStdString();
         }
         EXPECT_TRUE(w.Memo2->toPlainText().contains(QStringLiteral("BtnNextClick")));
+    });
+}
+
+// The excerpt is the Next button's handler whole, as the source has it now: the build copies it.
+TEST_F(AboutWindowTest, ExcerptIsTheNextButtonsHandlerAsTheSourceHasIt) {
+    const QStringList excerpt = about::excerptLines();
+    ASSERT_GT(excerpt.size(), 2);
+    EXPECT_EQ(excerpt.first(), QStringLiteral("void TForm1::BtnNextClick() {"));
+    EXPECT_EQ(excerpt.last(), QStringLiteral("}"));
+    EXPECT_EQ(excerpt.count(QStringLiteral("}")), 1) << "only the closing brace stands alone";
+
+    QString source;
+    for (const char* folder : {"app", "content", "session", "presentation", "appearance", "companions"}) {
+        QDirIterator it(QStringLiteral(KOVIMA_SOURCE_DIR "/") + QLatin1String(folder),
+                        {QStringLiteral("*.cpp")}, QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            if (text.contains(QLatin1String("\n") + excerpt.first()))
+                source = text;
+        }
+    }
+    ASSERT_FALSE(source.isEmpty()) << "the handler is in no source file";
+    EXPECT_TRUE(source.contains(QLatin1String("\n") + excerpt.join(QLatin1Char('\n')) +
+                                QLatin1String("\n")));
+
+    openAbout([&excerpt](TForm4& w) {
+        EXPECT_EQ(w.Memo2->lines(), excerpt);
+        click(w.BtnClose);
     });
 }
 
