@@ -219,15 +219,10 @@ class FitCheck {
 // The topic behind the walk: 120 questions, so that the search finds 1, 10+ and 100+ and a
 // session reaches two-digit counts; question 2 names a media file that is not there.
 QStringList longTopic() {
-    QStringList lines;
-    for (int i = 1; i <= 120; ++i) {
-        lines << QStringLiteral("[Q%1").arg(i)
-              << (i == 2 ? QStringLiteral("missing-map-of-the-river.jpg") : QStringLiteral("MEDIA"))
-              << QStringLiteral("FONT") << QStringLiteral("Question %1").arg(i)
-              << QStringLiteral("[A") << QStringLiteral("Answer %1").arg(i);
-    }
-    lines << QStringLiteral("[[qend");
-    return lines;
+    return WorkingFolder::topicLines(120, [](int i, TopicRecord& r) {
+        if (i == 2)
+            r.media = QStringLiteral("missing-map-of-the-river.jpg");
+    });
 }
 
 class CaptionsFit : public ProgramTest {

@@ -15,12 +15,10 @@ protected:
     void SetUp() override {
         AppearanceTest::SetUp();
         // Two topics; the first has a picture on every question.
-        QStringList lines;
-        for (int i = 1; i <= 4; ++i)
-            lines << QStringLiteral("[Q%1").arg(i) << QStringLiteral("photo%1.bmp").arg(i) << "FONT"
-                  << QStringLiteral("Question %1").arg(i) << "[A" << QStringLiteral("Answer %1").arg(i);
-        lines << "[[qend";
-        folder.writeLines("subjects/English/Basics.txt", lines);
+        folder.writeLines("subjects/English/Basics.txt",
+                          WorkingFolder::topicLines(4, [](int i, TopicRecord& r) {
+                              r.media = QStringLiteral("photo%1.bmp").arg(i);
+                          }));
         folder.writeLines("subjects/English/More.txt", WorkingFolder::topicLines(5));
         for (int i = 1; i <= 4; ++i)
             writePicture(QStringLiteral("mediafiles/photo%1.bmp").arg(i), QColor::fromHsv(i * 60, 200, 200));

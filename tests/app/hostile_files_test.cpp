@@ -263,13 +263,11 @@ void HostileFiles::pictureDelete(HostileFiles& t) {
 
 // A topic whose second question shows `media`, in a session that has started.
 void HostileFiles::startOnMedia(HostileFiles& t, const QString& media) {
-    QStringList lines;
-    for (int i = 1; i <= 3; ++i)
-        lines << QStringLiteral("[Q%1").arg(i) << (i == 2 ? media : QStringLiteral("MEDIA"))
-              << "FONT" << QStringLiteral("Question %1").arg(i) << "[A"
-              << QStringLiteral("Answer %1").arg(i);
-    lines << "[[qend";
-    t.folder.writeLines("subjects/Alpha/Topic.txt", lines);
+    t.folder.writeLines("subjects/Alpha/Topic.txt",
+                        WorkingFolder::topicLines(3, [&media](int i, TopicRecord& r) {
+                            if (i == 2)
+                                r.media = media;
+                        }));
     t.startProgram();
     click(t.form().BtnStartStop);
     ASSERT_EQ(t.form().BtnStartStop->text(), "&Stop");

@@ -42,16 +42,15 @@ void layOutVariedFolder(WorkingFolder& folder) {
     folder.writeLines("subjects/Odd/Corrupt.txt", {"[Q1", "MEDIA", "FONT", "q", "[A", "a", "[Q2", "MEDIA"});
     folder.writeLines("subjects/Odd/Tiny.txt", WorkingFolder::topicLines(1));
     folder.writeBytes("subjects/Odd/Garbage.txt", QByteArray("\x00\xff[Q\r\n[A\n\x01\x02", 12));
-    QStringList big;
     const char* media[] = {"broken.jpg", "huge.jpg", "MEDIA", "notes.txt", "missing.jpg", "tiny.bmp", "odd.gif"};
-    for (int i = 1; i <= 1000; ++i) {
-        big << QStringLiteral("[Q%1").arg(i) << QString::fromLatin1(media[i % 7])
-            << (i % 5 == 0 ? QStringLiteral("eaadcbbaab") : QStringLiteral("FONT"))
-            << QStringLiteral("Question %1 line one").arg(i) << QString() << QStringLiteral("line three")
-            << QStringLiteral("[A") << QStringLiteral("Answer %1").arg(i);
-    }
-    big << QStringLiteral("[[qend");
-    folder.writeLines("subjects/Odd/Thousand.txt", big);
+    folder.writeLines("subjects/Odd/Thousand.txt",
+                      WorkingFolder::topicLines(1000, [&media](int i, TopicRecord& r) {
+                          r.media = QString::fromLatin1(media[i % 7]);
+                          if (i % 5 == 0)
+                              r.font = QStringLiteral("eaadcbbaab");
+                          r.question = {QStringLiteral("Question %1 line one").arg(i), QString(),
+                                        QStringLiteral("line three")};
+                      }));
     folder.writeBytes("subjects/Empty subject/readme.doc", "not a topic");
     // Broken and oversized pictures, text media.
     folder.writeBytes("mediafiles/broken.jpg", QByteArray("\xFF\xD8\xFF\xE0 broken", 12));

@@ -13,17 +13,12 @@ namespace {
 
 // Nine questions; "volcano" stands in the question of 3 and the answer of 7.
 QStringList volcanoTopic() {
-    QStringList lines;
-    for (int i = 1; i <= 9; ++i) {
-        const QString question = i == 3 ? QStringLiteral("Where does a volcano stand?")
-                                        : QStringLiteral("Question %1").arg(i);
-        const QString answer =
-            i == 7 ? QStringLiteral("A Volcano erupts") : QStringLiteral("Answer %1").arg(i);
-        lines << QStringLiteral("[Q%1").arg(i) << QStringLiteral("MEDIA") << QStringLiteral("FONT")
-              << question << QStringLiteral("[A") << answer;
-    }
-    lines << QStringLiteral("[[qend");
-    return lines;
+    return WorkingFolder::topicLines(9, [](int i, TopicRecord& r) {
+        if (i == 3)
+            r.question = {QStringLiteral("Where does a volcano stand?")};
+        if (i == 7)
+            r.answer = {QStringLiteral("A Volcano erupts")};
+    });
 }
 
 const QColor Idle(0xC0, 0xDC, 0xC0);

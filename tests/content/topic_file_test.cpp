@@ -22,9 +22,7 @@ QByteArray crlf(const QStringList& lines) {
 QStringList record(const QString& label, const QStringList& question, const QStringList& answer,
                    const QString& media = QStringLiteral("MEDIA"),
                    const QString& font = QStringLiteral("FONT")) {
-    QStringList lines{QStringLiteral("[Q") + label, media, font};
-    lines << question << QStringLiteral("[A") << answer;
-    return lines;
+    return kovima::test::TopicRecord{label, media, font, question, answer}.lines();
 }
 
 QStringList topic(int n) {

@@ -65,16 +65,11 @@ class MediaPanelTest : public ProgramTest {
         folder.addDefaultJpg();
         folder.addDefaultJpg("setup/pictures/default.jpg");
         folder.writeLines("setup/config.ini", settingsLines(border, aspect, align));
-        QStringList lines;
-        int i = 0;
-        for (const Record& r : records) {
-            ++i;
-            lines << QStringLiteral("[Q%1").arg(i) << r.media << r.font
-                  << QStringLiteral("Question %1").arg(i) << QStringLiteral("[A")
-                  << QStringLiteral("Answer %1").arg(i);
-        }
-        lines << QStringLiteral("[[qend");
-        folder.writeLines("subjects/Science/Media.txt", lines);
+        folder.writeLines("subjects/Science/Media.txt",
+                          WorkingFolder::topicLines(int(records.size()), [&](int i, TopicRecord& r) {
+                              r.media = records[i - 1].media;
+                              r.font = records[i - 1].font;
+                          }));
         // Missing media are reported once at the start.
         answerModal([](QWidget* w) {
             if (auto* ok = w->findChild<QPushButton*>("BtnOk"))

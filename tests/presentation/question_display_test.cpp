@@ -8,26 +8,13 @@ using namespace kovima::test;
 
 namespace {
 
-struct Record {
-    QString label;
-    QString media;
-    QString font;
-    QStringList question;
-    QStringList answer;
-};
-
-QStringList topic(const QList<Record>& records) {
-    QStringList lines;
-    for (const Record& r : records)
-        lines << "[Q" + r.label << r.media << r.font << r.question << "[A" << r.answer;
-    return lines << "[[qend";
-}
+using Record = TopicRecord;
 
 class QuestionDisplayTest : public ProgramTest {
   protected:
     void startOn(const QList<Record>& records) {
         folder.addDefaultJpg();
-        folder.writeLines("subjects/Sub/Topic.txt", topic(records));
+        folder.writeLines("subjects/Sub/Topic.txt", WorkingFolder::topicLines(records));
         startProgram();
         // The appearance settings' sizes for lines without a code.
         DisplayState& d = form().state.display;

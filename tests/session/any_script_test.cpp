@@ -40,14 +40,13 @@ const QString MediaName = QStringLiteral("заметки.txt");
 
 // As a Linux text editor saves it: UTF-8 without a byte-order mark.
 QByteArray fourScriptTopic() {
-    QStringList lines;
-    int n = 0;
-    for (const auto& [question, answer] : Records) {
-        ++n;
-        lines << QStringLiteral("[Q%1").arg(n) << (n == 4 ? MediaName : QStringLiteral("MEDIA"))
-              << QStringLiteral("FONT") << question << QStringLiteral("[A") << answer;
-    }
-    lines << QStringLiteral("[[qend");
+    const QStringList lines =
+        WorkingFolder::topicLines(int(Records.size()), [](int i, TopicRecord& r) {
+            r.question = Records[size_t(i - 1)].first;
+            r.answer = {Records[size_t(i - 1)].second};
+            if (i == 4)
+                r.media = MediaName;
+        });
     return encodeLines(lines, TextEncoding::Utf8).value();
 }
 

@@ -12,15 +12,8 @@ namespace {
 class LearningTest : public SessionTest {};
 
 QStringList topicWithLabels(const QStringList& labels) {
-    QStringList lines;
-    int i = 0;
-    for (const QString& l : labels) {
-        ++i;
-        lines << "[Q" + l << "MEDIA"
-              << "FONT" << QStringLiteral("Question %1").arg(i) << "[A"
-              << QStringLiteral("Answer %1").arg(i);
-    }
-    return lines << "[[qend";
+    return WorkingFolder::topicLines(int(labels.size()),
+                                     [&labels](int i, TopicRecord& r) { r.label = labels[i - 1]; });
 }
 
 TEST_F(LearningTest, RegularStartShowsTheFirstQuestionAndItsLabel) {

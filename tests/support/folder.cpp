@@ -69,15 +69,31 @@ void WorkingFolder::addStudyMaterial() const {
     writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"), topicLines(4));
 }
 
-QStringList WorkingFolder::topicLines(int n) {
+QStringList TopicRecord::lines() const {
+    return QStringList{QStringLiteral("[Q") + label, media, font} + question +
+           QStringList{QStringLiteral("[A")} + answer;
+}
+
+QStringList WorkingFolder::topicLines(const QList<TopicRecord>& records) {
     QStringList lines;
-    for (int i = 1; i <= n; ++i) {
-        lines << QStringLiteral("[Q%1").arg(i) << QStringLiteral("MEDIA") << QStringLiteral("FONT")
-              << QStringLiteral("Question %1").arg(i) << QStringLiteral("[A")
-              << QStringLiteral("Answer %1").arg(i);
-    }
+    for (const TopicRecord& r : records)
+        lines << r.lines();
     lines << QStringLiteral("[[qend");
     return lines;
+}
+
+QStringList WorkingFolder::topicLines(int n, const std::function<void(int, TopicRecord&)>& edit) {
+    QList<TopicRecord> records;
+    for (int i = 1; i <= n; ++i) {
+        TopicRecord r;
+        r.label = QString::number(i);
+        r.question = {QStringLiteral("Question %1").arg(i)};
+        r.answer = {QStringLiteral("Answer %1").arg(i)};
+        if (edit)
+            edit(i, r);
+        records << r;
+    }
+    return topicLines(records);
 }
 
 ReadOnly::ReadOnly(const QString& path) : m_path(QFileInfo(path).absoluteFilePath()) {

@@ -6,10 +6,22 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 
 namespace kovima::test {
+
+// One question of a topic file, as the topic builders write it.
+struct TopicRecord {
+    QString label;
+    QString media = QStringLiteral("MEDIA");
+    QString font = QStringLiteral("FONT");
+    QStringList question;
+    QStringList answer;
+    // Its lines in a topic file: "[Q" + label, media, font, the question, "[A", the answer.
+    QStringList lines() const;
+};
 
 // A fresh temporary folder made the current directory for the test's lifetime.
 class WorkingFolder {
@@ -24,9 +36,13 @@ public:
     void mkdir(const QString& relative) const;
     // Copies the shipped default.jpg into the folder (as `relative`).
     void addDefaultJpg(const QString& relative = QStringLiteral("default.jpg")) const;
-    // A topic of n records: label i, media "MEDIA", font "FONT", question "Question i",
-    // answer "Answer i", then the end mark.
-    static QStringList topicLines(int n);
+    // The one topic builder of the tests. A topic of n records: label i, media "MEDIA", font
+    // "FONT", question "Question i", answer "Answer i", then the end mark; `edit` may change
+    // record i (1-based) before it is written.
+    static QStringList topicLines(int n,
+                                  const std::function<void(int, TopicRecord&)>& edit = {});
+    // A topic of these records, then the end mark.
+    static QStringList topicLines(const QList<TopicRecord>& records);
     // default.jpg and one topic of four records, subjects/Science/Volcanoes.txt: a folder a
     // session can start in.
     void addStudyMaterial() const;
