@@ -1,6 +1,7 @@
 // Start-up: the working folder, the starter page, the write test, the splash and the problems
 // that end the program.
 #include "support/fixture.h"
+#include "support/golden.h"
 
 #include "app/disk_problem.h"
 #include "app/problem_report.h"
@@ -33,21 +34,6 @@ protected:
     }
 };
 
-const QByteArray ExpectedPageStart =
-    "<html>\r\n<title>Kovima</title>\r\n<body>\r\n"
-    "<p><b><font color=\"blue\" face=\"Arial\" size=\"5\">\r\n"
-    "Welcome to the Kovima Browser!\r\n</p></b></font>\r\n"
-    "<p><font face=\"Arial\" size=\"3\">\r\n"
-    "This file (INDEX.HTM) is your springboard to supplementing\r\n"
-    "the text-based questions and answers in Kovima.\r\n"
-    "Use any HTML editor to replace the default content with your own, \r\n"
-    "extending it with additional HTML files, sub-folders, hyperlinks, etc. \r\n"
-    "You are limited only by your own creativity and imagination!<br /><br />\r\n"
-    "INDEX.HTM will be found in your Kovima folder,\r\n"
-    "under the sub-folder 'Browser'.<br /><br />\r\n"
-    "Consult also the website: ";
-const QByteArray ExpectedPageEnd = "</a>\r\n</font></p>\r\n</body>\r\n</html>\r\n";
-
 TEST_F(StartupTest, FirstStartLaysOutTheWorkingFolder) {
     folder.addDefaultJpg();
     answerModal([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); });
@@ -56,17 +42,8 @@ TEST_F(StartupTest, FirstStartLaysOutTheWorkingFolder) {
     for (const char* dir : {"setup", "setup/pictures", "subjects", "mediafiles", "browser"})
         EXPECT_TRUE(QFileInfo(folder.path() + "/" + dir).isDir()) << dir;
     EXPECT_EQ(folder.readBytes("setup/pictures/default.jpg"), folder.readBytes("default.jpg"));
-    const QByteArray page = folder.readBytes("browser/index.htm");
-    EXPECT_EQ(page.count("\r\n"), 23);
-    EXPECT_EQ(page.count('\n'), 23); // no bare LF
-    EXPECT_TRUE(page.startsWith(ExpectedPageStart));
-    EXPECT_TRUE(page.endsWith(ExpectedPageEnd));
-    const QList<QByteArray> lines = page.split('\n');
-    EXPECT_EQ(lines[15], "<br /><br />\r");
-    EXPECT_EQ(lines[16], "<hr />\r");
-    EXPECT_EQ(lines[17], "<br />\r");
-    EXPECT_TRUE(lines[18].contains("<a href=\"mailto:"));
-    EXPECT_TRUE(lines[19].startsWith("<br />"));
+    // The starter page byte for byte: Windows-1252, CR LF.
+    expectGolden(QStringLiteral("starter_page/index.htm"), folder.readBytes("browser/index.htm"));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/disktest"));
 
     // The empty subjects folder is reported by the Refresh of the activation work.

@@ -1,5 +1,6 @@
 // Keyboard: the Ctrl shortcuts of the focused button, F1 and Escape, the shortcuts window.
 #include "session_fixture.h"
+#include "support/golden.h"
 
 #include "app/shutdown_window.h"
 #include "session/shortcuts_window.h"
@@ -153,42 +154,14 @@ TEST_F(ShortcutTest, EscapeRunsTheCloseButton) {
 TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
     startOnTopic(3);
     TForm16* window = form().Form16;
-    struct Expected {
-        const char* name;
-        const char* text;
-        QPoint place;
-        QColor colour;
-        bool bold;
-    };
-    const QColor red(0xFF, 0, 0);
-    const Expected labels[] = {
-        {"Label1", "KEYBOARD SHORTCUTS", {150, 12}, QColor(0, 0, 0x80), true},
-        {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39}, QColor(0, 0, 0xFF), true},
-        {"Label3", "Ctrl-Home:", {16, 72}, Qt::black, true},
-        {"Label4", "Ctrl-End:", {16, 96}, Qt::black, true},
-        {"Label5", "Ctrl-Page Up:", {237, 72}, Qt::black, true},
-        {"Label6", "Ctrl-Page Down:", {237, 96}, Qt::black, true},
-        {"Label7", "First Question", {112, 72}, red, false},
-        {"Label8", "Last Question", {112, 96}, red, false},
-        {"Label9", "Previous Question", {388, 72}, red, false},
-        {"Label10", "Next Question", {388, 96}, red, false}};
     answerModal([&](QWidget* w) {
         EXPECT_EQ(w->size(), QSize(533, 185));
         EXPECT_EQ(w->windowTitle(), "Kovima");
         EXPECT_EQ(background(w), QColor(0xC0, 0xDC, 0xC0));
-        for (const Expected& e : labels) {
-            auto* l = w->findChild<QLabel*>(e.name);
-            ASSERT_NE(l, nullptr) << e.name;
-            EXPECT_EQ(l->text(), e.text);
-            EXPECT_EQ(l->pos(), e.place) << e.name;
-            EXPECT_EQ(textColour(l), e.colour) << e.name;
-            EXPECT_EQ(l->font().bold(), e.bold) << e.name;
-            EXPECT_TRUE(l->isVisible()) << e.name;
-        }
+        // The labels' texts, places, colours and weights, and the Ok button.
+        expectGolden(QStringLiteral("layout/TForm16.txt"), describeControls(w).toUtf8());
         EXPECT_EQ(w->findChild<QLabel*>("Label1")->size(), QSize(234, 23));
         auto* ok = w->findChild<QPushButton*>("BtnOk");
-        EXPECT_EQ(ok->text(), "&Ok");
-        EXPECT_EQ(ok->geometry(), QRect(210, 133, 113, 33));
         EXPECT_EQ(w->focusWidget(), ok);
         click(ok);
     });
