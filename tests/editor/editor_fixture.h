@@ -55,7 +55,7 @@ class EditorTest : public ::testing::Test {
     void thenAnswer(std::function<void(QWidget*)> answer) {
         m_answers.push_back(std::move(answer));
         if (m_answers.size() == 1)
-            QTimer::singleShot(0, window.get(), [this] { poll(400); });
+            QTimer::singleShot(0, window.get(), [this] { poll(PollTries); });
     }
     // Types `name` into the name dialog and presses OK.
     void thenName(const QString& name) {
@@ -97,6 +97,9 @@ class EditorTest : public ::testing::Test {
     WorkingFolder folder;
 
   private:
+    // Looks for the next modal window every 5 ms for at least 10 s: a loaded machine (the
+    // sanitizer build beside other builds) can take seconds to open one.
+    static constexpr int PollTries = 2000;
     void poll(int triesLeft) {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible() && !m_answers.empty()) {
@@ -105,6 +108,7 @@ class EditorTest : public ::testing::Test {
             const auto* box = qobject_cast<QMessageBox*>(modal);
             seen << modal->objectName() + QStringLiteral(": ") + (box ? box->text() : QString());
             answer(modal);
+            triesLeft = PollTries; // the next window gets the whole wait, however slow this one was
         }
         if (!m_answers.empty() && triesLeft > 0)
             QTimer::singleShot(5, window.get(), [this, triesLeft] { poll(triesLeft - 1); });
