@@ -6,6 +6,8 @@
 #include "app/shutdown_window.h"
 #include "app/startup.h"
 
+#include <QFileInfo>
+
 using namespace kovima;
 
 void TForm1::BtnEditClick() {

@@ -7,6 +7,8 @@
 #include "appearance/colour_table.h"
 #include "companions/quotations.h"
 
+#include <QShowEvent>
+
 using namespace kovima;
 
 namespace {
