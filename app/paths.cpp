@@ -85,7 +85,7 @@ QString actual(const QString& relative) {
 }
 
 QString ensureFolder(const QString& relative) {
-    const QString path = actual(relative);
+    QString path = actual(relative);
     if (!QFileInfo(path).exists())
         QDir().mkdir(path);
     return path;

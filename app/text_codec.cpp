@@ -408,7 +408,7 @@ FileRead readFile(const QString& path, qint64 maxBytes, WhenTooLarge tooLarge) {
         if (filled == bytes.size()) {
             if (filled == limit)
                 break;
-            bytes.resize(std::min(limit, std::max<qint64>(2 * filled, 64 * 1024)));
+            bytes.resize(std::min(limit, std::max<qint64>(2 * filled, 64LL * 1024)));
         }
         const qint64 n = in.read(bytes.data() + filled, bytes.size() - filled);
         if (n < 0)
@@ -498,7 +498,7 @@ void copyFileAtomically(const QString& source, const QString& target, qint64 max
     if (in.size() > maxBytes)
         throwIoError(source, 0, tooLargeReason(maxBytes));
     AtomicFile out(target);
-    QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    QByteArray chunk(64L * 1024, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 n = in.read(chunk.data(), chunk.size());

@@ -311,7 +311,7 @@ void PictureBox::contextMenuEvent(QContextMenuEvent* e) {
 
 QString withBreakOpportunities(const QString& line) {
     constexpr qsizetype RunLimit = 128;
-    constexpr QChar ZeroWidthSpace(0x200B);
+    static constexpr QChar ZeroWidthSpace(0x200B);
     const auto isBreak = [](QChar c) { return c.isSpace() || c == ZeroWidthSpace; };
     qsizetype run = 0;
     bool needed = false;
@@ -417,7 +417,8 @@ ComboBox::ComboBox(QWidget* parent) : QComboBox(parent) {
 void ComboBox::changeEvent(QEvent* e) {
     // Until the drop-down exists there is nothing but the list itself to give the font to.
     if (e->type() == QEvent::FontChange && !findChild<QAbstractItemView*>()) {
-        QWidget::changeEvent(e);
+        // QComboBox's own handler is skipped on purpose: it would build the drop-down.
+        QWidget::changeEvent(e); // NOLINT(bugprone-parent-virtual-call)
         updateGeometry();
         return;
     }

@@ -113,8 +113,7 @@ void TForm7::buildControls() {
     Panel2->setGeometry(477, 9, 239, 276);
     setBackground(Panel2, LightBlue);
 
-    for (size_t i = 0; i < ListPlaces.size(); ++i) {
-        const ListPlace& place = ListPlaces[i];
+    for (const ListPlace& place : ListPlaces) {
         const S::LineInfo& info = S::info(place.line);
         QWidget* panel = place.panel == 3 ? Panel3 : Panel2;
         const QString listName = QString::fromLatin1(info.list);

@@ -9,7 +9,7 @@
 namespace kovima::pictures {
 
 std::optional<QString> inLibrary(const QString& name) {
-    const auto path = paths::resolveInside(Folder, name);
+    auto path = paths::resolveInside(Folder, name);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     return path;

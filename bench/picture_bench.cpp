@@ -34,7 +34,7 @@ const QString& photoPath() {
             p.drawEllipse(QPoint((i * 97) % 6000, (i * 61) % 4000), 40 + i % 200, 30 + i % 150);
         }
         p.end();
-        const QString file = dir.filePath(QStringLiteral("photo.jpg"));
+        QString file = dir.filePath(QStringLiteral("photo.jpg"));
         QImageWriter writer(file, "jpg");
         writer.setQuality(90);
         writer.write(image);

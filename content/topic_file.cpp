@@ -81,7 +81,7 @@ QString searchForm(const std::vector<QStringView>& lines, const QString& joined)
     }
     if (lines.size() == 1)
         return joined;
-    qsizetype size = static_cast<qsizetype>(lines.size());
+    auto size = static_cast<qsizetype>(lines.size());
     for (QStringView line : lines)
         size += line.size();
     QString out(size, Qt::Uninitialized);

@@ -32,6 +32,7 @@
 #include <QSettings>
 #include <QTextCursor>
 #include <QVBoxLayout>
+#include <ranges>
 
 namespace quillo {
 namespace {
@@ -665,8 +666,8 @@ void QuilloWindow::removeRecords() {
     if (rows.isEmpty())
         return;
     std::sort(rows.begin(), rows.end());
-    for (auto it = rows.crbegin(); it != rows.crend(); ++it)
-        m_topic.records.erase(m_topic.records.begin() + *it);
+    for (const int row : std::views::reverse(rows))
+        m_topic.records.erase(m_topic.records.begin() + row);
     fillRecords();
     if (!m_topic.records.empty())
         LstRecords->setCurrentRow(std::min(rows.constFirst(), int(m_topic.records.size()) - 1));

@@ -301,7 +301,7 @@ QString decodeExport(const QByteArray& bytes) {
         bytes.startsWith("\xFE\xFF"))
         return kovima::decodeTextFile(bytes).join(QLatin1Char('\n'));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8(bytes);
+    QString text = utf8(bytes);
     if (!utf8.hasError())
         return text;
     return kovima::fromCp1252(bytes);

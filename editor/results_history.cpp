@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <ranges>
 
 namespace quillo {
 namespace {
@@ -63,7 +64,7 @@ ResultsHistory readResultsFile(const QString& path) {
     case kovima::ReadFailure::TooLarge:
         return failed(QStringLiteral("%1 is too large to show (at most %2 MB).")
                           .arg(path)
-                          .arg(MaxResultsBytes / (1024 * 1024)));
+                          .arg(MaxResultsBytes / (1024LL * 1024)));
     case kovima::ReadFailure::System:
         break;
     }
@@ -123,10 +124,10 @@ std::vector<ChartLine> chartLines(const ResultsHistory& history, const QString& 
     auto linesOf = [&](const std::vector<int>& latestFirst, const QString& prefix, bool always) {
         std::vector<ChartLine> lines = {{prefix + practice, practice, {}},
                                         {prefix + test, test, {}}};
-        for (auto it = latestFirst.rbegin(); it != latestFirst.rend(); ++it) {
-            const ResultsRecord& r = history.records[size_t(*it)];
+        for (const int i : std::views::reverse(latestFirst)) {
+            const ResultsRecord& r = history.records[size_t(i)];
             lines[r.mode == practice ? 0 : 1].points.append(
-                QPointF(double(history.endedMs[size_t(*it)]), r.percentage));
+                QPointF(double(history.endedMs[size_t(i)]), r.percentage));
         }
         if (!always)
             std::erase_if(lines, [](const ChartLine& l) { return l.points.isEmpty(); });

@@ -16,7 +16,7 @@
 namespace quillo {
 
 // Larger results files are not read (about 600,000 sessions).
-constexpr qint64 MaxResultsBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxResultsBytes = 64LL * 1024 * 1024;
 
 // Every readable session, oldest first, and what could not be read.
 struct ResultsHistory {
