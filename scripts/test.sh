@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Kovima twice (plain, and with ASan+UBSan) and runs every test.
+# The ASan run checks for leaks too; its test preset names the suppressions for what system
+# libraries leave at exit (tests/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,4 +14,4 @@ ctest --preset default -j "$jobs"
 
 cmake --preset asan -DKOVIMA_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+ctest --preset asan -j "$jobs"
