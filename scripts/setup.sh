@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   xvfb xauth x11-apps x11-utils xdotool imagemagick desktop-file-utils appstream time e2fsprogs jq
 )

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kovima twice (plain, and with ASan+UBSan) and runs every test.
-# The ASan run checks for leaks too; its test preset names the suppressions for what system
-# libraries leave at exit (tests/lsan.supp).
+# Installs what is missing, builds Kovima twice (plain, and with ASan+UBSan) and runs every test,
+# and clang-tidy's checks over the plain build. The ASan run checks for leaks too; its test
+# preset names the suppressions for what system libraries leave at exit (tests/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -11,6 +11,7 @@ jobs=$(nproc)
 cmake --preset default -DKOVIMA_WERROR=ON >/dev/null
 cmake --build --preset default -j "$jobs"
 ctest --preset default -j "$jobs"
+bash scripts/tidy.sh build
 
 cmake --preset asan -DKOVIMA_WERROR=ON >/dev/null
 cmake --build --preset asan -j "$jobs"
