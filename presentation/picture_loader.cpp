@@ -137,12 +137,12 @@ bool bmpRowsCutShort(const QByteArray& b, QSize size) {
     if (b.size() < 34)
         return false;
     const auto* d = reinterpret_cast<const uchar*>(b.constData());
-    const std::uint32_t offset = qFromLittleEndian<std::uint32_t>(d + 10);
-    const std::uint32_t headerSize = qFromLittleEndian<std::uint32_t>(d + 14);
+    const auto offset = qFromLittleEndian<std::uint32_t>(d + 10);
+    const auto headerSize = qFromLittleEndian<std::uint32_t>(d + 14);
     if (headerSize < 40)
         return false; // the old OS/2 header: left to Qt
-    const std::uint16_t bitsPerPixel = qFromLittleEndian<std::uint16_t>(d + 28);
-    const std::uint32_t compression = qFromLittleEndian<std::uint32_t>(d + 30);
+    const auto bitsPerPixel = qFromLittleEndian<std::uint16_t>(d + 28);
+    const auto compression = qFromLittleEndian<std::uint32_t>(d + 30);
     if (compression != 0 && compression != 3)
         return false; // run-length encoded: no fixed length
     const std::int64_t stride = (std::int64_t(size.width()) * bitsPerPixel + 31) / 32 * 4;
