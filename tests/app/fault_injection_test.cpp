@@ -133,6 +133,8 @@ TEST_F(FaultTest, FullDiskWhileCopyingAPictureLeavesTheLibraryAsItWas) {
             answerModal([&, chosen](QWidget* w) {
                 auto* c = qobject_cast<TForm7*>(w);
                 ASSERT_NE(c, nullptr);
+                // Each call answers anew: the capture is copied, never moved from.
+                // NOLINTNEXTLINE(performance-no-automatic-move)
                 c->OpenPictureDialog = [chosen](QWidget*) { return chosen; };
                 // default.jpg is in the library already: the question is answered "replace".
                 if (chosen.endsWith("default.jpg")) {

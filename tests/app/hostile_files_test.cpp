@@ -50,6 +50,8 @@ class HostileFiles : public HostileTable<AppearanceTest, HostileFiles> {
     }
     void pickInDialog(const QString& relative) {
         const QString full = folder.path() + QLatin1Char('/') + relative;
+        // Each call answers anew: the capture is copied, never moved from.
+        // NOLINTNEXTLINE(performance-no-automatic-move)
         customise().OpenPictureDialog = [full](QWidget*) { return full; };
     }
     QStringList libraryEntries() const {

@@ -168,7 +168,7 @@ TEST_F(ProblemReportTest, MediaListThenNextProblemOpensWithoutTheList) {
 }
 
 TEST_F(ProblemReportTest, EscAndTheCloseBoxCloseItLikeOk) {
-    for (auto closeIt : std::initializer_list<std::function<void(QWidget*)>>{
+    for (const auto& closeIt : std::initializer_list<std::function<void(QWidget*)>>{
              [](QWidget* w) { QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape); },
              [](QWidget* w) { w->close(); }}) {
         form().state.problems.CorruptTopic = form().state.problems.TopicUnusable = true;

@@ -54,7 +54,7 @@ class AppearanceTest : public ProgramTest {
     QStringList settingsLines() const {
         return kovima::settings::parse(folder.readBytes(QStringLiteral("setup/config.ini")));
     }
-    void writeSettings(QStringList lines) const {
+    void writeSettings(const QStringList& lines) const {
         folder.writeLines(QStringLiteral("setup/config.ini"), lines);
     }
     static QStringList defaults() { return kovima::settings::defaultLines(); }

@@ -22,6 +22,8 @@ class PictureLibrary : public AppearanceTest {
     // The add dialog answers with this file (relative to the working folder), or cancels.
     void pickInDialog(const QString& relative) {
         const QString full = relative.isEmpty() ? QString() : folder.path() + "/" + relative;
+        // Each call answers anew: the capture is copied, never moved from.
+        // NOLINTNEXTLINE(performance-no-automatic-move)
         customise().OpenPictureDialog = [full](QWidget*) { return full; };
     }
     QString library(const QString& name) const { return "setup/pictures/" + name; }
