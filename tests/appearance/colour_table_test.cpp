@@ -47,7 +47,7 @@ TEST(ColourTable, EveryFixedNamePaintsItsColourAndKnowsWhetherItIsDark) {
 }
 
 TEST(ColourTable, ListsHoldTheNamesInOrderAndTheShortOneLacksButtonFace) {
-    const QStringList all = colours::allNames();
+    const QStringList& all = colours::allNames();
     ASSERT_EQ(all.size(), 20);
     EXPECT_EQ(all.first(), "Aqua");
     EXPECT_EQ(all[4], "Button Face");
