@@ -32,7 +32,7 @@ namespace {
 const QString AllTopics = QStringLiteral("All topics");
 // More points than this make a line of dots: the markers are left off.
 constexpr int MaxMarkedPoints = 100;
-constexpr qint64 Day = 24 * 3600 * 1000;
+constexpr qint64 Day = 24LL * 3600 * 1000;
 constexpr int ShownUnreadable = 10;
 
 enum class Column {

@@ -191,7 +191,7 @@ struct ProblemCase {
 class CatalogueProblemTest : public CatalogueTest, public ::testing::WithParamInterface<int> {};
 
 std::vector<ProblemCase> problemCases() {
-    const auto write = [](const char* relative, QStringList lines) {
+    const auto write = [](const char* relative, const QStringList& lines) {
         return [relative, lines](WorkingFolder& f) {
             f.writeLines(QStringLiteral("subjects/") + QString::fromLatin1(relative), lines);
         };
@@ -361,7 +361,7 @@ TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
     big += "[[qend\r\n";
     folder.writeBytes(QStringLiteral("subjects/Alpha/Big.txt"), big);
     QStringList longLine = WorkingFolder::topicLines(3);
-    longLine[3] = QString(1024 * 1024, QLatin1Char('w'));
+    longLine[3] = QString(1024LL * 1024, QLatin1Char('w'));
     topic(QStringLiteral("Alpha/Long"), longLine);
     startProgram();
 

@@ -325,7 +325,7 @@ TEST(ImportPlanning, APlanThatCannotBeCarriedOutSaysWhy) {
         {"a column no row reaches", "S", "Deck", 0, 4,
          "No question and answer pairs were found in these columns."},
         {"a topic that exists, in other letter case", "s", "TAKEN", 0, 1,
-         "A topic called \"TAKEN\" exists already in \"S\"."},
+         R"(A topic called "TAKEN" exists already in "S".)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -305,7 +305,7 @@ TEST(SubjectsAndTopics, NamesThatCannotBeFilesAreRefused) {
         {"Maths.", "A name may not end with a full stop."},
         {"..", "A name may not end with a full stop."},
         {"a/b", "A name may not hold the character \"/\"."},
-        {"a\\b", "A name may not hold the character \"\\\"."},
+        {"a\\b", R"(A name may not hold the character "\".)"},
         {"what?", "A name may not hold the character \"?\"."},
     };
     for (const auto& c : cases)
