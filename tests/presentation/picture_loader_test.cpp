@@ -116,7 +116,7 @@ QByteArray cmykJpeg(QSize size, J_COLOR_SPACE stored, bool adobeMarker,
     jpeg_start_compress(&cinfo, TRUE);
     std::vector<unsigned char> row(std::size_t(size.width()) * 4);
     for (int x = 0; x < size.width(); ++x)
-        std::copy(ink, ink + 4, row.begin() + x * 4);
+        std::copy(ink, ink + 4, row.begin() + std::ptrdiff_t{x} * 4);
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW r = row.data();
         jpeg_write_scanlines(&cinfo, &r, 1);

@@ -42,7 +42,7 @@ class AutoAdvanceTest : public ProgramTest {
     // Opens the interval window with the clock button; `inside` acts in it as the learner would.
     void openIntervalWindow(std::function<void(TForm9*)> inside) {
         bool answered = false;
-        answerModal([&answered, inside](QWidget* w) {
+        answerModal([&answered, inside = std::move(inside)](QWidget* w) {
             answered = true;
             EXPECT_TRUE(QTest::qWaitForWindowActive(w));
             inside(static_cast<TForm9*>(w));

@@ -86,7 +86,7 @@ TEST_F(InputTest, APressReleasedElsewhereDoesNothing) {
     setMode("Practice");
     pressStartStop();
     const int shown = questionOnShow();
-    QWidget* elsewhere = find<QWidget>("PnlNumber");
+    auto* elsewhere = find<QWidget>("PnlNumber");
 
     pressAt(memo("MemoQuestion")->viewport());
     releaseAt(elsewhere);

@@ -65,7 +65,7 @@ TEST(ResultsLine, NamesWithCommasQuotesAndLineBreaksAreQuotedAndReadBack) {
     };
     const Case cases[] = {
         {"Maths, algebra", "Sums", "", "\"Maths, algebra\",Sums,Practice"},
-        {"Music", "The \"hard\" one", "", "Music,\"The \"\"hard\"\" one\",Practice"},
+        {"Music", "The \"hard\" one", "", R"(Music,"The ""hard"" one",Practice)"},
         {"Two\nlines", "A\r\nB", "", "\"Two\nlines\",\"A\r\nB\",Practice"},
         {"Café", "Ελληνικά", "",
          "Caf\xC3\xA9,\xCE\x95\xCE\xBB\xCE\xBB\xCE\xB7\xCE\xBD\xCE\xB9\xCE"

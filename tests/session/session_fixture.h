@@ -50,7 +50,7 @@ class SessionTest : public ProgramTest {
     void reveal() { clickAt(panel("PnlAnswer")); }
     // The tooltip a person sees with the pointer over the control.
     QString tooltipOver(const char* name) {
-        QWidget* w = find<QWidget>(name);
+        auto* w = find<QWidget>(name);
         auto* m = qobject_cast<Memo*>(w);
         hoverAt(m ? m->viewport() : w);
         return w->toolTip();

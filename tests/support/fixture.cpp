@@ -50,7 +50,7 @@ void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
     auto attempt = std::make_shared<std::function<void(int)>>();
     // Only the pending timer holds the attempt, so it is freed once answered or given up.
     std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [this, answer, weak](int triesLeft) {
+    *attempt = [this, answer = std::move(answer), weak](int triesLeft) {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible()) {
             m_lastModal = modal->objectName();
