@@ -32,7 +32,6 @@
 #include <QSettings>
 #include <QTextCursor>
 #include <QVBoxLayout>
-#include <ranges>
 
 namespace quillo {
 namespace {
@@ -665,12 +664,13 @@ void QuilloWindow::removeRecords() {
         rows << currentRecord();
     if (rows.isEmpty())
         return;
-    std::sort(rows.begin(), rows.end());
-    for (const int row : std::views::reverse(rows))
+    // From the last row up, so that each erase leaves the rows still to go where they were.
+    std::sort(rows.begin(), rows.end(), std::greater<>());
+    for (const int row : std::as_const(rows))
         m_topic.records.erase(m_topic.records.begin() + row);
     fillRecords();
     if (!m_topic.records.empty())
-        LstRecords->setCurrentRow(std::min(rows.constFirst(), int(m_topic.records.size()) - 1));
+        LstRecords->setCurrentRow(std::min(rows.constLast(), int(m_topic.records.size()) - 1));
     else
         showRecord(-1);
     setModified(true);
