@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
-#include <ranges>
 
 namespace quillo {
 namespace {
@@ -124,11 +123,12 @@ std::vector<ChartLine> chartLines(const ResultsHistory& history, const QString& 
     auto linesOf = [&](const std::vector<int>& latestFirst, const QString& prefix, bool always) {
         std::vector<ChartLine> lines = {{prefix + practice, practice, {}},
                                         {prefix + test, test, {}}};
-        for (const int i : std::views::reverse(latestFirst)) {
+        // Oldest first, so that each line runs forward in time.
+        std::for_each(latestFirst.rbegin(), latestFirst.rend(), [&](int i) {
             const ResultsRecord& r = history.records[size_t(i)];
             lines[r.mode == practice ? 0 : 1].points.append(
                 QPointF(double(history.endedMs[size_t(i)]), r.percentage));
-        }
+        });
         if (!always)
             std::erase_if(lines, [](const ChartLine& l) { return l.points.isEmpty(); });
         return lines;
