@@ -16,8 +16,9 @@ work="$build/clang-tidy"
 cache="$build/clang-tidy-cache"
 mkdir -p "$work" "$cache"
 
-# The compile database without the precompiled header, one entry per tracked source.
-git ls-files -- '*.cpp' | sed "s|^|$root/|" >"$work/tracked"
+# The compile database without the precompiled header, one entry per tracked source; the probe
+# that proves the core cannot include Qt Widgets is meant not to compile, so it is left out.
+git ls-files -- '*.cpp' ':!tests/core_guard/*' | sed "s|^|$root/|" >"$work/tracked"
 jq --rawfile tracked "$work/tracked" '
   ($tracked | split("\n") | map(select(. != "")) | map({(.): true}) | add) as $t
   | map(select($t[.file]))
