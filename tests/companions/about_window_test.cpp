@@ -87,7 +87,7 @@ TEST_F(AboutWindowTest, ClickIntoATextBoxMovesTheFocusToOk) {
 
 // The excerpt is the Next button's handler whole, as the source has it now: the build copies it.
 TEST_F(AboutWindowTest, ExcerptIsTheNextButtonsHandlerAsTheSourceHasIt) {
-    const QStringList excerpt = about::excerptLines();
+    const QStringList& excerpt = about::excerptLines();
     ASSERT_GT(excerpt.size(), 2);
     EXPECT_EQ(excerpt.first(), QStringLiteral("void TForm1::BtnNextClick() {"));
     EXPECT_EQ(excerpt.last(), QStringLiteral("}"));
