@@ -1,5 +1,6 @@
 // The program's shared state: loaded topic, session, problems, display and appearance settings.
-// One instance lives in the main window for the whole run; every subsystem reads and changes it there.
+// One instance lives in the main window for the whole run; every subsystem reads and changes it
+// there.
 #pragma once
 
 #include "app/text_codec.h"

@@ -32,12 +32,14 @@ TForm8::TForm8(TForm1& f) : form1(f) {
         QStringLiteral("You do not have write access to the current disk or folder. "),
         QString(),
         QStringLiteral("REASON"),
-        QStringLiteral("The most likely reason for this error message is that you are trying to run "),
+        QStringLiteral(
+            "The most likely reason for this error message is that you are trying to run "),
         QStringLiteral("the program on the distribution CD-Rom, or on a disk / folder "),
         QStringLiteral("to which you do not have write access."),
         QString(),
         QStringLiteral("SOLUTION"),
-        QStringLiteral("Copy the Kovima folder and all its contents to a suitable folder on your hard"),
+        QStringLiteral(
+            "Copy the Kovima folder and all its contents to a suitable folder on your hard"),
         QStringLiteral("drive (create a new folder, and call it 'Kovima'), then try "),
         QStringLiteral("running the program again."),
         QString(),
@@ -67,9 +69,9 @@ void TForm8::FormActivate() {
         setBackground(c, colours::Red);
     }
     m.CheckBox1->setChecked(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit,
-                                                      m.BtnSetup, m.BtnClose, m.BtnClock,
-                                                      m.BtnBrowser, m.BtnRefresh})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit, m.BtnSetup,
+                                         m.BtnClose, m.BtnClock, m.BtnBrowser, m.BtnRefresh})
         w->setEnabled(false);
     setTextColour(m.PnlQuestion, colours::Silver);
     setTextColour(m.PnlAnswer, colours::Silver);

@@ -9,7 +9,7 @@ class TForm1;
 
 class TForm8 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm8(TForm1& form1);
 
     TForm1& form1;
@@ -20,6 +20,6 @@ public:
     void FormActivate();
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 };

@@ -15,6 +15,8 @@ void throwIoError(const QString& path, int err, const QString& fallback) {
     throw IoError(QStringLiteral("%1\n\n%2").arg(text, QDir::toNativeSeparators(path)), path);
 }
 
-void reportIoError(const IoError& error) { seams::showErrorBox(error.message()); }
+void reportIoError(const IoError& error) {
+    seams::showErrorBox(error.message());
+}
 
 } // namespace kovima

@@ -10,27 +10,27 @@ namespace kovima {
 
 // A file could not be opened, read, written or copied. message() is what the learner sees.
 class IoError : public std::runtime_error {
-public:
+  public:
     IoError(QString message, QString path)
         : std::runtime_error(message.toStdString()), m_message(std::move(message)),
           m_path(std::move(path)) {}
     const QString& message() const { return m_message; }
     const QString& path() const { return m_path; }
 
-private:
+  private:
     QString m_message;
     QString m_path;
 };
 
 // A text holds a character that the file's encoding cannot store.
 class EncodingError : public std::runtime_error {
-public:
-  explicit EncodingError(char32_t c)
-      : std::runtime_error("character not in the file's encoding"), m_char(c) {}
-  char32_t character() const { return m_char; }
+  public:
+    explicit EncodingError(char32_t c)
+        : std::runtime_error("character not in the file's encoding"), m_char(c) {}
+    char32_t character() const { return m_char; }
 
-private:
-  char32_t m_char;
+  private:
+    char32_t m_char;
 };
 
 // Throws IoError with the system's text for `err` (strerror), or `fallback` when err is 0.

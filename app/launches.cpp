@@ -32,6 +32,10 @@ void TForm1::BtnBrowserClick() {
         seams::showErrorBox(result.error);
 }
 
-void TForm1::BtnCloseClick() { Form12->exec(); }
+void TForm1::BtnCloseClick() {
+    Form12->exec();
+}
 
-void TForm1::BtnCloseContextPopup() { program.endProgram(); }
+void TForm1::BtnCloseContextPopup() {
+    program.endProgram();
+}

@@ -26,9 +26,17 @@ struct Mark {
     int left;
     int height;
 };
-constexpr std::array<Mark, 11> Marks = {{{10, 476, 8}, {2, 499, 4}, {3, 523, 4}, {4, 547, 4},
-                                         {5, 571, 4}, {6, 595, 8}, {1, 618, 4}, {7, 642, 4},
-                                         {8, 666, 4}, {9, 690, 4}, {11, 714, 8}}};
+constexpr std::array<Mark, 11> Marks = {{{10, 476, 8},
+                                         {2, 499, 4},
+                                         {3, 523, 4},
+                                         {4, 547, 4},
+                                         {5, 571, 4},
+                                         {6, 595, 8},
+                                         {1, 618, 4},
+                                         {7, 642, 4},
+                                         {8, 666, 4},
+                                         {9, 690, 4},
+                                         {11, 714, 8}}};
 
 // The main window's controls carry the names a screen reader says; these add them to the
 // shared builders.
@@ -79,7 +87,8 @@ void TForm1::buildControls() {
     const QString tahoma = QStringLiteral("Tahoma");
     const QString sans = QStringLiteral("MS Sans Serif");
 
-    PnlPicture = named(new Panel(this, Panel::Bevel::Single), "PnlPicture", QStringLiteral("Picture"));
+    PnlPicture =
+        named(new Panel(this, Panel::Bevel::Single), "PnlPicture", QStringLiteral("Picture"));
     PnlPicture->setGeometry(11, 8, 453, 272);
     setBackground(PnlPicture, Green);
     PnlPicture->setFont(pixelFont(tahoma, 16));
@@ -165,8 +174,8 @@ void TForm1::buildControls() {
     LblIncorrect->setAccessibleName(QStringLiteral("Incorrect answers"));
     LblAttempted->setAccessibleName(QStringLiteral("Attempted questions"));
     LblPercentage->setAccessibleName(QStringLiteral("Achieved per cent"));
-    for (Label* l : {Label7, LblCorrect, Label8, LblIncorrect, Label10, LblAttempted, Label9,
-                     LblPercentage}) {
+    for (Label* l :
+         {Label7, LblCorrect, Label8, LblIncorrect, Label10, LblAttempted, Label9, LblPercentage}) {
         l->hide();
         l->setEnabled(false);
     }
@@ -251,9 +260,9 @@ void TForm1::buildControls() {
 
 void TForm1::setTabOrder() {
     const std::array<QWidget*, 19> order = {
-        BtnStartStop, ChkSwopQA, BtnBrowser, BtnSetup,  BtnAbout,    BtnNext,    BtnPrevious,
-        BmbCorrect,   BmbIncorrect, BtnEdit, BtnClose,  BtnSearch,   CbxSubject, CbxTopic,
-        CbxMode,      CbxSequence, CheckBox1, BtnRefresh, BtnClock};
+        BtnStartStop, ChkSwopQA,    BtnBrowser, BtnSetup,   BtnAbout,  BtnNext,    BtnPrevious,
+        BmbCorrect,   BmbIncorrect, BtnEdit,    BtnClose,   BtnSearch, CbxSubject, CbxTopic,
+        CbxMode,      CbxSequence,  CheckBox1,  BtnRefresh, BtnClock};
     for (size_t i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
     for (QWidget* w : order)
@@ -299,11 +308,16 @@ void TForm1::connectHandlers() {
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
 }
 
-QString TForm1::mode() const { return CbxMode->currentText(); }
-QString TForm1::sequence() const { return CbxSequence->currentText(); }
+QString TForm1::mode() const {
+    return CbxMode->currentText();
+}
+QString TForm1::sequence() const {
+    return CbxSequence->currentText();
+}
 
 QString TForm1::topicPath() const {
-    return QStringLiteral("subjects/%1/%2.txt").arg(CbxSubject->currentText(), CbxTopic->currentText());
+    return QStringLiteral("subjects/%1/%2.txt")
+        .arg(CbxSubject->currentText(), CbxTopic->currentText());
 }
 
 void TForm1::focusControl(QWidget* w) {
@@ -345,9 +359,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
             return;
         }
         // Backspace does nothing in the four drop-down lists.
-        if (key->key() == Qt::Key_Backspace &&
-            (watched == CbxSubject || watched == CbxTopic || watched == CbxMode ||
-             watched == CbxSequence))
+        if (key->key() == Qt::Key_Backspace && (watched == CbxSubject || watched == CbxTopic ||
+                                                watched == CbxMode || watched == CbxSequence))
             used = true;
     });
     return used || QWidget::eventFilter(watched, e);

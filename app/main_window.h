@@ -1,6 +1,6 @@
 // The main window TForm1: its controls, the shared state it owns, and every operation on it.
-// The operations are defined beside the subsystem they belong to (content/, session/, presentation/,
-// appearance/, companions/, app/); this header is the one place they are declared.
+// The operations are defined beside the subsystem they belong to (content/, session/,
+// presentation/, appearance/, companions/, app/); this header is the one place they are declared.
 #pragma once
 
 #include "app/app_state.h"
@@ -33,7 +33,7 @@ class Program;
 
 class TForm1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TForm1(kovima::Program& program);
     ~TForm1() override;
 
@@ -236,16 +236,16 @@ public:
     void PnlQuestionClick();
     void BtnAboutClick();
 
-signals:
+  signals:
     // Emitted once the activation work has run (tests wait for it).
     void activated();
 
-protected:
+  protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
-private:
+  private:
     void buildControls();
     void connectHandlers();
     void setTabOrder();

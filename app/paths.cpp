@@ -30,8 +30,8 @@ std::optional<QString> matchEntry(const QString& dir, const QString& name) {
     if (QFileInfo::exists(exact))
         return exact;
     QDir d(dir.isEmpty() ? QStringLiteral(".") : dir);
-    const QStringList entries =
-        d.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries = d.entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& entry : entries) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return join(dir, entry);
@@ -55,7 +55,9 @@ std::optional<QString> resolve(const QString& relative) {
     return current;
 }
 
-bool exists(const QString& relative) { return resolve(relative).has_value(); }
+bool exists(const QString& relative) {
+    return resolve(relative).has_value();
+}
 
 bool fileExists(const QString& relative) {
     const auto p = resolve(relative);

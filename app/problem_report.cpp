@@ -92,8 +92,8 @@ void TForm10::FormActivate() {
     }
 
     if (p.NothingToStudy) {
-        for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence,
-                                                          m.CheckBox1})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence, m.CheckBox1})
             w->setEnabled(false);
         m.CheckBox1->setChecked(false);
         setBackground(m.PnlTimer, face);
@@ -111,8 +111,9 @@ void TForm10::FormActivate() {
             m.focusControl(m.BtnEdit);
         } else if (p.NoTopics) {
             ListBox->hide();
-            setTexts(QStringLiteral("No Topics have been created for this Subject."),
-                     QStringLiteral("Use the Editor to create a new Topic, or select another Subject."));
+            setTexts(
+                QStringLiteral("No Topics have been created for this Subject."),
+                QStringLiteral("Use the Editor to create a new Topic, or select another Subject."));
             m.CbxTopic->setEnabled(false);
             setBackground(m.CbxTopic, Yellow);
             if (m.CbxSubject->isEnabled())
@@ -120,14 +121,16 @@ void TForm10::FormActivate() {
         } else {
             ListBox->hide();
             setTexts(QStringLiteral("This Topic has less than 2 questions (must be 2 or more)."),
-                     QStringLiteral("Use Editor to add more questions, or select another Subject / Topic."));
+                     QStringLiteral(
+                         "Use Editor to add more questions, or select another Subject / Topic."));
             m.CbxTopic->setEnabled(true);
             setBackground(m.CbxTopic, Yellow);
         }
     } else if (p.CorruptTopic) {
         ListBox->hide();
         setTexts(QStringLiteral("Corrupt or invalid Topic file. This Topic cannot be loaded."),
-                 QStringLiteral("Use Notepad to fix the Topic file, or select another Subject / Topic."));
+                 QStringLiteral(
+                     "Use Notepad to fix the Topic file, or select another Subject / Topic."));
         m.CbxTopic->setEnabled(true);
         setBackground(m.CbxTopic, Yellow);
         m.BtnStartStop->setEnabled(false);
@@ -157,7 +160,9 @@ void TForm10::FormActivate() {
     BtnOk->setFocus();
 }
 
-void TForm10::BtnOkClick() { done(QDialog::Accepted); }
+void TForm10::BtnOkClick() {
+    done(QDialog::Accepted);
+}
 
 void TForm10::done(int result) {
     // Every way of closing (OK, Esc, the close box) comes through here.
@@ -176,4 +181,6 @@ void TForm10::done(int result) {
         m.program.endProgram();
 }
 
-void TForm1::ShowProblemReport() { Form10->exec(); }
+void TForm1::ShowProblemReport() {
+    Form10->exec();
+}

@@ -10,7 +10,7 @@ class TForm1;
 
 class TForm10 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm10(TForm1& form1);
 
     TForm1& form1;
@@ -27,10 +27,10 @@ public:
 
     void done(int result) override;
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 
-private:
+  private:
     void setTexts(const QString& description, const QString& action);
     bool m_closing = false;
 };

@@ -2,8 +2,8 @@
 #include "app/seams.h"
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDebug>
+#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -98,8 +98,9 @@ LaunchResult realLaunch(const QString& target, LaunchKind kind) {
             return {false, process.errorString()};
         }
     }
-    const QUrl url = kind == LaunchKind::Url ? QUrl(target, QUrl::StrictMode)
-                                             : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+    const QUrl url = kind == LaunchKind::Url
+                         ? QUrl(target, QUrl::StrictMode)
+                         : QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
     if (!url.isValid())
         return {false, QStringLiteral("The address is not valid.")};
     return openWithDesktop(url);
@@ -113,7 +114,9 @@ void sleepMs(int ms) {
     else
         QThread::msleep(static_cast<unsigned long>(ms));
 }
-void setSleep(std::function<void(int)> sleeper) { g_sleep = std::move(sleeper); }
+void setSleep(std::function<void(int)> sleeper) {
+    g_sleep = std::move(sleeper);
+}
 
 int randomInt(int n) {
     if (n <= 1)
@@ -149,13 +152,19 @@ void showErrorBox(const QString& text) {
     else
         qCritical().noquote() << text;
 }
-void setErrorBox(std::function<void(const QString&)> box) { g_errorBox = std::move(box); }
+void setErrorBox(std::function<void(const QString&)> box) {
+    g_errorBox = std::move(box);
+}
 void setProgramErrorBox(std::function<void(const QString&)> box) {
     g_programErrorBox = std::move(box);
 }
 
-QDateTime now() { return g_clock ? g_clock() : QDateTime::currentDateTime(); }
-void setClock(std::function<QDateTime()> clock) { g_clock = std::move(clock); }
+QDateTime now() {
+    return g_clock ? g_clock() : QDateTime::currentDateTime();
+}
+void setClock(std::function<QDateTime()> clock) {
+    g_clock = std::move(clock);
+}
 
 void resetAll() {
     g_sleep = {};

@@ -9,7 +9,7 @@ class TForm1;
 
 class TForm12 : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TForm12(TForm1& form1);
 
     TForm1& form1;
@@ -17,6 +17,6 @@ public:
     QPushButton* Button2; // "&Cancel"
     QPushButton* Button1; // "&Ok"
 
-protected:
+  protected:
     void showEvent(QShowEvent* e) override;
 };

@@ -8,7 +8,8 @@
 
 using namespace kovima;
 
-TSplashForm::TSplashForm() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+TSplashForm::TSplashForm()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("TSplashForm"));
     setWindowTitle(QStringLiteral("Kovima"));
     setFixedSize(510, 320);

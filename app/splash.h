@@ -7,7 +7,7 @@
 
 class TSplashForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     TSplashForm();
     // Eleven steps of the dot cycle, each repainted at once and followed by a 200 ms sleep.
     void AnimateLoadingDots();

@@ -30,7 +30,9 @@
 
 // The library's own resources must be registered by hand: nothing else pulls the compiled
 // resource file out of the static library.
-static void registerLibraryResources() { Q_INIT_RESOURCE(resources); }
+static void registerLibraryResources() {
+    Q_INIT_RESOURCE(resources);
+}
 
 namespace kovima {
 namespace {
@@ -38,7 +40,9 @@ namespace {
 bool g_mainLoopRunning = false;
 } // namespace
 
-Program::Program() { registerLibraryResources(); }
+Program::Program() {
+    registerLibraryResources();
+}
 
 Program::~Program() {
     // Windows refer to the main window; it goes last.
@@ -178,7 +182,8 @@ void TForm1::FormCreate() {
     if (!state.DiskNotWritable) {
         runGuarded([this] { FillCatalogue(); });
         CbxMode->clear();
-        CbxMode->addItems({QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
+        CbxMode->addItems(
+            {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
         CbxMode->selectText(QStringLiteral("Learning"));
         CbxSequence->clear();
         CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});

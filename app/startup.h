@@ -23,7 +23,7 @@ namespace kovima {
 // Owns every window of one run. A test may create several Programs in turn, one at a time.
 class Program : public QObject {
     Q_OBJECT
-public:
+  public:
     Program();
     ~Program() override;
 
@@ -38,7 +38,7 @@ public:
 
     std::unique_ptr<TSplashForm> splash;
 
-private:
+  private:
     std::unique_ptr<TForm1> m_form1;
     std::unique_ptr<TForm4> m_form4;
     std::unique_ptr<TForm7> m_form7;

@@ -313,8 +313,7 @@ TextEncoding encodingForSave(TextEncoding readIn, const QStringList& lines) {
     // A file must read back as it was written. Without the mark, a first line that begins with
     // U+FEFF would be taken for the mark; Windows-1252 bytes that happen to be valid UTF-8
     // ("Ã©" for "é") would be read as UTF-8.
-    if (readIn == TextEncoding::Utf8 && !lines.isEmpty() &&
-        lines.front().startsWith(QChar(0xFEFF)))
+    if (readIn == TextEncoding::Utf8 && !lines.isEmpty() && lines.front().startsWith(QChar(0xFEFF)))
         return TextEncoding::Utf8WithBom;
     if (isUtf8(readIn))
         return readIn;

@@ -49,10 +49,11 @@ struct TextLines {
     TextEncoding encoding = TextEncoding::Windows1252;
 };
 
-
 // Decodes Windows-1252 bytes; the five unassigned bytes map to the C1 control characters.
 QString fromCp1252(const char* data, qsizetype size);
-inline QString fromCp1252(QByteArrayView bytes) { return fromCp1252(bytes.data(), bytes.size()); }
+inline QString fromCp1252(QByteArrayView bytes) {
+    return fromCp1252(bytes.data(), bytes.size());
+}
 // Decodes into room the caller has made: `out` receives exactly bytes.size() characters.
 void decodeCp1252Into(QByteArrayView bytes, QChar* out);
 

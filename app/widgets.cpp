@@ -264,7 +264,9 @@ void Panel::mouseMoveEvent(QMouseEvent* e) {
 
 // ---- PictureBox
 
-PictureBox::PictureBox(QWidget* parent) : Clickable(parent) { setAttribute(Qt::WA_OpaquePaintEvent, false); }
+PictureBox::PictureBox(QWidget* parent) : Clickable(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
 
 void PictureBox::setImage(const QImage& image) {
     m_image = image;

@@ -16,7 +16,8 @@ namespace kovima {
 // The picture the picture boxes show before anything else, decoded once and shared.
 const QImage& builtinPicture();
 
-// Registers the substitutes for the Windows font families the windows ask for (Tahoma, MS Sans Serif, Arial, ...).
+// Registers the substitutes for the Windows font families the windows ask for (Tahoma, MS Sans
+// Serif, Arial, ...).
 void installFontSubstitutions();
 
 // A font asked for by family and character height in pixels.
@@ -40,23 +41,23 @@ void centreOnScreen(QWidget* w);
 // second press of a double-click starts none, so a double-click is one click, not two, and a
 // press released outside the control is none at all.
 class ClickTracker {
-public:
+  public:
     void press(const QMouseEvent* e);
     // After the base class's handler, which may take the double-click for a press.
     void doubleClick(const QMouseEvent* e);
     // True when this release completes a click on `control`.
     bool release(const QMouseEvent* e, const QWidget* control);
 
-private:
+  private:
     bool m_pressed = false;
 };
 
 // A control that counts its clicks as ClickTracker does and reports each by clickEvent().
 template <class Base> class Clickable : public Base {
-public:
+  public:
     using Base::Base;
 
-protected:
+  protected:
     virtual void clickEvent() = 0;
     // Where the mouse events arrive (a text box's text area).
     virtual const QWidget* clickArea() const { return this; }
@@ -75,7 +76,7 @@ protected:
             clickEvent();
     }
 
-private:
+  private:
     ClickTracker m_click;
 };
 
@@ -84,10 +85,10 @@ private:
 // windows that want no default turn auto-default off and still get this.)
 class Button : public QPushButton {
     Q_OBJECT
-public:
+  public:
     explicit Button(const QString& caption, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* e) override;
 };
 
@@ -123,21 +124,21 @@ Memo* makeMemo(QWidget* parent, const QString& name, QRect geometry, const QColo
 // a right-anchored label keeps its right edge where it was put.
 class Label : public Clickable<QLabel> {
     Q_OBJECT
-public:
+  public:
     explicit Label(QWidget* parent = nullptr);
     void setCaption(const QString& text);
     void setAutoSize(bool on) { m_autoSize = on; }
     void anchorRight(int rightEdge);
-signals:
+  signals:
     void clicked();
     void hovered(bool inside);
 
-protected:
+  protected:
     void clickEvent() override { emit clicked(); }
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
 
-private:
+  private:
     bool m_autoSize = true;
     int m_rightEdge = -1;
 };
@@ -145,15 +146,15 @@ private:
 // A panel with an optional bevel and a centred caption.
 class Panel : public Clickable<QLabel> {
     Q_OBJECT
-public:
+  public:
     enum class Bevel { None, Single, RaisedInner, LoweredInner, Raised };
     explicit Panel(QWidget* parent = nullptr, Bevel bevel = Bevel::RaisedInner, int bevelWidth = 1);
     void setBevel(Bevel bevel, int width = 1);
-signals:
+  signals:
     void clicked();
     void mouseMoved();
 
-protected:
+  protected:
     void clickEvent() override { emit clicked(); }
     void mouseMoveEvent(QMouseEvent* e) override;
 };
@@ -162,7 +163,7 @@ protected:
 // (a picture smaller than the box is not enlarged unless stretched).
 class PictureBox : public Clickable<QWidget> {
     Q_OBJECT
-public:
+  public:
     explicit PictureBox(QWidget* parent = nullptr);
     void setImage(const QImage& image);
     const QImage& image() const { return m_image; }
@@ -172,16 +173,16 @@ public:
     bool isProportional() const { return !m_stretched; }
     // Where the picture is drawn inside the box.
     QRect targetRect() const;
-signals:
+  signals:
     void clicked();
     void rightClicked();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
     void clickEvent() override { emit clicked(); }
     void contextMenuEvent(QContextMenuEvent* e) override;
 
-private:
+  private:
     QImage m_image;
     bool m_stretched = false;
 };
@@ -195,7 +196,7 @@ QString withBreakOpportunities(const QString& line);
 // A read-only multi-line text box in plain-text use; every line left-justified or centred.
 class Memo : public Clickable<QTextEdit> {
     Q_OBJECT
-public:
+  public:
     explicit Memo(QWidget* parent = nullptr);
     void setLines(const QStringList& lines);
     void appendLine(const QString& line);
@@ -204,16 +205,16 @@ public:
     void setCentred(bool centred);
     bool isCentred() const { return m_centred; }
     void scrollToTop();
-signals:
+  signals:
     void clicked();
     void mouseMoved();
 
-protected:
+  protected:
     void clickEvent() override { emit clicked(); }
     const QWidget* clickArea() const override { return viewport(); }
     void mouseMoveEvent(QMouseEvent* e) override;
 
-private:
+  private:
     void applyAlignment();
     QStringList m_lines;
     bool m_centred = false;
@@ -222,13 +223,13 @@ private:
 // A drop-down list that only allows choosing; its background colour is part of its state.
 class ComboBox : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit ComboBox(QWidget* parent = nullptr);
     // Selects the entry with this text without running the user's change handler.
     // Returns false (and clears the selection) when no entry matches.
     bool selectText(const QString& text, Qt::CaseSensitivity cs = Qt::CaseSensitive);
 
-protected:
+  protected:
     // Qt builds a list's drop-down (a window of its own with a view and scroll bars) as soon as
     // the list's font is set; with two dozen lists that cost more than a window of widgets at
     // start-up. It is built when first opened instead, and takes the list's font then.
@@ -238,7 +239,7 @@ protected:
 // A horizontal bar gauge from 0 to 100 without text.
 class Gauge : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Gauge(QWidget* parent = nullptr);
     void setValue(int v);
     int value() const { return m_value; }
@@ -247,10 +248,10 @@ public:
     void setBackColour(const QColor& c);
     QColor backColour() const { return m_back; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     int m_value = 0;
     QColor m_bar = Qt::black;
     QColor m_back;
@@ -259,17 +260,17 @@ private:
 // A thin rectangle with an outline colour (the scale marks).
 class Shape : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Shape(QWidget* parent = nullptr);
     void setLineColour(const QColor& c);
     QColor lineColour() const { return m_line; }
     void setFillColour(const QColor& c);
     QColor fillColour() const { return m_fill; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* e) override;
 
-private:
+  private:
     QColor m_line = Qt::black;
     QColor m_fill = Qt::white;
 };

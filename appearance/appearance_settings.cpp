@@ -50,7 +50,8 @@ LineControls lineControls(int line, TForm1& f, TForm7& c) {
     case S::QuestionBox:
         return {Paint::Background, W{f.MemoQuestion}, W{c.MemoQuestion}};
     case S::AnswerSize:
-        return {Paint::TextSize, W{f.MemoAnswer}, W{c.MemoAnswer}, &DisplayState::AnswerSizeSetting};
+        return {Paint::TextSize, W{f.MemoAnswer}, W{c.MemoAnswer},
+                &DisplayState::AnswerSizeSetting};
     case S::AnswerFont:
         return {Paint::TextColour, W{f.MemoAnswer}, W{c.MemoAnswer}};
     case S::AnswerBox:

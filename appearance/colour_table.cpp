@@ -6,8 +6,12 @@
 #include <array>
 
 namespace kovima {
-QColor buttonFace() { return QGuiApplication::palette().color(QPalette::Button); }
-QColor cream() { return QGuiApplication::palette().color(QPalette::ToolTipBase); }
+QColor buttonFace() {
+    return QGuiApplication::palette().color(QPalette::Button);
+}
+QColor cream() {
+    return QGuiApplication::palette().color(QPalette::ToolTipBase);
+}
 } // namespace kovima
 
 namespace kovima::colours {

@@ -125,7 +125,7 @@ void TForm7::buildControls() {
         box->setCurrentIndex(-1);
         // The caption stands to the left of its list, right-aligned against it.
         auto* caption = makeLabel(panel, QStringLiteral("Lbl") + listName.mid(3),
-                              QString::fromLatin1(info.caption), {0, place.top + 4}, listFont);
+                                  QString::fromLatin1(info.caption), {0, place.top + 4}, listFont);
         caption->anchorRight(place.left - 6);
         m_lists[static_cast<size_t>(place.line - 1)] = box;
     }
@@ -160,7 +160,7 @@ void TForm7::buildControls() {
     Image1->setImage(builtinPicture());
 
     MemoMedia = makeMemo(this, "MemoMedia", {240, 132, 224, 152}, GreenLight,
-                     pixelFont(QStringLiteral("Arial"), 13));
+                         pixelFont(QStringLiteral("Arial"), 13));
     MemoMedia->setToolTip(QStringLiteral("Click to align Centre / Left"));
 
     PnlQuestion = named(new Panel(this), QStringLiteral("PnlQuestion"));
@@ -192,10 +192,10 @@ void TForm7::buildControls() {
     OptionPanel->setGeometry(477, 433, 239, 65);
     setBackground(OptionPanel, buttonFace());
     LblSubject = makeLabel(OptionPanel, QStringLiteral("LblSubject"), QStringLiteral("SUBJECT"),
-                       {24, 10}, listFont);
+                           {24, 10}, listFont);
     // Just under the list, where the whole caption stays inside the short panel.
-    LblTopic =
-        makeLabel(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 51}, listFont);
+    LblTopic = makeLabel(OptionPanel, QStringLiteral("LblTopic"), QStringLiteral("TOPIC"), {24, 51},
+                         listFont);
     CbxSubject = named(new ComboBox(this), QStringLiteral("CbxSubject"));
     CbxSubject->setGeometry(491, 460, 211, 24);
     CbxSubject->addItem(QStringLiteral("English"));
@@ -203,13 +203,13 @@ void TForm7::buildControls() {
 
     const QString sans = QStringLiteral("MS Sans Serif");
     Label7 = makeLabel(this, QStringLiteral("Label7"), QStringLiteral("Correct:"), {481, 505},
-                   pixelFont(sans, 13, true), colours::Navy);
+                       pixelFont(sans, 13, true), colours::Navy);
     LblCorrect = makeLabel(this, QStringLiteral("LblCorrect"), QStringLiteral("0"), {563, 505},
-                       pixelFont(sans, 13));
+                           pixelFont(sans, 13));
     Label8 = makeLabel(this, QStringLiteral("Label8"), QStringLiteral("Incorrect:"), {601, 505},
-                   pixelFont(sans, 13, true), colours::Navy);
+                       pixelFont(sans, 13, true), colours::Navy);
     LblIncorrect = makeLabel(this, QStringLiteral("LblIncorrect"), QStringLiteral("0"), {678, 505},
-                         pixelFont(sans, 13));
+                             pixelFont(sans, 13));
     for (const Band& band : Bands) {
         auto* s = named(new kovima::Shape(this), QStringLiteral("Shape%1").arg(band.shape));
         s->setGeometry(band.left, 529, 48, 10);
@@ -225,11 +225,13 @@ void TForm7::buildControls() {
     }
 
     Label25 = makeLabel(this, QStringLiteral("Label25"), QStringLiteral("CUSTOMISE"), {592, 301},
-                    pixelFont(tahoma, 19, true), colours::Navy);
+                        pixelFont(tahoma, 19, true), colours::Navy);
     BtnDefault = makeButton(this, "BtnDefault", QStringLiteral("&Default"), {477, 297, 92, 33}, 13);
-    BtnOriginal = makeButton(this, "BtnOriginal", QStringLiteral("&Original"), {477, 339, 92, 33}, 13);
+    BtnOriginal =
+        makeButton(this, "BtnOriginal", QStringLiteral("&Original"), {477, 339, 92, 33}, 13);
     BtnClose = makeButton(this, "BtnClose", QStringLiteral("&Close"), {477, 381, 92, 33}, 13);
-    BtnApply = makeButton(this, "BtnApply", QStringLiteral("&Apply and Close"), {584, 368, 132, 46}, 13);
+    BtnApply =
+        makeButton(this, "BtnApply", QStringLiteral("&Apply and Close"), {584, 368, 132, 46}, 13);
     CheckBox1 =
         named(new QCheckBox(QStringLiteral("&Make Default"), this), QStringLiteral("CheckBox1"));
     CheckBox1->setGeometry(602, 337, 110, 17);

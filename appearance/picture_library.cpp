@@ -1,7 +1,7 @@
 // The default picture library: adding pictures to setup/pictures, replacing and deleting them.
 #include "app/io_error.h"
-#include "app/text_codec.h"
 #include "app/main_window.h"
+#include "app/text_codec.h"
 #include "appearance/appearance_settings.h"
 #include "appearance/customise_window.h"
 #include "appearance/picture_files.h"

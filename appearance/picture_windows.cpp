@@ -66,9 +66,9 @@ TForm15::TForm15(TForm1& f) : form1(f) {
     Image1 = named(new PictureBox(this), "Image1");
     Image1->setGeometry(26, 104, 220, 130);
     BtnReplace = makeButton(this, "BtnReplace", QStringLiteral("&Replace existing file"),
-                        {274, 104, 169, 33}, 15);
+                            {274, 104, 169, 33}, 15);
     BtnUseExisting = makeButton(this, "BtnUseExisting", QStringLiteral("&Use existing file"),
-                            {274, 152, 169, 33}, 15);
+                                {274, 152, 169, 33}, 15);
     BtnCancel =
         makeButton(this, "BtnCancel", QStringLiteral("&Cancel operation"), {274, 201, 169, 33}, 15);
     noDefaultButton(this);

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n.frames; ++i)
         place(new QFrame(&window));
     window.show();
-    QTimer::singleShot(0, &app, [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
+    QTimer::singleShot(0, &app,
+                       [] { QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); }); });
     return QApplication::exec();
 }

@@ -66,7 +66,8 @@ void BareLibjpegScaledDecode(benchmark::State& state) {
         jpeg_start_decompress(&cinfo);
         std::vector<unsigned char> buffer(size_t(cinfo.output_width) * cinfo.output_height * 4);
         while (cinfo.output_scanline < cinfo.output_height) {
-            unsigned char* row = buffer.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
+            unsigned char* row =
+                buffer.data() + size_t(cinfo.output_scanline) * cinfo.output_width * 4;
             jpeg_read_scanlines(&cinfo, &row, 1);
         }
         jpeg_finish_decompress(&cinfo);

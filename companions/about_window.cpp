@@ -78,14 +78,15 @@ TForm4::TForm4() {
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     const QString tahoma = QStringLiteral("Tahoma");
 
-    LblAbout = makeLabel(this, "LblAbout", AboutHeading, {148, 14}, pixelFont(tahoma, 23, true), Navy);
+    LblAbout =
+        makeLabel(this, "LblAbout", AboutHeading, {148, 14}, pixelFont(tahoma, 23, true), Navy);
 
     const QFont courier = pixelFont(QStringLiteral("Courier New"), 12);
-    LblBuildKovima =
-        makeLabel(this, "LblBuildKovima", QStringLiteral("Kovima Build:"), {0, 11}, courier, Qt::black);
+    LblBuildKovima = makeLabel(this, "LblBuildKovima", QStringLiteral("Kovima Build:"), {0, 11},
+                               courier, Qt::black);
     LblBuildKovima->anchorRight(BuildRight);
-    LblBuildQuillo =
-        makeLabel(this, "LblBuildQuillo", QStringLiteral("Quillo Build:"), {0, 30}, courier, Qt::black);
+    LblBuildQuillo = makeLabel(this, "LblBuildQuillo", QStringLiteral("Quillo Build:"), {0, 30},
+                               courier, Qt::black);
     LblBuildQuillo->anchorRight(BuildRight);
 
     Panel1 = new Panel(this, Panel::Bevel::None);
@@ -116,7 +117,7 @@ TForm4::TForm4() {
 
     // Short enough to end before the contact address at 285.
     Label4 = makeLabel(this, "Label4", QStringLiteral("The Kovima team"), {137, 291},
-                   pixelFont(tahoma, 15), Navy);
+                       pixelFont(tahoma, 15), Navy);
     QFont link = pixelFont(tahoma, 15);
     link.setUnderline(true);
     Label5 = makeLabel(this, "Label5", product::AuthorMail, {285, 290}, link, LinkBlue);

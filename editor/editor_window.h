@@ -81,8 +81,8 @@ class QuilloWindow : public QWidget {
     void subjectChosen();
     void topicChosen();
     void openTopic(const QString& subject, const QString& name);
-    void showTopic(const QString& subject, const QString& name, Topic topic,
-                   TopicEncoding encoding, bool modified);
+    void showTopic(const QString& subject, const QString& name, Topic topic, TopicEncoding encoding,
+                   bool modified);
     void fillRecords();
     void closeTopic();
 

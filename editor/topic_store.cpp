@@ -344,9 +344,11 @@ CombinedSave saveCombinedTopic(const QString& name, const Topic& topic) {
             return {false, subject, *refused, {}};
     }
     if (topicExists(subject, name))
-        return {false, subject,
-                QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject),
-                {}};
+        return {
+            false,
+            subject,
+            QStringLiteral("A topic called \"%1\" exists already in \"%2\".").arg(name, subject),
+            {}};
     const SaveResult result = saveTopic(subject, name, topic);
     return {result.saved, subject, result.message, result.becameUtf8};
 }

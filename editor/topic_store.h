@@ -36,8 +36,7 @@ std::optional<QString> deleteTopic(const QString& subject, const QString& name);
 bool topicExists(const QString& subject, const QString& name);
 
 // Reads a topic in whichever encoding its file has; `encoding` receives it.
-Topic readTopic(const QString& subject, const QString& name,
-                TopicEncoding* encoding = nullptr);
+Topic readTopic(const QString& subject, const QString& name, TopicEncoding* encoding = nullptr);
 
 // What Kovima's check makes of a topic's bytes.
 struct Verdict {
@@ -78,7 +77,7 @@ QString refusalText(const std::vector<Problem>& problems, int shown);
 struct SaveResult {
     bool saved = false;
     QString message; // the refusal, or the check's verdict and the encoding after a save
-    std::vector<Problem> problems;                      // what kept it from being saved
+    std::vector<Problem> problems;                       // what kept it from being saved
     TopicEncoding encoding = TopicEncoding::Windows1252; // what was written
     // Set when a Windows-1252 (or new) topic had to become UTF-8: why, for the person to read.
     QString becameUtf8;
@@ -98,8 +97,8 @@ QString topicPath(const QString& subject, const QString& name);
 
 struct CombinedSave {
     bool saved = false;
-    QString subject; // the spelling of "COMBINED TOPICS" on disk
-    QString message; // the refusal, or the check's verdict after a save
+    QString subject;    // the spelling of "COMBINED TOPICS" on disk
+    QString message;    // the refusal, or the check's verdict after a save
     QString becameUtf8; // as SaveResult's: why it was written in UTF-8
 };
 // Saves `topic` as the new topic `name` of the subject "COMBINED TOPICS" (the folder as it is

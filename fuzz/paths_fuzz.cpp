@@ -28,12 +28,15 @@ QString tree() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString root = tree();
-    const QString name = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString name =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const auto inside = kovima::paths::resolveInside(QStringLiteral("mediafiles"), name);
     if (inside) {
         // Whatever was found lies inside mediafiles.
         const QString canonical = QFileInfo(*inside).canonicalFilePath();
-        if (!canonical.startsWith(QFileInfo(root + QStringLiteral("/mediafiles")).canonicalFilePath() + QLatin1Char('/')))
+        if (!canonical.startsWith(
+                QFileInfo(root + QStringLiteral("/mediafiles")).canonicalFilePath() +
+                QLatin1Char('/')))
             std::abort();
     }
     (void)kovima::paths::resolve(name);

@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (record.percentage < 0 || record.percentage > 100 || record.subject.isEmpty())
             __builtin_trap();
         const kovima::ResultsReading back = kovima::parseResults(kovima::formatResultsLine(record));
-        if (back.records.size() != 1 || !back.unreadableLines.empty() || !(back.records[0] == record))
+        if (back.records.size() != 1 || !back.unreadableLines.empty() ||
+            !(back.records[0] == record))
             __builtin_trap();
         const QStringList labels = kovima::splitIncorrectLabels(
             record.incorrectLabels, record.incorrectLabels.split(QLatin1Char(' ')));

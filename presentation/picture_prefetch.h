@@ -11,7 +11,7 @@ namespace kovima {
 struct LoadedTopic;
 
 class PicturePrefetch {
-public:
+  public:
     static PicturePrefetch& instance();
 
     // Starts decoding `path` for `target` in the background unless it is done or under way.
@@ -25,7 +25,7 @@ public:
     PicturePrefetch(const PicturePrefetch&) = delete;
     PicturePrefetch& operator=(const PicturePrefetch&) = delete;
 
-private:
+  private:
     PicturePrefetch() = default;
     struct Impl;
     Impl& impl();

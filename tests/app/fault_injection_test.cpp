@@ -11,7 +11,7 @@ using namespace kovima::test;
 namespace {
 
 class FaultTest : public AppearanceTest {
-protected:
+  protected:
     void SetUp() override {
         AppearanceTest::SetUp();
         // Two topics; the first has a picture on every question.
@@ -21,7 +21,8 @@ protected:
                           }));
         folder.writeLines("subjects/English/More.txt", WorkingFolder::topicLines(5));
         for (int i = 1; i <= 4; ++i)
-            writePicture(QStringLiteral("mediafiles/photo%1.bmp").arg(i), QColor::fromHsv(i * 60, 200, 200));
+            writePicture(QStringLiteral("mediafiles/photo%1.bmp").arg(i),
+                         QColor::fromHsv(i * 60, 200, 200));
         startProgram();
     }
     void startSession() {

@@ -2,8 +2,8 @@
 #include "support/fixture.h"
 #include "support/golden.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 
 using namespace kovima;
@@ -12,7 +12,7 @@ using namespace kovima::test;
 namespace {
 
 class MainWindowTest : public ::testing::Test {
-protected:
+  protected:
     Program program;
     TForm1 form{program};
 };
@@ -93,10 +93,10 @@ TEST_F(MainWindowTabOrder, TabVisitsVisibleEnabledControlsInOrderSkippingTheMemo
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.BtnStartStop->setFocus();
-    const QStringList expected = {"BtnStartStop", "ChkSwopQA", "BtnBrowser", "BtnSetup",
-                                  "BtnAbout", "BtnNext", "BtnPrevious", "BtnEdit", "BtnClose",
-                                  "CbxSubject", "CbxTopic", "CbxMode", "CbxSequence",
-                                  "BtnRefresh", "BtnClock", "BtnStartStop"};
+    const QStringList expected = {"BtnStartStop", "ChkSwopQA",  "BtnBrowser",  "BtnSetup",
+                                  "BtnAbout",     "BtnNext",    "BtnPrevious", "BtnEdit",
+                                  "BtnClose",     "CbxSubject", "CbxTopic",    "CbxMode",
+                                  "CbxSequence",  "BtnRefresh", "BtnClock",    "BtnStartStop"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QWidget* focused = QApplication::focusWidget();

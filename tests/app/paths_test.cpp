@@ -46,7 +46,8 @@ TEST(Paths, EnsureFolderReusesAnExistingCaseVariant) {
     folder.mkdir("Setup");
     EXPECT_EQ(paths::ensureFolder("setup"), "Setup");
     EXPECT_EQ(paths::ensureFolder("setup/pictures"), "Setup/pictures");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"Setup"});
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList{"Setup"});
     EXPECT_TRUE(QFileInfo(folder.path() + "/Setup/pictures").isDir());
     EXPECT_EQ(paths::actual("SETUP/PICTURES/new.jpg"), "Setup/pictures/new.jpg");
 }
@@ -80,7 +81,8 @@ TEST(Paths, NamesFromFilesStayInsideTheirFolder) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(paths::isContainedName(QString::fromLatin1(c.name)), c.inside);
-        EXPECT_EQ(paths::resolveInside("mediafiles", QString::fromLatin1(c.name)).has_value(), c.found);
+        EXPECT_EQ(paths::resolveInside("mediafiles", QString::fromLatin1(c.name)).has_value(),
+                  c.found);
     }
 }
 

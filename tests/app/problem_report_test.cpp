@@ -22,7 +22,7 @@ struct Report {
 };
 
 class ProblemReportTest : public ProgramTest {
-protected:
+  protected:
     void SetUp() override {
         ProgramTest::SetUp();
         folder.addDefaultJpg();
@@ -72,7 +72,10 @@ const Row Rows[] = {
     {"Corrupt", [](TForm1&) {}, [](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; },
      "Corrupt or invalid Topic file. This Topic cannot be loaded.",
      "Use Notepad to fix the Topic file, or select another Subject / Topic.", false},
-    {"Media", [](TForm1& f) { f.Form10->ListBox->addItems({"Q1: map.jpg", "Q3: x.gif"}); },
+    {"Media",
+     [](TForm1& f) {
+         f.Form10->ListBox->addItems({"Q1: map.jpg", "Q3: x.gif"});
+     },
      [](ProblemFlags& p) { p.MediaFilesOk = false; }, "Media files not found / invalid  ---->",
      "Copy these files to \\Mediafiles sub-folder.", true},
     {"Editor", [](TForm1&) {}, [](ProblemFlags& p) { p.EditorMissing = true; },
@@ -80,7 +83,9 @@ const Row Rows[] = {
      "Copy Quillo.exe to the same folder as Kovima.exe.", false},
 };
 
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
 
 class ProblemRowTest : public ProblemReportTest, public ::testing::WithParamInterface<Row> {};
 
@@ -169,7 +174,9 @@ TEST_F(ProblemReportTest, MediaListThenNextProblemOpensWithoutTheList) {
 
 TEST_F(ProblemReportTest, EscAndTheCloseBoxCloseItLikeOk) {
     for (const auto& closeIt : std::initializer_list<std::function<void(QWidget*)>>{
-             [](QWidget* w) { QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape); },
+             [](QWidget* w) {
+                 QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape);
+             },
              [](QWidget* w) { w->close(); }}) {
         form().state.problems.CorruptTopic = form().state.problems.TopicUnusable = true;
         answerModal(closeIt);

@@ -34,15 +34,18 @@ void layOutVariedFolder(WorkingFolder& folder) {
         if (!f.open(QIODevice::ReadOnly))
             continue;
         const QString rel = QDir(source).relativeFilePath(path);
-        if (rel.startsWith(QLatin1String("subjects/")) || rel.startsWith(QLatin1String("mediafiles/")))
+        if (rel.startsWith(QLatin1String("subjects/")) ||
+            rel.startsWith(QLatin1String("mediafiles/")))
             folder.writeBytes(rel, f.readAll());
     }
     folder.addDefaultJpg();
     // Broken, tiny and large topics.
-    folder.writeLines("subjects/Odd/Corrupt.txt", {"[Q1", "MEDIA", "FONT", "q", "[A", "a", "[Q2", "MEDIA"});
+    folder.writeLines("subjects/Odd/Corrupt.txt",
+                      {"[Q1", "MEDIA", "FONT", "q", "[A", "a", "[Q2", "MEDIA"});
     folder.writeLines("subjects/Odd/Tiny.txt", WorkingFolder::topicLines(1));
     folder.writeBytes("subjects/Odd/Garbage.txt", QByteArray("\x00\xff[Q\r\n[A\n\x01\x02", 12));
-    const char* media[] = {"broken.jpg", "huge.jpg", "MEDIA", "notes.txt", "missing.jpg", "tiny.bmp", "odd.gif"};
+    const char* media[] = {"broken.jpg",  "huge.jpg", "MEDIA",  "notes.txt",
+                           "missing.jpg", "tiny.bmp", "odd.gif"};
     folder.writeLines("subjects/Odd/Thousand.txt",
                       WorkingFolder::topicLines(1000, [&media](int i, TopicRecord& r) {
                           r.media = QString::fromLatin1(media[i % 7]);
@@ -58,9 +61,12 @@ void layOutVariedFolder(WorkingFolder& folder) {
     // Claim 60000 x 60000 in the first frame header.
     for (int i = 0; i + 8 < huge.size(); ++i) {
         if (static_cast<unsigned char>(huge[i]) == 0xFF &&
-            (static_cast<unsigned char>(huge[i + 1]) == 0xC0 || static_cast<unsigned char>(huge[i + 1]) == 0xC2)) {
-            huge[i + 5] = char(0xEA); huge[i + 6] = char(0x60);
-            huge[i + 7] = char(0xEA); huge[i + 8] = char(0x60);
+            (static_cast<unsigned char>(huge[i + 1]) == 0xC0 ||
+             static_cast<unsigned char>(huge[i + 1]) == 0xC2)) {
+            huge[i + 5] = char(0xEA);
+            huge[i + 6] = char(0x60);
+            huge[i + 7] = char(0xEA);
+            huge[i + 8] = char(0x60);
             break;
         }
     }
@@ -68,7 +74,8 @@ void layOutVariedFolder(WorkingFolder& folder) {
     QImage tiny(3, 2, QImage::Format_RGB32);
     tiny.fill(Qt::red);
     tiny.save(folder.path() + "/mediafiles/tiny.bmp");
-    folder.writeLines("mediafiles/notes.txt", {"Some notes", "", QStringLiteral("caf\u00e9 \u20ac")});
+    folder.writeLines("mediafiles/notes.txt",
+                      {"Some notes", "", QStringLiteral("caf\u00e9 \u20ac")});
     // A topic the driver swaps for hostile entries, with a text and a picture to swap as well.
     QStringList swap = WorkingFolder::topicLines(3);
     swap[1] = QStringLiteral("notes.txt");
@@ -77,7 +84,7 @@ void layOutVariedFolder(WorkingFolder& folder) {
 }
 
 class RandomUse : public ProgramTest {
-protected:
+  protected:
     std::mt19937 rng{20261216};
     int actions = 0;
     int checks = 0;
@@ -140,8 +147,8 @@ protected:
             if (!w->isVisible() || !w->isEnabled() || w->window() != window)
                 continue;
             if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
-                qobject_cast<QLineEdit*>(w) || qobject_cast<Memo*>(w) ||
-                qobject_cast<Panel*>(w) || qobject_cast<PictureBox*>(w) || qobject_cast<Label*>(w))
+                qobject_cast<QLineEdit*>(w) || qobject_cast<Memo*>(w) || qobject_cast<Panel*>(w) ||
+                qobject_cast<PictureBox*>(w) || qobject_cast<Label*>(w))
                 out << w;
         }
         return out;
@@ -169,8 +176,9 @@ protected:
             if (all.isEmpty())
                 return;
             QWidget* w = all[pick(static_cast<int>(all.size()))];
-            note(QStringLiteral("%1: use %2 (%3)").arg(window->objectName(), w->objectName(),
-                                                       QString::fromLatin1(w->metaObject()->className())));
+            note(QStringLiteral("%1: use %2 (%3)")
+                     .arg(window->objectName(), w->objectName(),
+                          QString::fromLatin1(w->metaObject()->className())));
             if (auto* box = qobject_cast<QComboBox*>(w)) {
                 if (box->count() > 0) {
                     const int i = pick(box->count());
@@ -181,7 +189,8 @@ protected:
                 const char* words[] = {"a", "Rome", "the", " x", "*", "1", "\xc3\xa9"};
                 // Typed key by key with their texts (QTest's ASCII table knows no accents).
                 for (const QChar c : QString::fromUtf8(words[pick(7)]))
-                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_unknown, QString(c),
+                                        Qt::NoModifier);
                 QTest::keyClick(edit, Qt::Key_Return);
             } else {
                 const bool right = pick(5) == 0;
@@ -196,17 +205,27 @@ protected:
             }
         } else if (kind < 9) {
             static const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
-                {Qt::Key_Escape, Qt::NoModifier},   {Qt::Key_F1, Qt::NoModifier},
-                {Qt::Key_Tab, Qt::NoModifier},      {Qt::Key_Return, Qt::NoModifier},
-                {Qt::Key_Space, Qt::NoModifier},    {Qt::Key_Home, Qt::ControlModifier},
-                {Qt::Key_End, Qt::ControlModifier}, {Qt::Key_PageUp, Qt::ControlModifier},
-                {Qt::Key_PageDown, Qt::ControlModifier}, {Qt::Key_Backspace, Qt::NoModifier},
-                {Qt::Key_Insert, Qt::NoModifier},   {Qt::Key_Delete, Qt::NoModifier},
-                {Qt::Key_N, Qt::AltModifier},       {Qt::Key_S, Qt::AltModifier}};
+                {Qt::Key_Escape, Qt::NoModifier},
+                {Qt::Key_F1, Qt::NoModifier},
+                {Qt::Key_Tab, Qt::NoModifier},
+                {Qt::Key_Return, Qt::NoModifier},
+                {Qt::Key_Space, Qt::NoModifier},
+                {Qt::Key_Home, Qt::ControlModifier},
+                {Qt::Key_End, Qt::ControlModifier},
+                {Qt::Key_PageUp, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::ControlModifier},
+                {Qt::Key_Backspace, Qt::NoModifier},
+                {Qt::Key_Insert, Qt::NoModifier},
+                {Qt::Key_Delete, Qt::NoModifier},
+                {Qt::Key_N, Qt::AltModifier},
+                {Qt::Key_S, Qt::AltModifier}};
             const auto& [k, m] = keys[pick(14)];
             QWidget* target = window->focusWidget() ? window->focusWidget() : window;
-            note(QStringLiteral("%1: key %2 mods %3 on %4").arg(window->objectName()).arg(int(k), 0, 16)
-                     .arg(int(m), 0, 16).arg(target->objectName()));
+            note(QStringLiteral("%1: key %2 mods %3 on %4")
+                     .arg(window->objectName())
+                     .arg(int(k), 0, 16)
+                     .arg(int(m), 0, 16)
+                     .arg(target->objectName()));
             // Esc on the main window asks to close; the driver answers that window at random.
             QTest::keyClick(target, k, m);
         } else {
@@ -308,8 +327,9 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
             checkInvariants();
             if (::testing::Test::HasFatalFailure()) {
                 failed = true;
-                ADD_FAILURE() << "recent actions:\n" << recent.join(QLatin1Char('\n')).toStdString()
-                              << "\nmode " << form().mode().toStdString() << ", sequence "
+                ADD_FAILURE() << "recent actions:\n"
+                              << recent.join(QLatin1Char('\n')).toStdString() << "\nmode "
+                              << form().mode().toStdString() << ", sequence "
                               << form().sequence().toStdString() << ", caption "
                               << form().PnlQuestion->text().toStdString();
             }
@@ -329,7 +349,8 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
     EXPECT_FALSE(failed) << "after action " << actions;
     RecordProperty("actions", actions);
     RecordProperty("invariant_checks", checks);
-    std::printf("random use: %d actions, %d invariant checks, %d restarts\n", actions, checks, restarts);
+    std::printf("random use: %d actions, %d invariant checks, %d restarts\n", actions, checks,
+                restarts);
     EXPECT_EQ(actions, total);
     EXPECT_GT(checks, total / 4);
 }

@@ -17,7 +17,7 @@ using namespace kovima::test;
 namespace {
 
 class StartupTest : public ProgramTest {
-protected:
+  protected:
     // A working folder in which start-up has nothing to report.
     void addUsableTopic() {
         folder.addDefaultJpg();
@@ -75,7 +75,8 @@ TEST_F(StartupTest, FixedFoldersInAnotherLetterCaseAreReused) {
     folder.mkdir("Setup/Pictures");
     folder.mkdir("BROWSER");
     startProgram();
-    const QStringList top = QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList top =
+        QDir(folder.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     EXPECT_EQ(top, (QStringList{"BROWSER", "SUBJECTS", "Setup", "mediafiles"}));
     EXPECT_EQ(QDir(folder.path() + "/Setup").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
               QStringList{"Pictures"});
@@ -95,7 +96,8 @@ TEST_F(StartupTest, SplashCountsElevenDotsOfTwoHundredMilliseconds) {
     });
     startProgram();
     EXPECT_EQ(log.sleeps, QList<int>(11, 200));
-    EXPECT_EQ(captions, (QStringList{".", "..", "...", "", ".", "..", "...", "", ".", "..", "..."}));
+    EXPECT_EQ(captions,
+              (QStringList{".", "..", "...", "", ".", "..", "...", "", ".", "..", "..."}));
     EXPECT_EQ(program().splash->Label9->text(), "Loading");
     EXPECT_FALSE(program().splash->isVisible());
     EXPECT_TRUE(form().isVisible());
@@ -171,10 +173,11 @@ std::string closingName(const ::testing::TestParamInfo<std::function<void(QWidge
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfClosing, DiskProblemTest,
-    ::testing::Values(
-        [](QWidget* w) { click(w->findChild<QPushButton*>("Button1")); },
-        [](QWidget* w) { QTest::keyClick(w->findChild<QPushButton*>("Button1"), Qt::Key_Escape); },
-        [](QWidget* w) { w->close(); }),
+    ::testing::Values([](QWidget* w) { click(w->findChild<QPushButton*>("Button1")); },
+                      [](QWidget* w) {
+                          QTest::keyClick(w->findChild<QPushButton*>("Button1"), Qt::Key_Escape);
+                      },
+                      [](QWidget* w) { w->close(); }),
     closingName);
 
 // ---- default.jpg missing
@@ -220,10 +223,11 @@ TEST_P(MissingDefaultPictureTest, ReportsRowOneKillsTheWindowAndEndsTheProgram) 
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfClosing, MissingDefaultPictureTest,
-    ::testing::Values(
-        [](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); },
-        [](QWidget* w) { QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape); },
-        [](QWidget* w) { w->close(); }),
+    ::testing::Values([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); },
+                      [](QWidget* w) {
+                          QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape);
+                      },
+                      [](QWidget* w) { w->close(); }),
     closingName);
 
 // ---- Bad working folders

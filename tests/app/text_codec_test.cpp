@@ -229,8 +229,12 @@ TEST(EncodingForSave, Windows1252WhileEverythingFitsThenUtf8WithAMarkAndUtf8Stay
         {TextEncoding::Utf8WithBom, fits, TextEncoding::Utf8WithBom},
         {TextEncoding::Utf8, greek, TextEncoding::Utf8},
         // Windows-1252 bytes that would read back as UTF-8, or as its mark, get the mark.
-        {TextEncoding::Windows1252, {QStringLiteral("\u00c3\u00a9t\u00c3\u00a9")}, TextEncoding::Utf8WithBom},
-        {TextEncoding::Windows1252, {QStringLiteral("\u00ef\u00bb\u00bfx")}, TextEncoding::Utf8WithBom},
+        {TextEncoding::Windows1252,
+         {QStringLiteral("\u00c3\u00a9t\u00c3\u00a9")},
+         TextEncoding::Utf8WithBom},
+        {TextEncoding::Windows1252,
+         {QStringLiteral("\u00ef\u00bb\u00bfx")},
+         TextEncoding::Utf8WithBom},
         {TextEncoding::Utf8, {QStringLiteral("\ufeffx")}, TextEncoding::Utf8WithBom},
         {TextEncoding::Utf8, {"x", QStringLiteral("\ufeffx")}, TextEncoding::Utf8},
     };
@@ -335,7 +339,8 @@ TEST(Cp1252Writer, AFullDiskThrowsAndKeepsTheOldFileWhole) {
     {
         DiskFull full(16);
         try {
-            writeCp1252Lines("config.ini", QStringList(19, QStringLiteral("a line of some length")));
+            writeCp1252Lines("config.ini",
+                             QStringList(19, QStringLiteral("a line of some length")));
         } catch (const IoError&) {
             thrown = true;
         }

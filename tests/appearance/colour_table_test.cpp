@@ -80,7 +80,7 @@ TEST(ColourTable, TextOnADarkColourIsWhiteAndOtherwiseTheColourAskedFor) {
         QColor expected;
     };
     const Case cases[] = {
-        {colours::Navy, colours::Navy, colours::White},   // the title on a navy window
+        {colours::Navy, colours::Navy, colours::White}, // the title on a navy window
         {colours::Black, colours::Black, colours::White},
         {colours::Silver, colours::Navy, colours::Navy},
         {colours::Silver, colours::Black, colours::Black},

@@ -11,7 +11,6 @@ namespace S = kovima::settings;
 
 namespace {
 
-
 class CustomiseWindow : public AppearanceTest {};
 
 TEST_F(CustomiseWindow, OpensWithItsCaptionsAndTheSampleText) {
@@ -355,11 +354,11 @@ QStringList mainLook(TForm1& f) {
 // the main window alike: the two ways share one map from settings line to controls.
 TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookReadFromTheFile) {
     const std::pair<int, const char*> choices[] = {
-        {S::FormBackground, "Navy"},   {S::OptionPanel, "Yellow"},    {S::OptionsFont, "Red"},
-        {S::TextBoxFontSize, "14"},    {S::TextBoxColour, "Aqua"},    {S::TextBoxFont, "Maroon"},
-        {S::KovimaFont, "Purple"},     {S::KovimaPanels, "Silver"},   {S::PictureBorder, "Teal"},
-        {S::QuestionSize, "18"},       {S::QuestionFont, "Blue"},     {S::QuestionBox, "White"},
-        {S::AnswerSize, "8"},          {S::AnswerFont, "Olive"},      {S::AnswerBox, "Lime"},
+        {S::FormBackground, "Navy"},   {S::OptionPanel, "Yellow"},  {S::OptionsFont, "Red"},
+        {S::TextBoxFontSize, "14"},    {S::TextBoxColour, "Aqua"},  {S::TextBoxFont, "Maroon"},
+        {S::KovimaFont, "Purple"},     {S::KovimaPanels, "Silver"}, {S::PictureBorder, "Teal"},
+        {S::QuestionSize, "18"},       {S::QuestionFont, "Blue"},   {S::QuestionBox, "White"},
+        {S::AnswerSize, "8"},          {S::AnswerFont, "Olive"},    {S::AnswerBox, "Lime"},
         {S::StatisticsFont, "Fuchsia"}};
     QStringList lines = defaults();
     for (const auto& [line, value] : choices)

@@ -12,7 +12,6 @@ namespace S = kovima::settings;
 
 namespace {
 
-
 class SettingsLoad : public AppearanceTest {};
 
 TEST_F(SettingsLoad, FirstStartWritesTheDefaultFileAndKeepsTheBuiltLook) {

@@ -94,7 +94,8 @@ TEST_F(AboutWindowTest, ExcerptIsTheNextButtonsHandlerAsTheSourceHasIt) {
     EXPECT_EQ(excerpt.count(QStringLiteral("}")), 1) << "only the closing brace stands alone";
 
     QString source;
-    for (const char* folder : {"app", "content", "session", "presentation", "appearance", "companions"}) {
+    for (const char* folder :
+         {"app", "content", "session", "presentation", "appearance", "companions"}) {
         QDirIterator it(QStringLiteral(KOVIMA_SOURCE_DIR "/") + QLatin1String(folder),
                         {QStringLiteral("*.cpp")}, QDir::Files);
         while (it.hasNext()) {

@@ -78,7 +78,7 @@ TEST(SearchMatches, EveryScriptIgnoresCaseInAUtf8TopicOnly) {
     t.add(QStringLiteral("\u3053\u3093\u306b\u3061\u306f"),
           QStringLiteral("Good day"));                                          // 4: Japanese
     t.add(QStringLiteral("\u05e9\u05dc\u05d5\u05dd"), QStringLiteral("Peace")); // 5: Hebrew
-    t.add(QStringLiteral("STRA\u1E9EE"), QString()); // 6: capital sharp s
+    t.add(QStringLiteral("STRA\u1E9EE"), QString());          // 6: capital sharp s
     t.add(QStringLiteral("\U00010428\U0001042F"), QString()); // 7: Deseret, beyond 16 bits
     struct Case {
         QString text;

@@ -4,4 +4,6 @@
 
 #include <QtWidgets/QPushButton>
 
-int coreWidgetGuardProbe() { return sizeof(QPushButton) > 0 ? 1 : 0; }
+int coreWidgetGuardProbe() {
+    return sizeof(QPushButton) > 0 ? 1 : 0;
+}

@@ -164,8 +164,8 @@ TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
                                        "which Kovima reads as the start of a question or answer."));
     EXPECT_EQ(lines[2], QStringLiteral("Question 3: The question holds \"~[)\", which Kovima uses "
                                        "to break lines."));
-    EXPECT_TRUE(lines[3].endsWith(
-        QStringLiteral("(U+D800), which a topic file (UTF-8) cannot hold.")))
+    EXPECT_TRUE(
+        lines[3].endsWith(QStringLiteral("(U+D800), which a topic file (UTF-8) cannot hold.")))
         << lines[3].toStdString();
     EXPECT_EQ(lines[4], QStringLiteral("Nothing was saved."));
     EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/French/Words.txt")), before);

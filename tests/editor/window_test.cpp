@@ -36,7 +36,6 @@ using quillo::test::EditorTest;
 
 namespace {
 
-
 QStringList itemTexts(const QListWidget* list) {
     QStringList texts;
     for (int i = 0; i < list->count(); ++i)
@@ -64,7 +63,6 @@ void tick(QAbstractButton* option) {
     ASSERT_NE(option, nullptr);
     QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
-
 
 } // namespace
 
@@ -513,8 +511,9 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
     EXPECT_EQ(records->count(), 1000);
-    EXPECT_EQ(verdict->text(),
-              QStringLiteral("Kovima can study this topic: 1000 questions. Encoding: Windows-1252."));
+    EXPECT_EQ(
+        verdict->text(),
+        QStringLiteral("Kovima can study this topic: 1000 questions. Encoding: Windows-1252."));
     EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0x00, 0x70, 0x00));
     EXPECT_FALSE(problems->isVisible());
 
@@ -526,8 +525,9 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
                       records->visualItemRect(fourth).center());
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
-    EXPECT_EQ(verdict->text(),
-              QStringLiteral("Kovima can study this topic: 997 questions. Encoding: Windows-1252."));
+    EXPECT_EQ(
+        verdict->text(),
+        QStringLiteral("Kovima can study this topic: 997 questions. Encoding: Windows-1252."));
     EXPECT_EQ(records->item(1)->text(), QStringLiteral("5  Question 5"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / Long  (not saved)"));
     click(find<QPushButton>("BtnSave"));
@@ -613,9 +613,9 @@ TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(), QStringLiteral("terms"));
     // The decomposed accent was composed on import and written as the Windows-1252 letter.
     EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/Tech/terms.txt")),
-              kovima::encodeLines({"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network",
-                                   "[Q2", "MEDIA", "FONT", "router", "[A", "box - cable", "[Q3",
-                                   "MEDIA", "FONT", QStringLiteral("caf\u00E9"), "[A",
+              kovima::encodeLines({"[Q1", "MEDIA", "FONT", "Wi-Fi", "[A", "wireless network", "[Q2",
+                                   "MEDIA", "FONT", "router", "[A", "box - cable", "[Q3", "MEDIA",
+                                   "FONT", QStringLiteral("caf\u00E9"), "[A",
                                    QStringLiteral("caf\u00E9"), "[[qend"},
                                   kovima::TextEncoding::Windows1252)
                   .value());

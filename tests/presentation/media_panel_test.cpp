@@ -65,11 +65,12 @@ class MediaPanelTest : public ProgramTest {
         folder.addDefaultJpg();
         folder.addDefaultJpg("setup/pictures/default.jpg");
         folder.writeLines("setup/config.ini", settingsLines(border, aspect, align));
-        folder.writeLines("subjects/Science/Media.txt",
-                          WorkingFolder::topicLines(int(records.size()), [&](int i, TopicRecord& r) {
-                              r.media = records[i - 1].media;
-                              r.font = records[i - 1].font;
-                          }));
+        folder.writeLines(
+            "subjects/Science/Media.txt",
+            WorkingFolder::topicLines(int(records.size()), [&](int i, TopicRecord& r) {
+                r.media = records[i - 1].media;
+                r.font = records[i - 1].font;
+            }));
         // Missing media are reported once at the start.
         answerModal([](QWidget* w) {
             if (auto* ok = w->findChild<QPushButton*>("BtnOk"))

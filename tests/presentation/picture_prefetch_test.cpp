@@ -15,7 +15,7 @@ using namespace kovima::test;
 namespace {
 
 class PrefetchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { PicturePrefetch::instance().clear(); }
     void TearDown() override { PicturePrefetch::instance().clear(); }
     void writePhoto(const QString& name, QColor colour, QSize size = {1200, 800}) {

@@ -60,7 +60,7 @@ void hoverAt(QWidget* w, QPoint pos = {});
 
 // Base for tests that run the whole program in a temporary working folder.
 class ProgramTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -100,7 +100,7 @@ protected:
     WorkingFolder folder;
     SeamLog log;
 
-private:
+  private:
     std::unique_ptr<Program> m_program;
     QString m_lastModal;
 };

@@ -21,9 +21,10 @@ WorkingFolder::~WorkingFolder() {
     // Leave nothing read-only behind, so the folder can be removed.
     QDir::setCurrent(m_previous);
     QDir dir(m_dir.path());
-    QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                            QFileDevice::ExeOwner);
-    for (const QFileInfo& info : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    QFile::setPermissions(m_dir.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const QFileInfo& info :
+         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
         QFile::setPermissions(info.absoluteFilePath(), QFileDevice::ReadOwner |
                                                            QFileDevice::WriteOwner |
                                                            QFileDevice::ExeOwner);
@@ -55,7 +56,9 @@ QByteArray WorkingFolder::readBytes(const QString& relative) const {
     return file.readAll();
 }
 
-void WorkingFolder::mkdir(const QString& relative) const { QDir(m_dir.path()).mkpath(relative); }
+void WorkingFolder::mkdir(const QString& relative) const {
+    QDir(m_dir.path()).mkpath(relative);
+}
 
 void WorkingFolder::addDefaultJpg(const QString& relative) const {
     QFile source(QStringLiteral(KOVIMA_SOURCE_DIR "/resources/default.jpg"));
@@ -99,10 +102,12 @@ QStringList WorkingFolder::topicLines(int n, const std::function<void(int, Topic
 ReadOnly::ReadOnly(const QString& path) : m_path(QFileInfo(path).absoluteFilePath()) {
     const QFileInfo info(m_path);
     if (::geteuid() == 0) {
-        m_immutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
+        m_immutable =
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_path}) == 0;
     } else {
-        QFile::setPermissions(m_path, info.isDir() ? (QFileDevice::ReadOwner | QFileDevice::ExeOwner)
-                                                   : QFileDevice::ReadOwner);
+        QFile::setPermissions(m_path, info.isDir()
+                                          ? (QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+                                          : QFileDevice::ReadOwner);
     }
     // Probe: can something still be written?
     if (info.isDir()) {

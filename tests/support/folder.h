@@ -25,7 +25,7 @@ struct TopicRecord {
 
 // A fresh temporary folder made the current directory for the test's lifetime.
 class WorkingFolder {
-public:
+  public:
     WorkingFolder();
     ~WorkingFolder();
     QString path() const { return m_dir.path(); }
@@ -39,15 +39,14 @@ public:
     // The one topic builder of the tests. A topic of n records: label i, media "MEDIA", font
     // "FONT", question "Question i", answer "Answer i", then the end mark; `edit` may change
     // record i (1-based) before it is written.
-    static QStringList topicLines(int n,
-                                  const std::function<void(int, TopicRecord&)>& edit = {});
+    static QStringList topicLines(int n, const std::function<void(int, TopicRecord&)>& edit = {});
     // A topic of these records, then the end mark.
     static QStringList topicLines(const QList<TopicRecord>& records);
     // default.jpg and one topic of four records, subjects/Science/Volcanoes.txt: a folder a
     // session can start in.
     void addStudyMaterial() const;
 
-private:
+  private:
     QTemporaryDir m_dir;
     QString m_previous;
 };
@@ -56,12 +55,12 @@ private:
 // CI, where permission bits do not stop writes): chmod for others, the immutable attribute for
 // root. effective() tells whether writing really fails now; tests skip when it does not.
 class ReadOnly {
-public:
+  public:
     explicit ReadOnly(const QString& path);
     ~ReadOnly();
     bool effective() const { return m_effective; }
 
-private:
+  private:
     QString m_path;
     bool m_immutable = false;
     bool m_effective = false;
@@ -69,13 +68,13 @@ private:
 
 // Writes beyond `bytes` fail with EFBIG while the object lives: a full disk, also for root.
 class DiskFull {
-public:
+  public:
     explicit DiskFull(long bytes);
     ~DiskFull();
     DiskFull(const DiskFull&) = delete;
     DiskFull& operator=(const DiskFull&) = delete;
 
-private:
+  private:
     unsigned long m_oldSoft = 0;
     void (*m_oldHandler)(int) = nullptr;
 };
@@ -83,4 +82,6 @@ private:
 } // namespace kovima::test
 
 // Readable QStrings in GoogleTest messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}

@@ -44,9 +44,13 @@ QString describeControls(const QWidget* window) {
         const bool sizedToText = qobject_cast<const Label*>(w) != nullptr;
         QString line = name + QLatin1Char(' ') + QLatin1String(w->metaObject()->className());
         line += sizedToText ? QStringLiteral(" at %1,%2").arg(g.x()).arg(g.y())
-                            : QStringLiteral(" %1,%2 %3x%4").arg(g.x()).arg(g.y()).arg(g.width())
+                            : QStringLiteral(" %1,%2 %3x%4")
+                                  .arg(g.x())
+                                  .arg(g.y())
+                                  .arg(g.width())
                                   .arg(g.height());
-        if (const QString caption = captionOf(w); !caption.isEmpty() || qobject_cast<const QLabel*>(w))
+        if (const QString caption = captionOf(w);
+            !caption.isEmpty() || qobject_cast<const QLabel*>(w))
             line += QStringLiteral(" \"%1\"").arg(caption);
         const QFont font = w->font();
         line += font.pixelSize() > 0 ? QStringLiteral(" %1px").arg(font.pixelSize())

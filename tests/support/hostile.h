@@ -35,7 +35,9 @@ const std::vector<Hostile>& everyHostile();
 // A name usable in a test's name ("NamedPipe").
 std::string hostileName(Hostile kind);
 // Test names and messages show the kind's name.
-inline void PrintTo(Hostile kind, std::ostream* os) { *os << hostileName(kind); }
+inline void PrintTo(Hostile kind, std::ostream* os) {
+    *os << hostileName(kind);
+}
 // True for the entries that are there but are no regular file.
 bool isNoFile(Hostile kind);
 
