@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Kovima twice (plain, and with ASan+UBSan) and runs every test,
-# and clang-tidy's checks over the plain build. The ASan run checks for leaks too; its test
+# Installs what is missing, checks the sources' layout with clang-format, builds Kovima twice
+# (plain, and with ASan+UBSan) and runs every test, and clang-tidy's checks over the plain build. The ASan run checks for leaks too; its test
 # preset names the suppressions for what system libraries leave at exit (tests/lsan.supp).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+bash scripts/format.sh --check
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
