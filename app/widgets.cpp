@@ -363,20 +363,6 @@ void Memo::setLines(const QStringList& lines) {
     applyAlignment();
 }
 
-void Memo::appendLine(const QString& line) {
-    m_lines << line;
-    const QString shown = withBreakOpportunities(line);
-    if (m_lines.size() == 1) {
-        setPlainText(shown);
-    } else {
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertBlock();
-        cursor.insertText(shown);
-    }
-    applyAlignment();
-}
-
 void Memo::clearLines() {
     m_lines.clear();
     clear();

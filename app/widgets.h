@@ -199,7 +199,6 @@ class Memo : public Clickable<QTextEdit> {
   public:
     explicit Memo(QWidget* parent = nullptr);
     void setLines(const QStringList& lines);
-    void appendLine(const QString& line);
     const QStringList& lines() const { return m_lines; }
     void clearLines();
     void setCentred(bool centred);
