@@ -2,7 +2,6 @@
 #include "companions/about_window.h"
 
 #include "app/io_error.h"
-#include "app/main_window.h"
 #include "app/product_info.h"
 #include "app/seams.h"
 #include "app/text_codec.h"

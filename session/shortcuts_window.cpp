@@ -2,7 +2,6 @@
 #include "session/shortcuts_window.h"
 
 #include "app/io_error.h"
-#include "app/main_window.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
