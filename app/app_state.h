@@ -1,12 +1,9 @@
-// The program's shared state: loaded topic, session, problems, display and appearance settings.
-// One instance lives in the main window for the whole run; every subsystem reads and changes it
-// there.
+// The loaded topic's tables and the main window's shared state: the last topic check, problems,
+// display and appearance settings. One KovimaState lives in the main window for the whole run.
 #pragma once
 
 #include "app/text_codec.h"
-#include "session/session_rules.h"
 
-#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -69,37 +66,6 @@ struct ProblemFlags {
     bool MediaFilesOk = true;
 };
 
-// What the results line of a running Practice or Test needs besides the score. The choices are
-// taken at its start: a Refresh while it runs may change the lists they were read from.
-struct RecordingState {
-    bool pending = false; // a Practice or Test runs and has not been written down yet
-    QString subject;
-    QString topic;
-    QString mode;
-    QString sequence;
-    bool eliminator = false;
-    std::uint16_t questions = 0;
-    QDateTime started;
-    QStringList incorrectLabels; // in the order they were marked
-};
-
-// The running session. Mode and sequence are the choices in the window's two lists; whether a
-// session runs is kept here, and Start/Stop's caption only shows it.
-struct SessionState {
-    RunState Run = RunState::Idle;
-    std::uint16_t Counter = 1;
-    std::uint16_t PreviousCounter = 0;
-    std::uint16_t ShownCount = 1;
-    std::vector<std::uint16_t> ShownList = std::vector<std::uint16_t>(MaxQuestions + 1);
-    std::vector<bool> ShownFlags = std::vector<bool>(MaxQuestions + 1);
-    bool SessionComplete = false;
-    bool LastMarkCorrect = false;
-    std::uint16_t CorrectCount = 0;
-    std::uint16_t IncorrectCount = 0;
-    std::uint16_t AttemptedCount = 0;
-    RecordingState Recording;
-};
-
 // What the question display and media panel remember, and the in-memory appearance settings.
 struct DisplayState {
     QString LastMediaFile;
@@ -120,13 +86,11 @@ struct DisplayState {
     QString AnswerAlign;
 };
 
+// The main window's state besides the study session (which owns the loaded topic).
 struct KovimaState {
-    LoadedTopic topic;
     TopicCheckCounters check;
     ProblemFlags problems;
-    SessionState session;
     DisplayState display;
-    bool AutoAdvanceArmed = false;
     bool DiskNotWritable = false;
     bool activationDone = false;
 };

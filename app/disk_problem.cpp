@@ -68,7 +68,7 @@ void TForm8::FormActivate() {
         c->clear();
         setBackground(c, colours::Red);
     }
-    m.CheckBox1->setChecked(false);
+    m.chooseOption(false);
     for (QWidget* w :
          std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit, m.BtnSetup,
                                          m.BtnClose, m.BtnClock, m.BtnBrowser, m.BtnRefresh})

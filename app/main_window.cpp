@@ -3,9 +3,11 @@
 
 #include "app/glyphs.h"
 #include "app/io_error.h"
+#include "app/seams.h"
 #include "app/startup.h"
 #include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
+#include "session/results_record.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -67,7 +69,7 @@ Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, 
 
 } // namespace
 
-TForm1::TForm1(Program& p) : QWidget(nullptr), program(p) {
+TForm1::TForm1(Program& p) : QWidget(nullptr), program(p), study(seams::randomInt) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kovima"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -79,6 +81,10 @@ TForm1::TForm1(Program& p) : QWidget(nullptr), program(p) {
     buildControls();
     setTabOrder();
     connectHandlers();
+    // A Practice or Test that ends, however it ends, is written down once the window shows how it
+    // ended (an error box then stands over the end screen or the idle window).
+    study.setListener(
+        {{}, [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
 }
 
 TForm1::~TForm1() = default;
@@ -294,6 +300,7 @@ void TForm1::connectHandlers() {
     connect(CbxMode, &QComboBox::activated, this, guarded([this] { CbxModeChange(); }));
     connect(CbxSequence, &QComboBox::activated, this, guarded([this] { CbxSequenceChange(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
 
     connect(Image1, &PictureBox::clicked, this, guarded([this] { Image1Click(); }));
     connect(Image1, &PictureBox::rightClicked, this, guarded([this] { Image1ContextPopup(); }));
@@ -308,16 +315,14 @@ void TForm1::connectHandlers() {
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
 }
 
-QString TForm1::mode() const {
-    return CbxMode->currentText();
-}
-QString TForm1::sequence() const {
-    return CbxSequence->currentText();
-}
-
 QString TForm1::topicPath() const {
     return QStringLiteral("subjects/%1/%2.txt")
         .arg(CbxSubject->currentText(), CbxTopic->currentText());
+}
+
+void TForm1::writeEndedSessions() {
+    for (const ResultsRecord& record : std::exchange(m_endedSessions, {}))
+        recordResults(record);
 }
 
 void TForm1::focusControl(QWidget* w) {

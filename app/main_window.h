@@ -7,6 +7,7 @@
 #include "app/widgets.h"
 #include "session/arrangement.h"
 #include "session/session_rules.h"
+#include "session/study_session.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -39,6 +40,8 @@ class TForm1 : public QWidget {
 
     kovima::Program& program;
     kovima::KovimaState state;
+    // The study session: the loaded topic, the choices, where it stands and its score.
+    kovima::StudySession study;
 
     // The other windows, set by the start-up once they exist.
     TSplashForm* SplashForm = nullptr;
@@ -100,19 +103,23 @@ class TForm1 : public QWidget {
     QPushButton* BtnClose;
     QTimer* Timer;
 
-    // ---- Reading the session from the screen
-    QString mode() const;     // text of CbxMode
-    QString sequence() const; // text of CbxSequence
-    bool isLearning() const { return mode() == QLatin1String("Learning"); }
-    bool isPractice() const { return mode() == QLatin1String("Practice"); }
-    bool isTest() const { return mode() == QLatin1String("Test"); }
-    bool isRegular() const { return sequence() == QLatin1String("Regular"); }
-    bool isRandom() const { return sequence() == QLatin1String("Random"); }
-    kovima::Order order() const {
-        return isRandom() ? kovima::Order::Random : kovima::Order::Regular;
-    }
+    // ---- The session's choices, as the session holds them
+    bool isLearning() const { return study.isLearning(); }
+    bool isPractice() const { return study.isPractice(); }
+    bool isTest() const { return study.isTest(); }
+    bool isRegular() const { return study.order() == kovima::Order::Regular; }
+    bool isRandom() const { return study.isRandom(); }
+    kovima::Order order() const { return study.order(); }
+    // The mode and sequence lists, the option box and Swop Q & A show the session's choices.
+    void showChoices();
+    // A choice made by the program (not the learner): the session takes it and the lists show it.
+    void chooseMode(kovima::Mode mode);
+    void chooseOrder(kovima::Order order);
+    void chooseOption(bool ticked);
     // The chosen topic's path: "subjects/<Subject>/<Topic>.txt".
     QString topicPath() const;
+    // Appends the sessions that have ended to the results file.
+    void writeEndedSessions();
     // Gives a control the focus within this window (also while a modal window is open).
     void focusControl(QWidget* w);
 
@@ -154,11 +161,11 @@ class TForm1 : public QWidget {
     void CheckBox1Click();
     // The Learning sequence rule: Next/Back and the check box for Regular or Random.
     void ApplySequenceRule();
-    // Moves the session to another state and shows it on Start/Stop and Next.
-    void setRunState(kovima::RunState run);
-    bool sessionRunning() const { return state.session.Run == kovima::RunState::Running; }
+    // Shows where the session stands on Start/Stop and Next.
+    void showRunState();
+    bool sessionRunning() const { return study.running(); }
     // Which of Next and Back the question on show allows, and the buttons set so.
-    kovima::NextBack nextBack() const;
+    kovima::NextBack nextBack() const { return study.nextBack(); }
     void updateNextBack();
     // The window at rest: the question and answer panels in place of the two boxes.
     void bringDisplayToRest();
@@ -172,8 +179,6 @@ class TForm1 : public QWidget {
     void BtnPreviousClick();
     void GoFirst();
     void GoLast();
-    // The once-only random choice; endCaptions in Learning, not in a Test.
-    void ChooseOnceOnly(bool endCaptions);
     void MemoQuestionClick();
     void MemoAnswerClick();
     void PnlAnswerClick();
@@ -192,9 +197,11 @@ class TForm1 : public QWidget {
     // ---- Marking and statistics (session/marking.cpp)
     void BmbCorrectClick();
     void BmbIncorrectClick();
-    void AdvanceAfterMarking();
+    // The window after a mark: the next question, or the end screen.
+    void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
+    // The four figures and the gauge from the session's score.
+    void showScore();
     void ShowEndScreen(const QString& text);
-    void UpdatePercentage();
     void ResetStatistics();
     void ShowStatistics();
     void HideStatistics();
@@ -250,4 +257,5 @@ class TForm1 : public QWidget {
     void connectHandlers();
     void setTabOrder();
     bool m_activationQueued = false;
+    std::vector<kovima::ResultsRecord> m_endedSessions; // told by the session, not yet written
 };

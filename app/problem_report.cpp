@@ -95,7 +95,7 @@ void TForm10::FormActivate() {
         for (QWidget* w :
              std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence, m.CheckBox1})
             w->setEnabled(false);
-        m.CheckBox1->setChecked(false);
+        m.chooseOption(false);
         setBackground(m.PnlTimer, face);
         m.BtnClock->setEnabled(false);
         m.LblTopic->setCaption(QStringLiteral("TOPIC"));
@@ -136,7 +136,7 @@ void TForm10::FormActivate() {
         m.BtnStartStop->setEnabled(false);
         m.CbxMode->setEnabled(false);
         m.CbxSequence->setEnabled(false);
-        m.CheckBox1->setChecked(false);
+        m.chooseOption(false);
         m.CheckBox1->setEnabled(false);
         setBackground(m.PnlTimer, face);
         m.BtnClock->setEnabled(false);

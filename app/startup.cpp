@@ -109,9 +109,8 @@ void Program::endProgram() {
     m_ended = true;
     // A Practice or Test still running is written down as stopped, like a press of Stop.
     if (m_form1) {
-        if (const auto record =
-                finishRecording(m_form1->state.session, SessionOutcome::Stopped, seams::now()))
-            recordResults(*record);
+        m_form1->study.close(seams::now());
+        m_form1->writeEndedSessions();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())
@@ -173,7 +172,6 @@ bool workingFolderWritable() {
 
 void TForm1::FormCreate() {
     state.DiskNotWritable = false;
-    state.session.SessionComplete = false;
     state.problems.MediaFilesOk = true;
     state.display.DefaultPictureName = QStringLiteral("default.jpg");
 
@@ -184,10 +182,10 @@ void TForm1::FormCreate() {
         CbxMode->clear();
         CbxMode->addItems(
             {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
-        CbxMode->selectText(QStringLiteral("Learning"));
+        CbxMode->selectText(modeName(study.mode()));
         CbxSequence->clear();
         CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
-        CbxSequence->selectText(QStringLiteral("Regular"));
+        CbxSequence->selectText(orderName(study.order()));
     }
     if (SplashForm)
         SplashForm->AnimateLoadingDots();
@@ -230,7 +228,7 @@ void TForm1::FormActivate() {
     BtnAbout->setText(QStringLiteral("&About"));
     LoadAppearanceSettings();
 
-    if (CbxSubject->count() == 0 && state.topic.NumberOfQuestions == 0)
+    if (CbxSubject->count() == 0 && study.topic().NumberOfQuestions == 0)
         focusControl(BtnEdit);
 
     bool combined = false;

@@ -118,7 +118,7 @@ void TForm14::EdtSearchChange() {
 void TForm14::BtnSearchClick() {
     SearchMatchCount = 0;
     SearchMatches.fill(0);
-    const auto& topic = form1.state.topic;
+    const auto& topic = form1.study.topic();
     const auto matches =
         search::findMatches(topic.SearchQuestionText, topic.SearchAnswerText,
                             topic.NumberOfQuestions, EdtSearch->text(), topic.encoding);

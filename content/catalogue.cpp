@@ -13,8 +13,8 @@ const QString Subjects = QStringLiteral("subjects");
 
 // Shows a checked topic's count in the number panel and keeps it as the total.
 void showCheckedCount(TForm1& f) {
-    f.PnlNumber->setText(restingNumberCaption(f.state.topic.NumberOfQuestions));
-    f.state.topic.TotalQuestions = f.state.topic.NumberOfQuestions;
+    f.PnlNumber->setText(restingNumberCaption(f.study.topic().NumberOfQuestions));
+    f.study.topic().TotalQuestions = f.study.topic().NumberOfQuestions;
 }
 
 } // namespace
@@ -64,6 +64,8 @@ void TForm1::CbxSubjectClick() {
 
     state.problems.NoTopics = false;
     CheckTopicFile();
+    // The number panel shows what the check counted, usable or not, as the start-up does.
+    showCheckedCount(*this);
     if (state.problems.TopicUnusable) {
         ShowProblemReport();
         return;
@@ -75,7 +77,6 @@ void TForm1::CbxSubjectClick() {
     setBackground(CbxSubject, Qt::white);
     CbxMode->setEnabled(true);
     CbxSequence->setEnabled(!isPractice());
-    showCheckedCount(*this);
 }
 
 void TForm1::CbxTopicChange() {
@@ -85,6 +86,7 @@ void TForm1::CbxTopicChange() {
         return;
     }
     CheckTopicFile();
+    showCheckedCount(*this);
     if (state.problems.TopicUnusable) {
         BtnClock->setEnabled(false);
         setBackground(PnlTimer, buttonFace());
@@ -94,7 +96,6 @@ void TForm1::CbxTopicChange() {
         focusControl(BtnStartStop);
         setBackground(CbxTopic, Qt::white);
         CbxMode->setEnabled(true);
-        showCheckedCount(*this);
     }
     bringDisplayToRest();
     ResetStatistics();
@@ -104,13 +105,13 @@ void TForm1::CbxTopicChange() {
 void TForm1::BtnRefreshClick() {
     FillCatalogue();
 
-    state.AutoAdvanceArmed = false;
+    study.setAutoAdvance(false);
     placeClock(LearningClock, FirstClockCaption);
 
-    CbxMode->selectText(QStringLiteral("Learning"));
-    CbxSequence->selectText(QStringLiteral("Regular"));
-
-    CheckBox1->setChecked(false);
+    study.setMode(Mode::Learning);
+    study.setOrder(Order::Regular);
+    study.setOptionTicked(false);
+    showChoices();
     CheckBox1->setEnabled(false);
     CheckBox1->setText(QStringLiteral(" Display each question once only"));
 
@@ -150,7 +151,7 @@ void TForm1::BtnRefreshClick() {
         return;
     }
     problems.CorruptTopic = false;
-    if (state.topic.NumberOfQuestions < 2) {
+    if (study.topic().NumberOfQuestions < 2) {
         problems.NothingToStudy = true;
         ShowProblemReport();
     } else {

@@ -24,7 +24,7 @@ QByteArray readTopicFile(const QString& path, bool& refused) {
 
 void TForm1::CheckTopicFile() {
     state.check = TopicCheckCounters{};
-    state.topic.NumberOfQuestions = 0;
+    study.topic().NumberOfQuestions = 0;
     ProblemFlags& problems = state.problems;
     if (CbxTopic->count() == 0) {
         problems.NothingToStudy = true;
@@ -38,7 +38,7 @@ void TForm1::CheckTopicFile() {
     TopicCheck check = checkTopic(bytes);
     check.counters.fileRefused = refused;
     state.check = check.counters;
-    state.topic.NumberOfQuestions = checkedQuestionCount(check);
+    study.topic().NumberOfQuestions = checkedQuestionCount(check);
 
     problems.NoTopics = false;
     problems.TopicUnusable = false;
@@ -64,7 +64,7 @@ void TForm1::CheckTopicFile() {
     } else {
         ChkSwopQA->setEnabled(true);
         LblTopic->setCaption(
-            topicCaption(state.topic.NumberOfQuestions, checkFoundFontCodes(state.check)));
+            topicCaption(study.topic().NumberOfQuestions, checkFoundFontCodes(state.check)));
     }
 }
 
@@ -80,9 +80,9 @@ bool TForm1::LoadTopic() {
         return false;
     }
     LoadOptions options;
-    options.buildSearchForms = isLearning() && !state.AutoAdvanceArmed;
-    options.swopQA = ChkSwopQA->isChecked();
-    const LoadResult result = loadTopic(bytes, state.topic, options);
+    options.buildSearchForms = isLearning() && !study.autoAdvance();
+    options.swopQA = study.swop();
+    const LoadResult result = loadTopic(bytes, study.topic(), options);
     if (!result.mediaProblems.isEmpty()) {
         state.problems.MediaFilesOk = false;
         Form10->ListBox->addItems(result.mediaProblems);
@@ -91,6 +91,7 @@ bool TForm1::LoadTopic() {
 }
 
 void TForm1::FinishTopicLoad() {
-    state.topic.TotalQuestions = state.topic.NumberOfQuestions;
-    LblTopic->setCaption(topicCaption(state.topic.NumberOfQuestions, state.topic.HasCustomFonts));
+    study.topic().TotalQuestions = study.topic().NumberOfQuestions;
+    LblTopic->setCaption(
+        topicCaption(study.topic().NumberOfQuestions, study.topic().HasCustomFonts));
 }

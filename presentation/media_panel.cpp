@@ -31,8 +31,8 @@ int captionPointSize(qsizetype n) {
 }
 
 QString currentMediaName(const TForm1& f) {
-    const auto& rows = f.state.topic.QuestionArray;
-    const std::size_t row = f.state.session.Counter;
+    const auto& rows = f.study.topic().QuestionArray;
+    const std::size_t row = f.study.counter();
     return row < rows.size() ? rows[row].media : QString();
 }
 
@@ -171,6 +171,6 @@ void TForm1::MemoMediaClick() {
 
 void TForm1::PrefetchNeighbourPictures() {
     if (isRegular())
-        prefetchNeighbourPictures(state.topic, state.session.Counter,
+        prefetchNeighbourPictures(study.topic(), study.counter(),
                                   deviceBox(Image1->size(), Image1->devicePixelRatioF()));
 }

@@ -8,11 +8,10 @@ using namespace kovima;
 
 namespace {
 
-// The row on show; Counter is kept inside the table even if a caller left it out of range.
+// The row on show, inside the table.
 QuestionRow& rowOnShow(TForm1& f) {
-    auto& s = f.state.session;
-    s.Counter = std::clamp<std::uint16_t>(s.Counter, 1, MaxQuestions);
-    return f.state.topic.QuestionArray[s.Counter];
+    return f.study.topic()
+        .QuestionArray[std::clamp<std::uint16_t>(f.study.counter(), 1, MaxQuestions)];
 }
 
 void fillMemo(Memo* memo, const QString& joined) {
@@ -42,9 +41,9 @@ void TForm1::ShowQuestionTexts() {
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
     QuestionRow& row = rowOnShow(*this);
-    const std::uint16_t c = state.session.Counter;
-    row.question = state.topic.OriginalQuestion[c];
-    row.answer = state.topic.OriginalAnswer[c];
+    const std::uint16_t c = study.counter();
+    row.question = study.topic().OriginalQuestion[c];
+    row.answer = study.topic().OriginalAnswer[c];
     fillMemo(MemoQuestion, row.question);
     fillMemo(MemoAnswer, row.answer);
 }
@@ -53,7 +52,7 @@ void TForm1::FontDecodeAndDisplay() {
     DisplayState& d = state.display;
     const FontSettings settings{d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
                                 d.TextBoxAlignSetting, d.PictureAspectSetting};
-    const FontChoice choice = chooseFonts(rowOnShow(*this).font, ChkSwopQA->isChecked(), settings);
+    const FontChoice choice = chooseFonts(rowOnShow(*this).font, study.swop(), settings);
 
     applyBoxFont(MemoMedia, choice.media);
     d.MediaTextAlignment = choice.mediaAlignment;
@@ -74,5 +73,5 @@ void TForm1::FontDecodeAndDisplay() {
 
 void TForm1::ShowQuestionNumber() {
     setTextColour(PnlNumber, Qt::black);
-    PnlNumber->setText(numberCaption(rowOnShow(*this).label, state.topic.NumberOfQuestions));
+    PnlNumber->setText(numberCaption(rowOnShow(*this).label, study.topic().NumberOfQuestions));
 }

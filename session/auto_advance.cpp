@@ -10,22 +10,20 @@ void TForm1::BtnClockClick() {
 }
 
 void TForm1::DisarmAutoAdvance() {
-    state.AutoAdvanceArmed = false;
+    study.setAutoAdvance(false);
     setBackground(PnlTimer, buttonFace());
     BtnClock->setText(unarmedClockCaption(isPractice()));
 }
 
 void TForm1::ResumeAutoAdvance() {
     // start() on a running timer would begin a new period; the current one keeps running.
-    if (state.AutoAdvanceArmed && sessionRunning() && !Timer->isActive())
+    if (study.autoAdvance() && sessionRunning() && !Timer->isActive())
         Timer->start();
 }
 
 void TForm1::TimerTimer() {
-    const SessionState& s = state.session;
     if (isLearning()) {
-        if (isRegular() &&
-            lastQuestionReached(order(), s.Counter, s.ShownCount, state.topic.NumberOfQuestions))
+        if (isRegular() && study.lastQuestionReached())
             BtnStartStopClick();
         else
             BtnNextClick();

@@ -91,8 +91,8 @@ void TForm9::showEvent(QShowEvent* e) {
 }
 
 void TForm9::FormActivate() {
-    RadioGroup1->setTitle(intervalGroupCaption(form1.mode()));
-    if (form1.state.AutoAdvanceArmed) {
+    RadioGroup1->setTitle(intervalGroupCaption(modeName(form1.study.mode())));
+    if (form1.study.autoAdvance()) {
         BtnCancel->setEnabled(true);
         BtnCancel->setFocus();
     } else {
@@ -106,7 +106,7 @@ void TForm9::BtnSetClick() {
     const int index = itemIndex() >= 0 ? itemIndex() : DefaultIntervalIndex;
     form1.Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
     form1.BtnClock->setText(armedClockCaption(index, form1.isPractice()));
-    form1.state.AutoAdvanceArmed = true;
+    form1.study.setAutoAdvance(true);
     setBackground(form1.PnlTimer, Lime);
     accept();
 }

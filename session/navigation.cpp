@@ -8,31 +8,13 @@ using namespace kovima;
 
 namespace {
 
-bool hasQuestions(const TForm1& f) {
-    return f.state.topic.NumberOfQuestions > 0;
-}
-
-int questionCount(const TForm1& f) {
-    return f.state.topic.NumberOfQuestions;
-}
-
 // The media name of the row being left, so a shared picture is not reloaded.
 void rememberMedia(TForm1& f) {
-    const auto& s = f.state.session;
-    if (s.Counter >= 1 && s.Counter <= MaxQuestions)
-        f.state.display.LastMediaFile = f.state.topic.QuestionArray[s.Counter].media;
-}
-
-// In a Test the last question's reveal (or its box click) lets the next marking end the test.
-void markTestCompleteOnLastQuestion(TForm1& f) {
-    SessionState& s = f.state.session;
-    if (f.isTest() &&
-        lastQuestionReached(f.order(), s.Counter, s.ShownCount, f.state.topic.NumberOfQuestions))
-        s.SessionComplete = true;
+    f.state.display.LastMediaFile = f.study.current().media;
 }
 
 bool nextEnds(const TForm1& f) {
-    return nextEndsSession(f.state.session.Run, f.isLearning());
+    return f.study.nextEnds();
 }
 
 QString nextTip(const TForm1& f) {
@@ -69,20 +51,11 @@ void TForm1::BtnNextClick() {
         BtnStartStopClick();
         return;
     }
-    if (!hasQuestions(*this))
+    if (study.questionCount() == 0)
         return;
     rememberMedia(*this);
-    SessionState& s = state.session;
-    const int n = questionCount(*this);
-    if (isRegular()) {
-        if (s.Counter < n)
-            ++s.Counter;
-    } else if (CheckBox1->isChecked()) {
-        ChooseOnceOnly(true);
-    } else {
-        s.PreviousCounter = s.Counter;
-        s.Counter = static_cast<std::uint16_t>(drawOther(n, s.PreviousCounter, seams::randomInt));
-    }
+    study.next();
+    showRunState();
     updateNextBack();
     if (!nextBack().next)
         focusControl(BtnPrevious);
@@ -90,12 +63,10 @@ void TForm1::BtnNextClick() {
 }
 
 void TForm1::BtnPreviousClick() {
-    if (!hasQuestions(*this))
+    if (study.questionCount() == 0)
         return;
     rememberMedia(*this);
-    SessionState& s = state.session;
-    if (s.Counter > 1)
-        --s.Counter;
+    study.back();
     updateNextBack();
     if (!nextBack().back)
         focusControl(BtnNext);
@@ -103,32 +74,23 @@ void TForm1::BtnPreviousClick() {
 }
 
 void TForm1::GoFirst() {
-    if (!hasQuestions(*this))
+    if (study.questionCount() == 0)
         return;
     rememberMedia(*this);
-    state.session.Counter = 1;
+    study.first();
     updateNextBack();
     focusControl(BtnNext);
     ShowCurrentQuestion();
 }
 
 void TForm1::GoLast() {
-    if (!hasQuestions(*this))
+    if (study.questionCount() == 0)
         return;
     rememberMedia(*this);
-    state.session.Counter = state.topic.NumberOfQuestions;
+    study.last();
     updateNextBack();
     focusControl(nextBack().next ? BtnNext : BtnPrevious);
     ShowCurrentQuestion();
-}
-
-void TForm1::ChooseOnceOnly(bool endCaptions) {
-    SessionState& s = state.session;
-    const bool last =
-        chooseOnceOnly(questionCount(*this), {s.Counter, s.ShownCount, s.ShownList, s.ShownFlags},
-                       seams::randomInt);
-    if (last && endCaptions)
-        setRunState(RunState::Ended);
 }
 
 void TForm1::MemoQuestionClick() {
@@ -145,10 +107,10 @@ void TForm1::MemoQuestionClick() {
         return;
     }
     // Practice and Test: a click before the reveal counts as a correct answer.
-    if (!MemoAnswer->isHidden() || !hasQuestions(*this))
+    const MarkOutcome outcome = study.markCorrectUnrevealed(seams::now());
+    if (!outcome.marked)
         return;
-    markTestCompleteOnLastQuestion(*this);
-    BmbCorrectClick();
+    AdvanceAfterMarking(outcome);
     focusControl(BtnStartStop);
 }
 
@@ -176,18 +138,17 @@ void TForm1::PnlAnswerClick() {
 }
 
 bool TForm1::revealAnswer() {
-    if (!answerCanBeRevealed(state.session.Run, isLearning()))
+    if (!study.reveal())
         return false;
     BmbCorrect->setEnabled(true);
     BmbIncorrect->setEnabled(true);
     MemoAnswer->show();
     PnlAnswer->hide();
-    markTestCompleteOnLastQuestion(*this);
     return true;
 }
 
 void TForm1::goToQuestion(std::uint16_t counter) {
-    state.session.Counter = counter;
+    study.goTo(counter);
     // A cleared name makes the media panel redraw even when two questions share a media file.
     state.display.LastMediaFile.clear();
     ShowCurrentQuestion();
@@ -198,7 +159,7 @@ void TForm1::MemoQuestionMouseMove() {
     if (isLearning()) {
         if (nextBack().next)
             tip = nextTip(*this);
-    } else if (MemoAnswer->isHidden()) {
+    } else if (!study.answerShown()) {
         tip = QStringLiteral("Click = Correct");
     }
     MemoQuestion->setToolTip(tip);
@@ -216,7 +177,7 @@ void TForm1::MemoAnswerMouseMove() {
 }
 
 void TForm1::PnlQuestionMouseMove() {
-    const bool ended = endScreenShown(state.session.Run, isLearning());
+    const bool ended = study.endScreenShown();
     PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 

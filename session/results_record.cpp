@@ -352,14 +352,14 @@ void noteIncorrect(RecordingState& recording, const QString& label) {
         recording.incorrectLabels << simple;
 }
 
-std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutcome outcome,
+std::optional<ResultsRecord> finishRecording(RecordingState& rec, int correct, int incorrect,
+                                             int attempted, SessionOutcome outcome,
                                              const QDateTime& ended) {
-    RecordingState& rec = session.Recording;
     if (!rec.pending)
         return std::nullopt;
     rec.pending = false;
     const QStringList labels = std::exchange(rec.incorrectLabels, {});
-    if (session.AttemptedCount == 0)
+    if (attempted == 0)
         return std::nullopt;
     ResultsRecord r;
     r.ended = ended;
@@ -369,10 +369,10 @@ std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutco
     r.sequence = rec.sequence;
     r.eliminator = rec.eliminator;
     r.questions = rec.questions;
-    r.correct = session.CorrectCount;
-    r.incorrect = session.IncorrectCount;
-    r.attempted = session.AttemptedCount;
-    r.percentage = roundedPercentage(session.CorrectCount, session.AttemptedCount);
+    r.correct = correct;
+    r.incorrect = incorrect;
+    r.attempted = attempted;
+    r.percentage = roundedPercentage(correct, attempted);
     r.outcome = outcome;
     r.durationSeconds = std::max<qint64>(0, rec.started.secsTo(ended));
     r.incorrectLabels = labels.join(QLatin1Char(' '));

@@ -2,7 +2,7 @@
 // back, and appending one line to setup/results.csv.
 #pragma once
 
-#include "app/app_state.h"
+#include <cstdint>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -64,7 +64,19 @@ ResultsReading parseResults(QByteArrayView bytes);
 // longest match wins).
 QStringList splitIncorrectLabels(const QString& field, const QStringList& known = {});
 
-// ---- Recording a session: the state lives in SessionState::Recording.
+// ---- Recording a session: what the results line needs besides the score, taken at its start
+// (a Refresh while it runs may change the lists the names were read from).
+struct RecordingState {
+    bool pending = false; // a Practice or Test runs and has not been written down yet
+    QString subject;
+    QString topic;
+    QString mode;
+    QString sequence;
+    bool eliminator = false;
+    std::uint16_t questions = 0;
+    QDateTime started;
+    QStringList incorrectLabels; // in the order they were marked
+};
 
 // The state at the start of a Practice or Test.
 RecordingState startRecording(const QString& subject, const QString& topic, const QString& mode,
@@ -72,9 +84,10 @@ RecordingState startRecording(const QString& subject, const QString& topic, cons
                               const QDateTime& started);
 // A question marked incorrect (its label, as the number panel shows it).
 void noteIncorrect(RecordingState& recording, const QString& label);
-// The record of the session now ending, or nullopt when there is nothing to write (no Practice
-// or Test runs, or nothing was marked). Either way the session is no longer pending.
-std::optional<ResultsRecord> finishRecording(SessionState& session, SessionOutcome outcome,
+// The record of the session now ending with this score, or nullopt when there is nothing to write
+// (no Practice or Test runs, or nothing was marked). Either way the session is no longer pending.
+std::optional<ResultsRecord> finishRecording(RecordingState& recording, int correct, int incorrect,
+                                             int attempted, SessionOutcome outcome,
                                              const QDateTime& ended);
 
 // Appends one line at the end of the file at `path`, with the header first when the file is new

@@ -24,7 +24,7 @@ void focusStartOrSubject(TForm1& f) {
 
 // Steps back to the idle window after Stop or Reset.
 void stopSession(TForm1& f) {
-    f.setRunState(RunState::Idle);
+    f.showRunState();
     f.Timer->stop();
     f.BtnClock->setEnabled(true);
     if (!f.isLearning()) {
@@ -39,7 +39,8 @@ void stopSession(TForm1& f) {
     f.updateNextBack();
     f.BtnSetup->setEnabled(true);
     f.ChkSwopQA->setEnabled(true);
-    f.ChkSwopQA->setChecked(false);
+    f.study.setSwop(false);
+    f.showChoices();
     f.BtnEdit->setEnabled(true);
 
     f.MemoQuestion->clearLines();
@@ -83,15 +84,10 @@ void refuseCorruptTopic(TForm1& f) {
 
 void startSession(TForm1& f) {
     KovimaState& st = f.state;
-    f.setRunState(RunState::Running);
-    if (f.isPractice() && f.CheckBox1->isChecked()) {
-        for (int r = 1; r <= MaxQuestions; ++r)
-            st.topic.QuestionArray[static_cast<size_t>(r)].mark = QStringLiteral("nothing");
-    }
-    if (f.isLearning() && !st.AutoAdvanceArmed) {
-        std::fill(st.topic.SearchQuestionText.begin(), st.topic.SearchQuestionText.end(),
-                  QString());
-        std::fill(st.topic.SearchAnswerText.begin(), st.topic.SearchAnswerText.end(), QString());
+    LoadedTopic& topic = f.study.topic();
+    if (f.isLearning() && !f.study.autoAdvance()) {
+        std::fill(topic.SearchQuestionText.begin(), topic.SearchQuestionText.end(), QString());
+        std::fill(topic.SearchAnswerText.begin(), topic.SearchAnswerText.end(), QString());
     }
     for (QWidget* w : std::initializer_list<QWidget*>{
              f.Label3, f.Label4, f.Label6, f.LblTopic, f.CbxSubject, f.CbxTopic, f.CbxMode,
@@ -112,17 +108,11 @@ void startSession(TForm1& f) {
         refuseCorruptTopic(f);
         return;
     }
-    const int n = st.topic.NumberOfQuestions;
-    if (n == 0) {
+    if (!f.study.start(f.CbxSubject->currentText(), f.CbxTopic->currentText(), seams::now())) {
         refuseEmptyTopic(f);
         return;
     }
-    st.session.Recording =
-        f.isLearning()
-            ? RecordingState{}
-            : startRecording(f.CbxSubject->currentText(), f.CbxTopic->currentText(), f.mode(),
-                             f.sequence(), f.isPractice() && f.CheckBox1->isChecked(), n,
-                             seams::now());
+    f.showRunState();
     if (!st.problems.MediaFilesOk) {
         f.Timer->stop();
         f.ShowProblemReport();
@@ -138,28 +128,18 @@ void startSession(TForm1& f) {
         f.PnlAnswer->hide();
         f.MemoAnswer->show();
         f.focusControl(f.BtnNext);
-        f.BtnSearch->setEnabled(!st.AutoAdvanceArmed);
+        f.BtnSearch->setEnabled(!f.study.autoAdvance());
         f.HideStatistics();
     } else {
         f.MemoAnswer->hide();
         f.PnlAnswer->show();
         f.PnlAnswer->setEnabled(true);
         f.PnlAnswer->setText(QStringLiteral("SHOW ANSWER"));
-        st.session.SessionComplete = false;
         f.Gauge1->setBackColour(Qt::white);
         f.focusControl(f.Panel1);
         f.ShowStatistics();
         f.EnableStatistics();
         f.BtnSearch->hide();
-    }
-
-    SessionState& s = st.session;
-    if (f.isRandom()) {
-        s.Counter = static_cast<std::uint16_t>(seams::randomInt(n));
-        if (f.isTest() || (f.isLearning() && f.CheckBox1->isChecked())) {
-            std::fill(s.ShownFlags.begin() + 1, s.ShownFlags.begin() + n + 1, false);
-            s.ShownFlags[s.Counter] = true;
-        }
     }
 
     // The media panel is always redrawn at the start, whatever the last session left.
@@ -180,24 +160,20 @@ void TForm1::BtnStartStopClick() {
         BtnRefreshClick();
         return;
     }
-    SessionState& s = state.session;
-    // A Practice or Test stopped after some marking is written down: taken before the score
-    // goes back to 0, written once the window is idle.
-    const auto stopped = finishRecording(s, SessionOutcome::Stopped, seams::now());
-    s.ShownCount = 1;
-    s.Counter = 1;
-    state.topic.NumberOfQuestions = 0;
-    ResetStatistics();
-
-    if (s.Run != RunState::Idle)
-        stopSession(*this);
-    else
+    // Stop and Reset end the session (a Practice or Test with marks is written down); Start
+    // begins from the same cleared state.
+    const bool idle = study.run() == RunState::Idle;
+    study.stop(seams::now());
+    showScore();
+    if (idle)
         startSession(*this);
-    if (stopped)
-        recordResults(*stopped);
+    else
+        stopSession(*this);
+    writeEndedSessions();
 }
 
 void TForm1::CbxModeChange() {
+    study.setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
     focusStartOrSubject(*this);
     updateNextBack();
     MemoQuestion->clearLines();
@@ -236,12 +212,12 @@ void TForm1::CbxModeChange() {
     } else if (isPractice()) {
         CheckBox1->setText(QStringLiteral(" Eliminator"));
         CheckBox1->setEnabled(true);
-        CbxSequence->selectText(QStringLiteral("Random"));
+        chooseOrder(Order::Random);
         CbxSequence->setEnabled(false);
         placeClock(PracticeClock, unarmedClockCaption(true));
     } else {
         CheckBox1->setText(QStringLiteral(" Eliminator"));
-        CheckBox1->setChecked(false);
+        chooseOption(false);
         CheckBox1->setEnabled(false);
         CbxSequence->setEnabled(true);
         placeClock(TestClock, unarmedClockCaption(false));
@@ -249,18 +225,20 @@ void TForm1::CbxModeChange() {
 }
 
 void TForm1::CbxSequenceChange() {
+    study.setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
     focusStartOrSubject(*this);
     bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
     BtnClock->setEnabled(true);
     if (isLearning()) {
-        CheckBox1->setChecked(false);
+        chooseOption(false);
         ApplySequenceRule();
     }
 }
 
 void TForm1::CheckBox1Click() {
+    study.setOptionTicked(CheckBox1->isChecked());
     focusControl(BtnStartStop);
 }
 
@@ -268,28 +246,44 @@ void TForm1::ApplySequenceRule() {
     const bool random = isRandom();
     CheckBox1->setEnabled(random);
     if (!random)
-        CheckBox1->setChecked(false);
+        chooseOption(false);
     BtnPrevious->setVisible(!random);
     BtnNext->show();
     BtnNext->resize(BtnNext->width(), random ? NextHeightAlone : NextHeightPaired);
 }
 
-void TForm1::setRunState(RunState run) {
-    state.session.Run = run;
-    const RunCaptions captions = runCaptions(run, isLearning());
+void TForm1::showRunState() {
+    const RunCaptions captions = runCaptions(study.run(), isLearning());
     BtnStartStop->setText(captions.startStop);
     BtnNext->setText(captions.next);
-}
-
-NextBack TForm1::nextBack() const {
-    const SessionState& s = state.session;
-    return nextBackFor(s.Run, isLearning(), order(), s.Counter, state.topic.NumberOfQuestions);
 }
 
 void TForm1::updateNextBack() {
     const NextBack enabled = nextBack();
     BtnNext->setEnabled(enabled.next);
     BtnPrevious->setEnabled(enabled.back);
+}
+
+void TForm1::showChoices() {
+    CbxMode->selectText(modeName(study.mode()));
+    CbxSequence->selectText(orderName(study.order()));
+    CheckBox1->setChecked(study.optionTicked());
+    ChkSwopQA->setChecked(study.swop());
+}
+
+void TForm1::chooseMode(Mode mode) {
+    study.setMode(mode);
+    showChoices();
+}
+
+void TForm1::chooseOrder(Order order) {
+    study.setOrder(order);
+    showChoices();
+}
+
+void TForm1::chooseOption(bool ticked) {
+    study.setOptionTicked(ticked);
+    showChoices();
 }
 
 void TForm1::bringDisplayToRest() {
@@ -302,7 +296,7 @@ void TForm1::bringDisplayToRest() {
 
 void TForm1::showRestingNumber() {
     setTextColour(PnlNumber, Grey);
-    PnlNumber->setText(restingNumberCaption(state.topic.TotalQuestions));
+    PnlNumber->setText(restingNumberCaption(study.topic().TotalQuestions));
 }
 
 void TForm1::placeClock(const ClockPlace& place, const QString& caption) {

@@ -101,12 +101,12 @@ TEST_F(EnterKeyTest, IntervalWindowSetAndUnsetByEnter) {
         enterOn(&w, "BtnSet");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_TRUE(form().state.AutoAdvanceArmed);
+    EXPECT_TRUE(form().study.autoAdvance());
     openModal<TForm9>(form().BtnClock, *form().Form9, [](TForm9& w) {
         enterOn(&w, "BtnCancel");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_FALSE(form().state.AutoAdvanceArmed);
+    EXPECT_FALSE(form().study.autoAdvance());
 }
 
 TEST_F(EnterKeyTest, CustomiseWindowCloseByEnter) {

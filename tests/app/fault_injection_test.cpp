@@ -29,7 +29,7 @@ class FaultTest : public AppearanceTest {
         click(form().BtnStartStop);
         ASSERT_EQ(form().BtnStartStop->text(), "&Stop");
     }
-    int questionOnShow() { return form().state.session.Counter; }
+    int questionOnShow() { return form().study.counter(); }
 };
 
 TEST_F(FaultTest, TopicDeletedBetweenChoosingAndStartRefreshesInsteadOfStarting) {

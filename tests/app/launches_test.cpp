@@ -34,7 +34,7 @@ class LaunchesTest : public ProgramTest {
 
 TEST_F(LaunchesTest, MissingEditorIsReportedAndLaunchedOnceCopied) {
     startProgram();
-    form().state.AutoAdvanceArmed = true;
+    form().study.setAutoAdvance(true);
     answerReport();
     click(form().BtnEdit);
     EXPECT_EQ(lastModalName(), "TForm10");

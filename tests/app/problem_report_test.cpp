@@ -134,7 +134,7 @@ TEST_F(ProblemReportTest, NoTopicsDisablesTheTopicListAndKeepsTheSubjectFocused)
 
 TEST_F(ProblemReportTest, CorruptTopicKeepsTheTopicListUsableAndStopsStudy) {
     form().CheckBox1->setEnabled(true);
-    form().CheckBox1->setChecked(true);
+    form().chooseOption(true);
     show([](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; });
     TForm1& m = form();
     EXPECT_TRUE(m.CbxTopic->isEnabled());
@@ -143,6 +143,7 @@ TEST_F(ProblemReportTest, CorruptTopicKeepsTheTopicListUsableAndStopsStudy) {
                                                       m.CheckBox1, m.BtnClock})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(m.CheckBox1->isChecked());
+    EXPECT_FALSE(m.study.optionTicked());
     EXPECT_EQ(background(m.PnlTimer), buttonFace());
 }
 

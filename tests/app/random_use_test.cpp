@@ -240,16 +240,21 @@ class RandomUse : public ProgramTest {
 
     void checkInvariants() {
         TForm1& f = form();
-        const KovimaState& s = f.state;
+        const StudySession& s = f.study;
         ++checks;
         // Start/Stop and Next show where the session stands, whatever moved it there.
-        const RunCaptions captions = runCaptions(s.session.Run, f.isLearning());
+        const RunCaptions captions = runCaptions(s.run(), f.isLearning());
         ASSERT_EQ(f.BtnStartStop->text(), captions.startStop);
         ASSERT_EQ(f.BtnNext->text(), captions.next);
+        // The lists and boxes show the session's choices, whichever way they were made.
+        ASSERT_EQ(f.CbxMode->currentText(), modeName(s.mode()));
+        ASSERT_EQ(f.CbxSequence->currentText(), orderName(s.order()));
+        ASSERT_EQ(f.CheckBox1->isChecked(), s.optionTicked());
+        ASSERT_EQ(f.ChkSwopQA->isChecked(), s.swop());
         const QString running = f.BtnStartStop->text();
         if (running == QLatin1String("&Stop")) {
-            ASSERT_GE(s.session.Counter, 1);
-            ASSERT_LE(s.session.Counter, s.topic.NumberOfQuestions);
+            ASSERT_GE(s.counter(), 1);
+            ASSERT_LE(s.counter(), s.questionCount());
         } else {
             ASSERT_FALSE(f.Timer->isActive()) << "timer running without a session";
         }
@@ -265,10 +270,10 @@ class RandomUse : public ProgramTest {
         }
         ASSERT_FALSE(f.MemoAnswer->isVisibleTo(&f) && f.PnlAnswer->isVisibleTo(&f));
         ASSERT_FALSE(f.BtnNext->isVisibleTo(&f) && f.BmbCorrect->isVisibleTo(&f));
-        ASSERT_EQ(f.LblCorrect->text(), QString::number(s.session.CorrectCount));
-        ASSERT_EQ(f.LblIncorrect->text(), QString::number(s.session.IncorrectCount));
-        ASSERT_EQ(f.LblAttempted->text(), QString::number(s.session.AttemptedCount));
-        ASSERT_EQ(s.session.AttemptedCount, s.session.CorrectCount + s.session.IncorrectCount);
+        ASSERT_EQ(f.LblCorrect->text(), QString::number(s.score().correct));
+        ASSERT_EQ(f.LblIncorrect->text(), QString::number(s.score().incorrect));
+        ASSERT_EQ(f.LblAttempted->text(), QString::number(s.score().attempted));
+        ASSERT_EQ(s.score().attempted, s.score().correct + s.score().incorrect);
         ASSERT_TRUE(f.LblPercentage->text().endsWith(QLatin1String(" %")));
         ASSERT_GE(f.Gauge1->value(), 0);
         ASSERT_LE(f.Gauge1->value(), 100);
@@ -329,8 +334,8 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
                 failed = true;
                 ADD_FAILURE() << "recent actions:\n"
                               << recent.join(QLatin1Char('\n')).toStdString() << "\nmode "
-                              << form().mode().toStdString() << ", sequence "
-                              << form().sequence().toStdString() << ", caption "
+                              << form().CbxMode->currentText().toStdString() << ", sequence "
+                              << form().CbxSequence->currentText().toStdString() << ", caption "
                               << form().PnlQuestion->text().toStdString();
             }
         }

@@ -138,7 +138,7 @@ TEST_F(CatalogueTest, ChoosingAUsableTopicShowsItsCountAndFocusesStart) {
     choose(form().CbxTopic, QStringLiteral("Geometry"));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  12  QUESTIONS");
     EXPECT_EQ(form().PnlNumber->text(), "0  of  12");
-    EXPECT_EQ(form().state.topic.TotalQuestions, 12);
+    EXPECT_EQ(form().study.topic().TotalQuestions, 12);
     EXPECT_TRUE(form().BtnStartStop->isEnabled());
     EXPECT_EQ(focusName(), "BtnStartStop");
     EXPECT_TRUE(form().ChkSwopQA->isEnabled());
@@ -153,7 +153,7 @@ TEST_F(CatalogueTest, SubjectChoiceFocusesTopicsAndKeepsPracticeSequenceLocked) 
     topic(QStringLiteral("Alpha/t"), WorkingFolder::topicLines(2));
     topic(QStringLiteral("Beta/u"), WorkingFolder::topicLines(4));
     startProgram();
-    form().CbxMode->selectText(QStringLiteral("Practice"));
+    form().chooseMode(Mode::Practice);
     choose(form().CbxSubject, QStringLiteral("Beta"));
     EXPECT_EQ(form().PnlNumber->text(), "0  of  4");
     EXPECT_EQ(focusName(), "CbxTopic");
@@ -286,6 +286,39 @@ TEST_F(CatalogueTest, UsableTopicAfterAProblemUnlocksStartAgain) {
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
 }
 
+// A topic that cannot be studied locks Start the same way whatever ran before it: a fresh
+// program, or a Practice or Test that was stopped (whose stop re-enables the session's controls).
+TEST_F(CatalogueTest, CorruptTopicAfterAStoppedSessionLocksStartAsAfterAFreshStart) {
+    topic(QStringLiteral("Alpha/Algebra"), WorkingFolder::topicLines(3));
+    topic(QStringLiteral("Alpha/Broken"), corruptLines());
+    topic(QStringLiteral("Alpha/Zoology"), WorkingFolder::topicLines(7));
+    startProgram();
+    for (const char* mode : {"", "Practice", "Test"}) {
+        SCOPED_TRACE(mode);
+        if (*mode)
+            restartProgram();
+        choose(form().CbxTopic, QStringLiteral("Zoology"));
+        if (*mode) {
+            choose(form().CbxMode, QString::fromLatin1(mode));
+            click(form().BtnStartStop);
+            clickAt(form().PnlAnswer);
+            click(form().BmbCorrect);
+            click(form().BtnStartStop);
+            ASSERT_EQ(form().BtnStartStop->text(), "&Start");
+        }
+        const int before = watch.descriptions.size();
+        choose(form().CbxTopic, QStringLiteral("Broken"));
+        ASSERT_EQ(watch.descriptions.mid(before), QStringList{Corrupt});
+        EXPECT_FALSE(form().BtnStartStop->isEnabled());
+        EXPECT_FALSE(form().CbxMode->isEnabled());
+        EXPECT_FALSE(form().CbxSequence->isEnabled());
+        EXPECT_FALSE(form().CheckBox1->isEnabled());
+        EXPECT_EQ(form().LblTopic->text(), "TOPIC");
+        // The check's count of this topic, as a start-up on it shows, not another topic's.
+        EXPECT_EQ(form().PnlNumber->text(), "0  of  3");
+    }
+}
+
 // ---- Things that vanished
 
 TEST_F(CatalogueTest, VanishedSubjectFolderRefillsTheListsSilently) {
@@ -370,8 +403,8 @@ TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
     choose(form().CbxTopic, QStringLiteral("Long"));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
     form().LoadTopic();
-    EXPECT_EQ(form().state.topic.NumberOfQuestions, 3);
-    EXPECT_EQ(form().state.topic.OriginalQuestion[1].size(), 1024 * 1024);
+    EXPECT_EQ(form().study.topic().NumberOfQuestions, 3);
+    EXPECT_EQ(form().study.topic().OriginalQuestion[1].size(), 1024 * 1024);
     EXPECT_TRUE(watch.windows.isEmpty());
 }
 

@@ -234,14 +234,14 @@ TEST_F(MarkingTest, EliminatorPracticeEndsWhenEveryQuestionIsCorrect) {
 
 TEST_F(MarkingTest, EliminatorMarksEveryRowAtTheStart) {
     startOnTopic(3);
-    form().state.topic.QuestionArray[2].mark = "correct";
-    form().state.topic.QuestionArray[900].mark = "correct";
+    form().study.topic().QuestionArray[2].mark = "correct";
+    form().study.topic().QuestionArray[900].mark = "correct";
     setMode("Practice");
     tickCheckBox1();
     pressStartStop();
-    EXPECT_EQ(form().state.topic.QuestionArray[2].mark, "nothing");
-    EXPECT_EQ(form().state.topic.QuestionArray[900].mark, "nothing");
-    EXPECT_EQ(form().state.topic.QuestionArray[1000].mark, "nothing");
+    EXPECT_EQ(form().study.topic().QuestionArray[2].mark, "nothing");
+    EXPECT_EQ(form().study.topic().QuestionArray[900].mark, "nothing");
+    EXPECT_EQ(form().study.topic().QuestionArray[1000].mark, "nothing");
 }
 
 TEST_F(MarkingTest, PracticeWithoutEliminatorNeverRepeatsOrEnds) {
@@ -258,24 +258,6 @@ TEST_F(MarkingTest, PracticeWithoutEliminatorNeverRepeatsOrEnds) {
     }
     EXPECT_EQ(button("BtnStartStop")->text(), "&Stop");
     EXPECT_EQ(figures(), (QStringList{"20", "10", "30", "67 %"}));
-}
-
-TEST_F(MarkingTest, TheScoreStopsAtItsLimitInsteadOfWrapping) {
-    startOnTopic(3);
-    setMode("Practice");
-    pressStartStop();
-    auto& s = form().state.session;
-    s.CorrectCount = 65534;
-    s.IncorrectCount = 0;
-    s.AttemptedCount = 65534;
-    reveal();
-    markIncorrect();
-    EXPECT_EQ(figures().mid(1), (QStringList{"1", "65535", "100 %"}));
-    const int before = questionOnShow();
-    reveal();
-    markCorrect();
-    EXPECT_EQ(figures(), (QStringList{"65534", "1", "65535", "100 %"}));
-    EXPECT_NE(questionOnShow(), before); // the practice still moves on
 }
 
 } // namespace

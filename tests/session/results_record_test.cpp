@@ -196,15 +196,11 @@ TEST(ResultsReading, LabelsHoldingBlanksAreFoundWhenTheTopicHasThem) {
 // ---- Recording a session ----
 
 TEST(Recording, RecordHoldsTheScoreTheLabelsAndTheDuration) {
-    SessionState s;
     const QDateTime start = at("2024-05-06T14:00:00+02:00");
-    s.Recording = startRecording("Science", "Volcanoes", "Practice", "Random", true, 8, start);
+    RecordingState s = startRecording("Science", "Volcanoes", "Practice", "Random", true, 8, start);
     for (const char* label : {" 7", "Chapter   2", "", "7"})
-        noteIncorrect(s.Recording, QString::fromLatin1(label));
-    s.CorrectCount = 5;
-    s.IncorrectCount = 3;
-    s.AttemptedCount = 8;
-    const auto r = finishRecording(s, SessionOutcome::Stopped, start.addSecs(95));
+        noteIncorrect(s, QString::fromLatin1(label));
+    const auto r = finishRecording(s, 5, 3, 8, SessionOutcome::Stopped, start.addSecs(95));
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->percentage, 62); // 62.5 shown as 62
     EXPECT_EQ(r->durationSeconds, 95);
@@ -213,27 +209,27 @@ TEST(Recording, RecordHoldsTheScoreTheLabelsAndTheDuration) {
     EXPECT_TRUE(r->eliminator);
     EXPECT_EQ(r->questions, 8);
     EXPECT_EQ(r->ended, start.addSecs(95));
-    EXPECT_FALSE(s.Recording.pending);
-    EXPECT_FALSE(finishRecording(s, SessionOutcome::Stopped, start).has_value()) << "written once";
+    EXPECT_FALSE(s.pending);
+    EXPECT_FALSE(finishRecording(s, 5, 3, 8, SessionOutcome::Stopped, start).has_value())
+        << "written once";
 }
 
 TEST(Recording, NothingIsRecordedWithoutAMarkingOrWithoutASession) {
-    SessionState s;
-    EXPECT_FALSE(finishRecording(s, SessionOutcome::Stopped, QDateTime::currentDateTime()));
-    s.Recording =
-        startRecording("S", "T", "Test", "Regular", false, 3, QDateTime::currentDateTime());
-    EXPECT_FALSE(finishRecording(s, SessionOutcome::Stopped, QDateTime::currentDateTime()));
-    s.AttemptedCount = 1;
-    EXPECT_FALSE(finishRecording(s, SessionOutcome::Stopped, QDateTime::currentDateTime()))
+    RecordingState s;
+    const QDateTime now = QDateTime::currentDateTime();
+    EXPECT_FALSE(finishRecording(s, 1, 0, 1, SessionOutcome::Stopped, now));
+    s = startRecording("S", "T", "Test", "Regular", false, 3, now);
+    EXPECT_FALSE(finishRecording(s, 0, 0, 0, SessionOutcome::Stopped, now));
+    EXPECT_FALSE(finishRecording(s, 1, 0, 1, SessionOutcome::Stopped, now))
         << "the unmarked session is over; a later marking belongs to no session";
 }
 
 TEST(Recording, AClockTurnedBackGivesNoNegativeDuration) {
-    SessionState s;
     const QDateTime start = at("2024-05-06T14:00:00+02:00");
-    s.Recording = startRecording("S", "T", "Test", "Regular", false, 3, start);
-    s.AttemptedCount = 1;
-    EXPECT_EQ(finishRecording(s, SessionOutcome::Finished, start.addSecs(-60))->durationSeconds, 0);
+    RecordingState s = startRecording("S", "T", "Test", "Regular", false, 3, start);
+    EXPECT_EQ(
+        finishRecording(s, 1, 0, 1, SessionOutcome::Finished, start.addSecs(-60))->durationSeconds,
+        0);
 }
 
 // ---- The append ----
