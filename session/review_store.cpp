@@ -74,6 +74,37 @@ QDateTime parseTime(const QString& text) {
     return parseIsoTimeWithOffset(QByteArrayView(text.toLatin1())).value_or(QDateTime());
 }
 
+// The study day of a review comes from the clock it was written with (its own offset), so that a
+// file read in another time zone schedules alike.
+QDate writtenStudyDay(const QDateTime& time) {
+    const QDateTime clock = time.toOffsetFromUtc(time.offsetFromUtc());
+    const QDate date = clock.date();
+    return clock.time().hour() < StudyDayStartHour ? date.addDays(-1) : date;
+}
+
+int digits(QStringView text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count && i < text.size(); ++i) {
+        value = value * 10 + (text[i].unicode() - '0');
+    }
+    return value;
+}
+
+// "YYYY-MM-DD" at the start of `text`, read without the general date parser: the due list reads
+// one or two for every due card.
+QDate leadingDay(QStringView text) {
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-')) {
+        return {};
+    }
+    return {digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2)};
+}
+
+// The same rule on a written time "YYYY-MM-DDTHH:...": the hour as written decides.
+QDate writtenStudyDay(QStringView text) {
+    const QDate date = leadingDay(text);
+    return text.size() >= 13 && digits(text, 11, 2) < StudyDayStartHour ? date.addDays(-1) : date;
+}
+
 // Why an entry cannot be a review database, or nothing when it may be one.
 enum class Damage { None, NotRegular, NotDatabase, Truncated };
 
@@ -221,6 +252,8 @@ Attempt attempt(const QString& path) {
         // In WAL mode NORMAL loses nothing committed when the program is killed.
         db.execute("PRAGMA synchronous=NORMAL");
         db.execute("PRAGMA foreign_keys=ON");
+        // Reads straight from the mapped file: the due list visits rows all over the cards.
+        db.execute("PRAGMA mmap_size=1073741824");
         sqlite::Transaction schema(db);
         db.execute(Schema);
         sqlite::Statement version =
@@ -411,7 +444,7 @@ ReviewStore::Recorded ReviewStore::add(const CardText& card, Rating rating,
         // The usual case, a review after the last: one step of the schedule. An older one (an
         // imported history, a clock put back) replays the card's reviews in time order.
         const bool inOrder = !last.isValid() || reviewedAt >= last;
-        const ReviewOutcome outcome = review(state, rating, studyDayOf(reviewedAt), retention);
+        const ReviewOutcome outcome = review(state, rating, writtenStudyDay(reviewedAt), retention);
         s.insertReview.bind(1, id).bind(2, timeText(reviewedAt)).bind(3, int(rating));
         s.insertReview.bind(4, mode).bind(5, outcome.elapsedDays);
         s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
@@ -453,7 +486,8 @@ void ReviewStore::reschedule(qint64 card, double retention) {
                      [](const Past& a, const Past& b) { return a.at < b.at; });
     CardState state;
     for (const Past& past : history) {
-        const ReviewOutcome outcome = review(state, past.rating, studyDayOf(past.at), retention);
+        const ReviewOutcome outcome =
+            review(state, past.rating, writtenStudyDay(past.at), retention);
         s.updateReview.bind(1, past.id).bind(2, outcome.elapsedDays);
         s.updateReview.bind(3, outcome.state.stability).bind(4, outcome.state.difficulty);
         s.updateReview.bind(5, dayText(outcome.state.due)).run();
@@ -480,13 +514,15 @@ StoredCard ReviewStore::readCard(const sqlite::Statement& row, const QDate& stud
     c.state.isNew = false;
     c.state.stability = row.real(7);
     c.state.difficulty = row.real(8);
-    c.state.due = QDate::fromString(row.text(9), Qt::ISODate);
+    c.state.due = leadingDay(row.text(9));
     c.state.reps = int(row.integer(10));
     c.state.lapses = int(row.integer(11));
-    c.lastReviewedAt = parseTime(row.text(12));
-    c.state.lastReview = studyDayOf(c.lastReviewedAt);
+    const QString last = row.text(12);
+    c.state.lastReview = writtenStudyDay(QStringView(last));
     if (studyDay.isValid()) {
         c.recall = retrievabilityOn(c.state, studyDay);
+    } else {
+        c.lastReviewedAt = parseTime(last);
     }
     return c;
 }
@@ -504,13 +540,26 @@ std::vector<StoredCard> ReviewStore::dueCards(const QDate& studyDay) {
         due.reset();
         return {};
     }
-    std::sort(cards.begin(), cards.end(), [](const StoredCard& a, const StoredCard& b) {
-        if (a.recall != b.recall) {
-            return a.recall < b.recall;
-        }
-        return a.id < b.id;
+    // Sorted by key, then moved into place once: a card carries seven texts.
+    struct Key {
+        double recall;
+        qint64 id;
+        size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(cards.size());
+    for (size_t i = 0; i < cards.size(); ++i) {
+        keys.push_back({cards[i].recall, cards[i].id, i});
+    }
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.recall != b.recall ? a.recall < b.recall : a.id < b.id;
     });
-    return cards;
+    std::vector<StoredCard> sorted;
+    sorted.reserve(cards.size());
+    for (const Key& k : keys) {
+        sorted.push_back(std::move(cards[k.index]));
+    }
+    return sorted;
 }
 
 std::optional<StoredCard> ReviewStore::nextDue(const QDate& studyDay, const QString& subject) {

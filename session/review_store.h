@@ -36,8 +36,8 @@ struct StoredCard {
     qint64 id = 0;
     CardText text;
     CardState state;
-    QDateTime lastReviewedAt;
-    double recall = 1.0; // the probability of recall on the study day asked about
+    QDateTime lastReviewedAt; // read by find() only
+    double recall = 1.0;      // the probability of recall on the study day asked about (due lists)
 };
 
 class ReviewStore {
