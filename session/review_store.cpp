@@ -413,7 +413,7 @@ ReviewStore::Recorded ReviewStore::importReview(const CardText& card, Rating rat
 
 ReviewStore::Recorded ReviewStore::add(const CardText& card, Rating rating,
                                        const QDateTime& reviewedAt, const QString& mode) {
-    if (!m_recording) {
+    if (!m_recording || !reviewedAt.isValid()) {
         return {};
     }
     Statements& s = *m_statements;

@@ -97,6 +97,18 @@ TEST_F(ReviewStoreTest, EachMarkSchedulesTheCardAndKeepsTheReview) {
                   .arg(two.state.due.toString(Qt::ISODate)));
 }
 
+// The study day comes from the review's own clock: 02:30 is still the evening before.
+TEST_F(ReviewStoreTest, AReviewBeforeFourInTheMorningBelongsToThePreviousStudyDay) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    store->record(card(1), Rating::Good, at("2024-05-07T02:30:00+02:00"), QStringLiteral("Test"));
+    store->record(card(2), Rating::Good, at("2024-05-07T04:00:00+02:00"), QStringLiteral("Test"));
+    EXPECT_EQ(store->find(card(1))->state.lastReview, QDate(2024, 5, 6));
+    EXPECT_EQ(store->find(card(1))->state.due, QDate(2024, 5, 8));
+    EXPECT_EQ(store->find(card(2))->state.lastReview, QDate(2024, 5, 7));
+    EXPECT_EQ(store->find(card(2))->state.due, QDate(2024, 5, 9));
+}
+
 // A card is its question, its answer and its direction, compared in NFC with white space
 // collapsed; where it was seen last is only its place.
 TEST_F(ReviewStoreTest, ACardIsItsTextsAndDirectionWhereverItIsStudied) {
@@ -209,10 +221,13 @@ const PastReview history[] = {
     {"2024-02-21T22:10:00.000+01:00", Rating::Good},
 };
 
+// Every review above is after 04:00 on the clock it was written with: its study day is its date.
 CardState replayed(int count) {
     CardState state;
     for (int i = 0; i < count; ++i) {
-        state = review(state, history[i].rating, studyDayOf(at(history[i].at)), 0.9).state;
+        const QDate day =
+            QDate::fromString(QString::fromLatin1(history[i].at).left(10), Qt::ISODate);
+        state = review(state, history[i].rating, day, 0.9).state;
     }
     return state;
 }
