@@ -1,0 +1,100 @@
+// The review store, setup/reviews.db: every card ever marked with its schedule, and every review,
+// in an SQLite 3 database that other programs may read (its format is in the README).
+#pragma once
+
+#include "app/sqlite.h"
+#include "session/review_schedule.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kovima {
+
+inline const QString ReviewStoreFileName = QStringLiteral("setup/reviews.db");
+// The layout this Kovima writes; a file of a later one is left alone.
+inline constexpr int ReviewStoreVersion = 1;
+
+// A card as a session sees it: one direction of one question, and where it was seen last.
+struct CardText {
+    QString question; // as written in the topic (not swopped), lines joined by line breaks
+    QString answer;
+    bool swopped = false; // studied answer first
+    QString subject;
+    QString topic;
+    QString label;
+};
+
+// The texts a card is known by: NFC, each run of white space one blank, no blanks at the ends.
+QString cardIdentityText(const QString& text);
+
+// A card of the store with its schedule; question and answer in their identity form.
+struct StoredCard {
+    qint64 id = 0;
+    CardText text;
+    CardState state;
+    QDateTime lastReviewedAt; // read by find() only
+    double recall = 1.0;      // the probability of recall on the study day asked about (due lists)
+};
+
+class ReviewStore {
+  public:
+    // What opening found. A store, or none and a message why nothing can be recorded. A message
+    // with a store tells that a damaged file was moved aside and a new one begun.
+    struct Opening {
+        std::unique_ptr<ReviewStore> store;
+        QString message;
+    };
+    // Opens setup/reviews.db of the working folder, creating it when missing.
+    static Opening open(const QString& workingFolder);
+
+    ~ReviewStore();
+    ReviewStore(const ReviewStore&) = delete;
+    ReviewStore& operator=(const ReviewStore&) = delete;
+
+    struct Recorded {
+        bool recorded = false;
+        bool duplicate = false; // an imported review the store already had
+        QString failure;        // set once, when recording has just stopped
+    };
+    // One mark of a session: the card's new schedule and the review, in one transaction. After a
+    // failure (a full disk, a file gone read-only) recording is off for the store's lifetime.
+    Recorded record(const CardText& card, Rating rating, const QDateTime& reviewedAt,
+                    const QString& mode);
+    // A review of a history brought in from elsewhere: recorded unless the card already has one
+    // at that moment with that rating. One older than the card's last review reschedules the
+    // card from its whole history.
+    Recorded importReview(const CardText& card, Rating rating, const QDateTime& reviewedAt,
+                          const QString& mode);
+    bool isRecording() const { return m_recording; }
+
+    // The cards due on `studyDay` or before, the least likely to be remembered first.
+    std::vector<StoredCard> dueCards(const QDate& studyDay);
+    // The card due first after `studyDay`, of one subject or (empty) of all.
+    std::optional<StoredCard> nextDue(const QDate& studyDay, const QString& subject = {});
+    // The stored card with that identity.
+    std::optional<StoredCard> find(const CardText& card);
+    qint64 reviewCount();
+
+    double desiredRetention();
+    // Refused (false) outside MinimumRetention..MaximumRetention or when it cannot be written.
+    bool setDesiredRetention(double retention);
+
+  private:
+    explicit ReviewStore(sqlite::Database db);
+    Recorded add(const CardText& card, Rating rating, const QDateTime& reviewedAt,
+                 const QString& mode);
+    void reschedule(qint64 card, double retention);
+    StoredCard readCard(const sqlite::Statement& row, const QDate& studyDay) const;
+    Recorded stop(const sqlite::Error& error);
+
+    sqlite::Database m_db;
+    bool m_recording = true;
+    struct Statements;
+    std::unique_ptr<Statements> m_statements;
+};
+
+} // namespace kovima
