@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "app/problem_verdict.h"
 #include "app/widgets.h"
 #include "session/arrangement.h"
 #include "session/session_rules.h"
@@ -128,8 +129,11 @@ class TForm1 : public QWidget {
     void FormActivate();
     void WriteBrowserPage();
 
-    // ---- Problem report (app/problem_report.cpp)
+    // ---- Problem report (app/problem_display.cpp)
+    // Opens the report for the problems raised, with the window in the state they call for;
+    // closing it clears the topic problems (or ends the program without a default picture).
     void ShowProblemReport();
+    void showProblemVerdict(const kovima::ProblemVerdict& verdict);
 
     // ---- Customise button (app/main_window.cpp)
     void BtnSetupClick();

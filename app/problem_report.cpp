@@ -1,10 +1,8 @@
-// The problem report window TForm10: reads the problem flags when it opens, explains the first
-// problem, and puts the main window into the matching state; closing it clears the topic flags.
+// The problem report window TForm10: the texts of the problem raised and the list of files not
+// found. The main window decides what it says and what follows its closing.
 #include "app/problem_report.h"
 
 #include "app/io_error.h"
-#include "app/main_window.h"
-#include "app/startup.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
@@ -15,7 +13,7 @@ using colours::Red;
 using colours::Yellow;
 } // namespace
 
-TForm10::TForm10(TForm1& f) : form1(f) {
+TForm10::TForm10() {
     setupFixedWindow(this, "TForm10", QStringLiteral("Kovima"), 528, 239, Yellow);
     const QString tahoma = QStringLiteral("Tahoma");
 
@@ -59,128 +57,17 @@ void TForm10::setTexts(const QString& description, const QString& action) {
     LblSeverity->setCaption(action);
 }
 
+void TForm10::report(const ProblemVerdict& verdict) {
+    setTexts(verdict.description, verdict.action);
+    ListBox->setVisible(verdict.fileList);
+}
+
 void TForm10::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
-    m_closing = false;
-    runGuarded([this] { FormActivate(); });
-}
-
-void TForm10::FormActivate() {
-    TForm1& m = form1;
-    ProblemFlags& p = m.state.problems;
-    const QColor face = buttonFace();
-
-    if (p.DefaultPictureMissing) {
-        ListBox->hide();
-        for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
-            c->clear();
-            setBackground(c, Red);
-        }
-        m.LblTopic->setCaption(QStringLiteral("TOPIC"));
-        for (QWidget* w : std::initializer_list<QWidget*>{
-                 m.BtnClose, m.BtnSetup, m.BtnAbout, m.BtnEdit, m.BtnRefresh, m.BtnClock,
-                 m.BtnBrowser, m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence, m.CheckBox1,
-                 m.BtnStartStop, m.Label6, m.Label3, m.Label4, m.LblTopic})
-            w->setEnabled(false);
-        setTextColour(m.PnlAnswer, colours::Gray);
-        setTextColour(m.PnlQuestion, colours::Gray);
-        setTexts(QStringLiteral("The default picture file DEFAULT.JPG is missing."),
-                 QStringLiteral("Copy DEFAULT.JPG to the same folder as KOVIMA.EXE."));
-        BtnOk->setFocus();
-        return;
-    }
-
-    if (p.NothingToStudy) {
-        for (QWidget* w :
-             std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence, m.CheckBox1})
-            w->setEnabled(false);
-        m.chooseOption(false);
-        setBackground(m.PnlTimer, face);
-        m.BtnClock->setEnabled(false);
-        m.LblTopic->setCaption(QStringLiteral("TOPIC"));
-        if (m.CbxSubject->count() == 0) {
-            ListBox->hide();
-            setTexts(QStringLiteral("No sub-folders were found in the Subjects folder."),
-                     QStringLiteral("Use the Editor to create Subjects and Topics."));
-            m.CbxSubject->setEnabled(false);
-            m.CbxTopic->setEnabled(false);
-            setBackground(m.CbxSubject, Yellow);
-            setBackground(m.CbxTopic, Yellow);
-            m.BtnEdit->setEnabled(true);
-            m.focusControl(m.BtnEdit);
-        } else if (p.NoTopics) {
-            ListBox->hide();
-            setTexts(
-                QStringLiteral("No Topics have been created for this Subject."),
-                QStringLiteral("Use the Editor to create a new Topic, or select another Subject."));
-            m.CbxTopic->setEnabled(false);
-            setBackground(m.CbxTopic, Yellow);
-            if (m.CbxSubject->isEnabled())
-                m.focusControl(m.CbxSubject);
-        } else {
-            ListBox->hide();
-            setTexts(QStringLiteral("This Topic has less than 2 questions (must be 2 or more)."),
-                     QStringLiteral(
-                         "Use Editor to add more questions, or select another Subject / Topic."));
-            m.CbxTopic->setEnabled(true);
-            setBackground(m.CbxTopic, Yellow);
-        }
-    } else if (p.CorruptTopic) {
-        ListBox->hide();
-        setTexts(QStringLiteral("Corrupt or invalid Topic file. This Topic cannot be loaded."),
-                 QStringLiteral(
-                     "Use Notepad to fix the Topic file, or select another Subject / Topic."));
-        m.CbxTopic->setEnabled(true);
-        setBackground(m.CbxTopic, Yellow);
-        m.BtnStartStop->setEnabled(false);
-        m.CbxMode->setEnabled(false);
-        m.CbxSequence->setEnabled(false);
-        m.chooseOption(false);
-        m.CheckBox1->setEnabled(false);
-        setBackground(m.PnlTimer, face);
-        m.BtnClock->setEnabled(false);
-    }
-
-    if (!p.MediaFilesOk) {
-        ListBox->show();
-        setTexts(QStringLiteral("Media files not found / invalid  ---->"),
-                 QStringLiteral("Copy these files to \\Mediafiles sub-folder."));
-        setBackground(m.CbxTopic, Yellow);
-        p.MediaFilesOk = true;
-    }
-
-    if (p.EditorMissing) {
-        ListBox->hide();
-        setTexts(QStringLiteral("The executable file < Quillo.exe > cannot be found."),
-                 QStringLiteral("Copy Quillo.exe to the same folder as Kovima.exe."));
-        p.EditorMissing = false;
-    }
-
     BtnOk->setFocus();
 }
 
 void TForm10::BtnOkClick() {
     done(QDialog::Accepted);
-}
-
-void TForm10::done(int result) {
-    // Every way of closing (OK, Esc, the close box) comes through here.
-    if (m_closing)
-        return;
-    m_closing = true;
-    TForm1& m = form1;
-    const bool fatal = m.state.problems.DefaultPictureMissing;
-    if (!fatal) {
-        ProblemFlags& p = m.state.problems;
-        p.NothingToStudy = p.NoTopics = p.CorruptTopic = p.TopicUnusable = false;
-        runGuarded([&m] { m.ResumeAutoAdvance(); });
-    }
-    QDialog::done(result);
-    if (fatal)
-        m.program.endProgram();
-}
-
-void TForm1::ShowProblemReport() {
-    Form10->exec();
 }

@@ -1,19 +1,17 @@
-// The problem report window TForm10: what the learner can fix, and the main window's state for it.
+// The problem report window TForm10: what the learner can fix.
 #pragma once
 
+#include "app/problem_verdict.h"
 #include "app/widgets.h"
 
 #include <QDialog>
 #include <QListWidget>
 
-class TForm1;
-
 class TForm10 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm10(TForm1& form1);
+    TForm10();
 
-    TForm1& form1;
     kovima::Panel* Panel1;
     kovima::Label* Label1;
     kovima::Label* LblDescription;
@@ -22,15 +20,13 @@ class TForm10 : public QDialog {
     QPushButton* BtnOk;
     QListWidget* ListBox;
 
-    void FormActivate();
+    // Shows the verdict's texts, with the file list or without.
+    void report(const kovima::ProblemVerdict& verdict);
     void BtnOkClick();
-
-    void done(int result) override;
 
   protected:
     void showEvent(QShowEvent* e) override;
 
   private:
     void setTexts(const QString& description, const QString& action);
-    bool m_closing = false;
 };

@@ -11,6 +11,10 @@ void TForm1::BtnSearchClick() {
          {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnNext, BtnPrevious, BtnClose})
         b->setEnabled(false);
     Form14->exec();
+    // Back from the search: the question it left on show decides Next and Back.
+    updateNextBack();
+    for (QPushButton* b : {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnClose})
+        b->setEnabled(true);
 }
 
 void TForm1::PnlQuestionClick() {

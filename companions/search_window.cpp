@@ -3,7 +3,6 @@
 #include "companions/search_window.h"
 
 #include "app/io_error.h"
-#include "app/main_window.h"
 #include "appearance/colour_table.h"
 #include "companions/search.h"
 
@@ -26,7 +25,8 @@ void placeLabel(Label* label, const search::LabelPlace& place) {
 
 } // namespace
 
-TForm14::TForm14(TForm1& f) : form1(f) {
+TForm14::TForm14(const LoadedTopic& topic, std::function<void(std::uint16_t)> goTo)
+    : m_topic(topic), m_goTo(std::move(goTo)) {
     setupFixedWindow(this, "TForm14", QStringLiteral("Search"), 233, 89, Idle);
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
 
@@ -118,7 +118,7 @@ void TForm14::EdtSearchChange() {
 void TForm14::BtnSearchClick() {
     SearchMatchCount = 0;
     SearchMatches.fill(0);
-    const auto& topic = form1.study.topic();
+    const LoadedTopic& topic = m_topic;
     const auto matches =
         search::findMatches(topic.SearchQuestionText, topic.SearchAnswerText,
                             topic.NumberOfQuestions, EdtSearch->text(), topic.encoding);
@@ -173,7 +173,7 @@ void TForm14::BtnSearchPreviousClick() {
 }
 
 void TForm14::showMatch() {
-    form1.goToQuestion(SearchMatches[SearchPosition]);
+    m_goTo(SearchMatches[SearchPosition]);
 }
 
 void TForm14::done(int result) {
@@ -182,9 +182,5 @@ void TForm14::done(int result) {
 }
 
 void TForm14::FormClose() {
-    TForm1& f = form1;
-    f.updateNextBack();
-    for (QPushButton* b : {f.BtnSearch, f.BtnStartStop, f.BtnBrowser, f.BtnAbout, f.BtnClose})
-        b->setEnabled(true);
     setBackground(this, Idle);
 }

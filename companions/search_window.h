@@ -2,21 +2,22 @@
 // matches.
 #pragma once
 
+#include "app/app_state.h"
 #include "app/widgets.h"
 
 #include <QDialog>
 #include <QLineEdit>
 #include <array>
 #include <cstdint>
-
-class TForm1;
+#include <functional>
 
 class TForm14 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm14(TForm1& form1);
+    // Searches `topic` (the session's, which outlives the window) and shows each match with
+    // `goTo`.
+    TForm14(const kovima::LoadedTopic& topic, std::function<void(std::uint16_t row)> goTo);
 
-    TForm1& form1;
     QLineEdit* EdtSearch;
     kovima::Label* LblMatchesFound;
     QPushButton* BtnSearchPrevious;
@@ -24,7 +25,7 @@ class TForm14 : public QDialog {
     QPushButton* BtnSearchNext;
 
     // The matches of the last search (1-based; index 0 unused) and the one on show.
-    std::array<std::uint16_t, 1001> SearchMatches{};
+    std::array<std::uint16_t, kovima::MaxQuestions + 1> SearchMatches{};
     std::uint16_t SearchMatchCount = 0;
     std::uint16_t SearchPosition = 0;
 
@@ -33,7 +34,7 @@ class TForm14 : public QDialog {
     void BtnSearchClick();
     void BtnSearchNextClick();
     void BtnSearchPreviousClick();
-    // Sets the main window's buttons for the question on show (every way of closing).
+    // Every way of closing leaves the window in its idle colour.
     void FormClose();
 
     void done(int result) override;
@@ -45,4 +46,6 @@ class TForm14 : public QDialog {
   private:
     void showMatch();
     void showPrompt();
+    const kovima::LoadedTopic& m_topic;
+    std::function<void(std::uint16_t)> m_goTo;
 };

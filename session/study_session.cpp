@@ -58,8 +58,7 @@ NextBack StudySession::nextBack() const {
 }
 
 bool StudySession::lastQuestionReached() const {
-    return kovima::lastQuestionReached(m_order, m_counter, m_shownCount,
-                                       m_topic.NumberOfQuestions);
+    return kovima::lastQuestionReached(m_order, m_counter, m_shownCount, m_topic.NumberOfQuestions);
 }
 
 bool StudySession::start(const QString& subject, const QString& topicName, const QDateTime& now) {

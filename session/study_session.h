@@ -5,8 +5,8 @@
 
 #include "app/app_state.h"
 #include "session/results_record.h"
-#include "session/session_rules.h"
 #include "session/sequencing.h"
+#include "session/session_rules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,9 +33,9 @@ struct MarkEvent {
 
 // What a mark did to the session.
 struct MarkOutcome {
-    bool marked = false;      // false when there was nothing to mark
+    bool marked = false;       // false when there was nothing to mark
     std::uint16_t leftRow = 0; // the row that was marked (the question being left)
-    bool ended = false;       // the end screen follows
+    bool ended = false;        // the end screen follows
 };
 
 // Told what happened, in the order it happened. Either may be empty.
