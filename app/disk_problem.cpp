@@ -2,7 +2,6 @@
 #include "app/disk_problem.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
@@ -85,5 +84,5 @@ void TForm8::FormActivate() {
 void TForm8::done(int result) {
     // OK, Esc and the close box all end the program.
     QDialog::done(result);
-    form1.program.endProgram();
+    form1.endProgram();
 }

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 class TForm4;
 class TForm7;
@@ -29,17 +30,14 @@ class TForm15;
 class TForm16;
 class TSplashForm;
 
-namespace kovima {
-class Program;
-}
-
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
-    explicit TForm1(kovima::Program& program);
+    // `endProgram` closes the windows and leaves the event loop (the program's own end).
+    explicit TForm1(std::function<void()> endProgram);
     ~TForm1() override;
 
-    kovima::Program& program;
+    const std::function<void()> endProgram;
     kovima::KovimaState state;
     // The study session: the loaded topic, the choices, where it stands and its score.
     kovima::StudySession study;

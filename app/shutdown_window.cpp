@@ -2,7 +2,6 @@
 #include "app/shutdown_window.h"
 
 #include "app/main_window.h"
-#include "app/startup.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
@@ -31,7 +30,7 @@ TForm12::TForm12(TForm1& f) : form1(f) {
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, [this] {
         accept();
-        form1.program.endProgram();
+        form1.endProgram();
     });
 }
 

@@ -13,8 +13,7 @@ namespace {
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    Program program;
-    TForm1 form{program};
+    TForm1 form{[] {}};
 };
 
 TEST_F(MainWindowTest, WindowIsFixedAndTitled) {

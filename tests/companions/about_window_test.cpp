@@ -97,7 +97,7 @@ TEST_F(AboutWindowTest, ExcerptIsTheNextButtonsHandlerAsTheSourceHasIt) {
     for (const char* folder :
          {"app", "content", "session", "presentation", "appearance", "companions"}) {
         QDirIterator it(QStringLiteral(KOVIMA_SOURCE_DIR "/") + QLatin1String(folder),
-                        {QStringLiteral("*.cpp")}, QDir::Files);
+                        {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
             if (!file.open(QIODevice::ReadOnly))

@@ -4,7 +4,6 @@
 #include "app/paths.h"
 #include "app/seams.h"
 #include "app/shutdown_window.h"
-#include "app/startup.h"
 
 #include <QFileInfo>
 
@@ -37,5 +36,5 @@ void TForm1::BtnCloseClick() {
 }
 
 void TForm1::BtnCloseContextPopup() {
-    program.endProgram();
+    endProgram();
 }

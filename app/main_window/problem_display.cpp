@@ -3,7 +3,6 @@
 #include "app/main_window.h"
 
 #include "app/problem_report.h"
-#include "app/startup.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
@@ -96,7 +95,7 @@ void TForm1::ShowProblemReport() {
     Form10->report(verdict);
     Form10->exec();
     if (verdict.endsProgram()) {
-        program.endProgram();
+        endProgram();
         return;
     }
     p.NothingToStudy = p.NoTopics = p.CorruptTopic = p.TopicUnusable = false;

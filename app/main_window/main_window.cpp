@@ -4,7 +4,6 @@
 #include "app/glyphs.h"
 #include "app/io_error.h"
 #include "app/seams.h"
-#include "app/startup.h"
 #include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
 #include "session/results_record.h"
@@ -69,7 +68,8 @@ Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, 
 
 } // namespace
 
-TForm1::TForm1(Program& p) : QWidget(nullptr), program(p), study(seams::randomInt) {
+TForm1::TForm1(std::function<void()> endProgramHook)
+    : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kovima"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -374,5 +374,5 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     // The close box ends the program at once, without the confirmation.
     e->accept();
-    program.endProgram();
+    endProgram();
 }
