@@ -384,14 +384,17 @@ TEST_F(AutoAdvanceTest, ResumeKeepsTheRunningPeriodAndNeedsASession) {
     startIdle();
     start("Practice", "Random");
     arm("1", 60000);
+    // A coarse timer of a minute keeps its due time in whole seconds, so a period begun again a
+    // moment later looks no longer than the old one; a precise one counts milliseconds.
+    timer->setTimerType(Qt::PreciseTimer);
     form().ResumeAutoAdvance();
     EXPECT_FALSE(timer->isActive()) << "no session runs";
     click(startStop);
     ASSERT_TRUE(timer->isActive());
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return timer->remainingTime() < 59980; }, 2000));
     const int left = timer->remainingTime();
     form().ResumeAutoAdvance();
-    EXPECT_LE(timer->remainingTime(), left) << "the period was not restarted";
+    EXPECT_LE(timer->remainingTime(), left) << "the period was started again";
 }
 
 } // namespace
