@@ -1,4 +1,5 @@
-// The window tests' own helpers: the modal answerer's bounded waits.
+// The window tests' own helpers: the modal answerer's bounded waits, and choosing from a list by
+// real input.
 #include "support/fixture.h"
 
 #include <QAbstractItemView>
@@ -98,6 +99,76 @@ TEST(ModalAnswerer, TheNewestAnswersAndAnAnswerLeftAtTheEndIsReported) {
     EXPECT_THAT(failures,
                 ElementsAre(HasSubstr("1 answer(s) given for modal windows that never opened")));
     EXPECT_TRUE(older.allUsed());
+}
+
+// ---- Choosing from a list
+
+class Choose : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(300, 200);
+        box = new QComboBox(&window);
+        box->setObjectName(QStringLiteral("CbxMode"));
+        box->setGeometry(20, 20, 120, 24);
+        box->addItems(
+            {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
+        QObject::connect(box, &QComboBox::activated, [this](int i) { taken << i; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    QWidget window;
+    QComboBox* box = nullptr;
+    QList<int> taken; // every index the list reported as chosen
+};
+
+TEST_F(Choose, TakesTheEntryThroughTheDropDownAndRunsTheHandlerOnceEachTime) {
+    EXPECT_TRUE(choose(box, QStringLiteral("Test")));
+    EXPECT_EQ(box->currentText(), "Test");
+    EXPECT_TRUE(choose(box, QStringLiteral("Practice")));
+    // The entry on show, chosen again, runs the handler again, as it does for a person.
+    EXPECT_TRUE(choose(box, QStringLiteral("Practice")));
+    EXPECT_EQ(taken, QList<int>({2, 1, 1}));
+    EXPECT_EQ(box->currentText(), "Practice");
+    EXPECT_FALSE(box->view()->isVisible()) << "the drop-down closed";
+    EXPECT_EQ(QApplication::focusWidget(), box) << "the click gave the list the focus";
+}
+
+TEST_F(Choose, RefusesAListThatIsDisabledOrHiddenAndAnEntryItLacks) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* entry;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"disabled", [this] { box->setEnabled(false); }, "Test",
+         "cannot choose \"Test\" from CbxMode: the list is disabled"},
+        {"in a disabled window", [this] { window.setEnabled(false); }, "Test",
+         "cannot choose \"Test\" from CbxMode: the list is disabled"},
+        {"hidden", [this] { box->hide(); }, "Test",
+         "cannot choose \"Test\" from CbxMode: the list is hidden"},
+        {"in a closed window", [this] { window.hide(); }, "Test",
+         "cannot choose \"Test\" from CbxMode: the list is hidden"},
+        {"no such entry", [] {}, "Revision",
+         "cannot choose \"Revision\" from CbxMode: the list holds 3 entries, not that one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        bool chosen = true;
+        const auto failures =
+            failuresOf([&] { chosen = choose(box, QString::fromLatin1(c.entry)); });
+        EXPECT_FALSE(chosen);
+        EXPECT_THAT(failures, ElementsAre(HasSubstr(c.message)));
+        EXPECT_TRUE(taken.isEmpty());
+        EXPECT_EQ(box->currentText(), "Learning");
+        box->setEnabled(true);
+        box->show();
+        window.setEnabled(true);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
 }
 
 } // namespace

@@ -220,12 +220,46 @@ void hoverAt(QWidget* w, QPoint pos) {
     });
 }
 
-void choose(QComboBox* box, const QString& text) {
-    ASSERT_NE(box, nullptr);
-    const int i = box->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    box->setCurrentIndex(i);
-    emit box->activated(i);
+bool choose(QComboBox* box, const QString& text) {
+    if (box == nullptr) {
+        ADD_FAILURE() << "no list to choose \"" << text.toStdString() << "\" from";
+        return false;
+    }
+    const std::string what = "\"" + text.toStdString() + "\" from " + nameOf(box).toStdString();
+    if (!box->isVisible()) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list is hidden";
+        return false;
+    }
+    if (!box->isEnabled()) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list is disabled";
+        return false;
+    }
+    const int wanted = box->findText(text);
+    if (wanted < 0) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list holds " << box->count()
+                      << " entries, not that one";
+        return false;
+    }
+    int taken = -1;
+    const auto seen = QObject::connect(box, &QComboBox::activated, [&taken](int i) { taken = i; });
+    // The click drops the list down with its entry on show as the current one.
+    clickAt(box);
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible()) {
+        QObject::disconnect(seen);
+        ADD_FAILURE() << "cannot choose " << what << ": a click did not drop the list down";
+        return false;
+    }
+    for (int row = view->currentIndex().row(); row != wanted; row += row < wanted ? 1 : -1)
+        QTest::keyClick(view, row < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QObject::disconnect(seen);
+    if (taken != wanted) {
+        ADD_FAILURE() << "choosing " << what << " took "
+                      << (taken < 0 ? "nothing" : "another entry");
+        return false;
+    }
+    return true;
 }
 
 void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {

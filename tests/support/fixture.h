@@ -148,8 +148,10 @@ class ProgramTest : public ::testing::Test {
 // A key pressed with w's window in front: the window hands it to the control with the focus.
 void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
-// Chooses entry `text` of a drop-down list as the user would (runs its activated handler).
-void choose(QComboBox* box, const QString& text);
+// Chooses entry `text` of a drop-down list as a person does: a click drops the list down, the
+// arrow keys go to the entry and Return takes it, which runs the list's handlers. A list that is
+// hidden or disabled, or an entry it lacks or does not take, fails the test; true when chosen.
+bool choose(QComboBox* box, const QString& text);
 // Presses a key on a widget (through the key preview of its window).
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
