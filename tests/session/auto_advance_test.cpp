@@ -102,41 +102,19 @@ TEST_F(AutoAdvanceTest, WindowCaptionsAndArmedCaptionsByMode) {
         int interval;
         const char* armed;
         const char* disarmed;
-        QRect frame;
-        QRect button;
     };
+    // Where the clock sits in each mode is the arrangement's to check.
     const Case cases[] = {
-        {"Practice",
-         "SECONDS: PRACTICE",
-         "12",
-         12000,
-         "12 sec",
-         "Au&to",
-         {613, 157, 89, 28},
-         {617, 160, 81, 23}},
-        {"Test",
-         "SECONDS: TEST",
-         "30",
-         30000,
-         "Automatic  Advance  =  30 sec",
-         "Au&tomatic   Advance",
-         {487, 157, 219, 28},
-         {491, 160, 211, 23}},
-        {"Learning",
-         "SECONDS: LEARNING",
-         "1",
-         1000,
-         "Automatic  Advance  =  1 sec",
-         "Au&tomatic   Advance",
-         {476, 199, 239, 30},
-         {480, 202, 232, 25}},
+        {"Practice", "SECONDS: PRACTICE", "12", 12000, "12 sec", "Au&to"},
+        {"Test", "SECONDS: TEST", "30", 30000, "Automatic  Advance  =  30 sec",
+         "Au&tomatic   Advance"},
+        {"Learning", "SECONDS: LEARNING", "1", 1000, "Automatic  Advance  =  1 sec",
+         "Au&tomatic   Advance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         choose(find<QComboBox>("CbxMode"), c.mode);
         expectDisarmed(c.disarmed);
-        EXPECT_EQ(frame->geometry(), c.frame);
-        EXPECT_EQ(clock->geometry(), c.button);
 
         openIntervalWindow([&](TForm9* w) {
             EXPECT_EQ(w->RadioGroup1->title(), c.frameCaption);
