@@ -24,6 +24,7 @@ template <class Run> std::vector<std::string> failuresOf(Run run) {
         run();
     }
     std::vector<std::string> messages;
+    messages.reserve(static_cast<std::size_t>(results.size()));
     for (int i = 0; i < results.size(); ++i)
         messages.emplace_back(results.GetTestPartResult(i).message());
     return messages;
