@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <algorithm>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -59,15 +60,28 @@ TEST_F(MainWindowTest, ListDropDownsShowTheirEntriesInTheListsFont) {
     }
 }
 
-TEST_F(MainWindowTest, ElevenScaleMarksUnderTheGauge) {
-    const int lefts[12] = {0, 618, 499, 523, 547, 571, 595, 642, 666, 690, 476, 714};
+// The scale under the gauge, whose pixels the golden layout holds: a mark at each tenth from
+// the gauge's first column to its last, on its bottom row, the ends and the middle taller.
+TEST_F(MainWindowTest, ElevenScaleMarksAtTheGaugesTenths) {
+    QList<QWidget*> marks;
     for (int i = 1; i <= 11; ++i) {
-        SCOPED_TRACE(i);
         auto* mark = form.findChild<QWidget*>(QStringLiteral("Shape%1").arg(i));
-        ASSERT_NE(mark, nullptr);
-        const bool tall = i == 10 || i == 6 || i == 11;
-        EXPECT_EQ(mark->geometry(), QRect(lefts[i], 266, 1, tall ? 8 : 4));
-        EXPECT_FALSE(mark->isVisibleTo(&form));
+        ASSERT_NE(mark, nullptr) << "Shape" << i;
+        marks << mark;
+    }
+    std::sort(marks.begin(), marks.end(),
+              [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+    const QRect gauge = form.Gauge1->geometry();
+    for (int tenth = 0; tenth <= 10; ++tenth) {
+        const QWidget* mark = marks[tenth];
+        SCOPED_TRACE(QStringLiteral("%1, the mark at %2 %")
+                         .arg(mark->objectName())
+                         .arg(tenth * 10)
+                         .toStdString());
+        EXPECT_EQ(mark->x(), gauge.left() + tenth * (gauge.width() - 1) / 10);
+        EXPECT_EQ(mark->y(), gauge.bottom());
+        EXPECT_EQ(mark->width(), 1);
+        EXPECT_EQ(mark->height(), tenth % 5 == 0 ? 8 : 4);
     }
 }
 

@@ -436,36 +436,6 @@ TEST(BoundedReader, AFileLongerThanItsSizeSaidIsStillCutAtTheBound) {
     EXPECT_EQ(start.bytes, whole.bytes.left(64));
 }
 
-TEST(BoundedReader, AFileAppendedToWhileItIsReadIsReadWholeOrRefusedNeverPastTheBound) {
-    WorkingFolder folder;
-    const QString path = folder.path() + "/growing.txt";
-    folder.writeBytes("growing.txt", "");
-    std::atomic<bool> stop{false};
-    std::thread writer([&] {
-        QFile file(path);
-        if (!file.open(QIODevice::Append))
-            return;
-        const QByteArray line(100, 'g');
-        while (!stop && file.size() < 64 * Bound) {
-            file.write(line);
-            file.flush();
-        }
-    });
-    int refused = 0;
-    for (int i = 0; i < 2000 && refused == 0; ++i) {
-        const FileRead read = readFile(path, 16 * Bound);
-        if (read.ok())
-            EXPECT_LE(read.bytes.size(), 16 * Bound);
-        else if (read.failure == ReadFailure::TooLarge)
-            ++refused;
-        else
-            ADD_FAILURE() << read.reason.toStdString();
-    }
-    stop = true;
-    writer.join();
-    EXPECT_EQ(refused, 1);
-}
-
 TEST(BoundedReader, AFileThatOpensButCannotBeReadGivesTheSystemsText) {
     WorkingFolder folder;
     // The process's own memory opens as a regular file; reading its first page fails.

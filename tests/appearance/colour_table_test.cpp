@@ -1,4 +1,4 @@
-// The colour table: names in list order, their colours, the dark set, and the size list.
+// The colour table: names in list order, the colour each paints, the dark ones, the sizes.
 #include "appearance/colour_table.h"
 
 #include "support/folder.h"
@@ -7,56 +7,67 @@ using namespace kovima;
 
 namespace {
 
-struct ColourCase {
-    const char* name;
-    QRgb rgb;
-    bool dark;
-    const QColor* constant; // the name the code paints this colour by
-};
+// The names as the settings file stores them and the lists offer them: alphabetical.
+const QStringList Names = {"Aqua",  "Black",   "Blue", "Blue (light)", "Button Face",
+                           "Cream", "Fuchsia", "Gray", "Green",        "Green (light)",
+                           "Lime",  "Maroon",  "Navy", "Olive",        "Purple",
+                           "Red",   "Silver",  "Teal", "White",        "Yellow"};
 
-const ColourCase FixedColours[] = {
-    {"Aqua", 0x00FFFF, false, &colours::Aqua},
-    {"Black", 0x000000, true, &colours::Black},
-    {"Blue", 0x0000FF, true, &colours::Blue},
-    {"Blue (light)", 0xA6CAF0, false, &colours::BlueLight},
-    {"Fuchsia", 0xFF00FF, false, &colours::Fuchsia},
-    {"Gray", 0x808080, true, &colours::Gray},
-    {"Green", 0x008000, true, &colours::Green},
-    {"Green (light)", 0xC0DCC0, false, &colours::GreenLight},
-    {"Lime", 0x00FF00, false, &colours::Lime},
-    {"Maroon", 0x800000, true, &colours::Maroon},
-    {"Navy", 0x000080, true, &colours::Navy},
-    {"Olive", 0x808000, true, &colours::Olive},
-    {"Purple", 0x800080, true, &colours::Purple},
-    {"Red", 0xFF0000, false, &colours::Red},
-    {"Silver", 0xC0C0C0, false, &colours::Silver},
-    {"Teal", 0x008080, true, &colours::Teal},
-    {"White", 0xFFFFFF, false, &colours::White},
-    {"Yellow", 0xFFFF00, false, &colours::Yellow},
-};
+TEST(ColourTable, ListsHoldTheNamesAlphabeticallyAndTheShortOneLacksButtonFace) {
+    EXPECT_EQ(colours::allNames(), Names);
+    QStringList withoutButtonFace = Names;
+    withoutButtonFace.removeOne("Button Face");
+    EXPECT_EQ(colours::namesWithoutButtonFace(), withoutButtonFace);
+    EXPECT_EQ(colours::sizeNames(), QStringList({"8", "10", "12", "14", "18"}));
+}
 
-TEST(ColourTable, EveryFixedNamePaintsItsColourAndKnowsWhetherItIsDark) {
-    for (const ColourCase& c : FixedColours) {
-        SCOPED_TRACE(c.name);
-        const auto colour = colours::colourNamed(QString::fromLatin1(c.name));
-        ASSERT_TRUE(colour.has_value());
-        EXPECT_EQ(colour->rgb() & 0xFFFFFF, c.rgb);
-        EXPECT_EQ(colours::isDark(*colour), c.dark);
-        EXPECT_EQ(c.constant->rgba(), qRgb(qRed(c.rgb), qGreen(c.rgb), qBlue(c.rgb)));
+// The plain names are the basic colour keywords of the web, which Qt knows by name too: each
+// must paint what its keyword paints.
+TEST(ColourTable, PlainNamesPaintTheirKeywordColour) {
+    for (const QString& name : colours::allNames()) {
+        if (name.contains('(') || name == "Button Face" || name == "Cream")
+            continue;
+        const QColor keyword = QColor::fromString(name.toLower());
+        ASSERT_TRUE(keyword.isValid()) << name.toStdString() << " is no colour keyword";
+        EXPECT_EQ(colours::colourNamed(name).value_or(QColor()).name(), keyword.name())
+            << name.toStdString();
     }
 }
 
-TEST(ColourTable, ListsHoldTheNamesInOrderAndTheShortOneLacksButtonFace) {
-    const QStringList& all = colours::allNames();
-    ASSERT_EQ(all.size(), 20);
-    EXPECT_EQ(all.first(), "Aqua");
-    EXPECT_EQ(all[4], "Button Face");
-    EXPECT_EQ(all[5], "Cream");
-    EXPECT_EQ(all.last(), "Yellow");
-    QStringList expected = all;
-    expected.removeAt(4);
-    EXPECT_EQ(colours::namesWithoutButtonFace(), expected);
-    EXPECT_EQ(colours::sizeNames(), QStringList({"8", "10", "12", "14", "18"}));
+// The two light ones are the desktop's own "sky blue" and "money green".
+TEST(ColourTable, LightBlueAndLightGreenAreTheDesktopsSkyBlueAndMoneyGreen) {
+    EXPECT_EQ(colours::colourNamed("Blue (light)").value_or(QColor()).name(), "#a6caf0");
+    EXPECT_EQ(colours::colourNamed("Green (light)").value_or(QColor()).name(), "#c0dcc0");
+}
+
+TEST(ColourTable, TheDarkOnesAreNineFixedColours) {
+    QStringList dark;
+    for (const QString& name : colours::allNames()) {
+        if (colours::isDark(colours::colourNamed(name).value_or(QColor())))
+            dark << name;
+    }
+    EXPECT_EQ(dark, QStringList({"Black", "Blue", "Gray", "Green", "Maroon", "Navy", "Olive",
+                                 "Purple", "Teal"}));
+}
+
+// The code paints fixed colours by these constants; each must be the colour of its name.
+TEST(ColourTable, EachConstantIsTheColourOfItsName) {
+    const std::pair<const char*, const QColor*> constants[] = {
+        {"Aqua", &colours::Aqua},       {"Black", &colours::Black},
+        {"Blue", &colours::Blue},       {"Blue (light)", &colours::BlueLight},
+        {"Fuchsia", &colours::Fuchsia}, {"Gray", &colours::Gray},
+        {"Green", &colours::Green},     {"Green (light)", &colours::GreenLight},
+        {"Lime", &colours::Lime},       {"Maroon", &colours::Maroon},
+        {"Navy", &colours::Navy},       {"Olive", &colours::Olive},
+        {"Purple", &colours::Purple},   {"Red", &colours::Red},
+        {"Silver", &colours::Silver},   {"Teal", &colours::Teal},
+        {"White", &colours::White},     {"Yellow", &colours::Yellow},
+    };
+    for (const auto& [name, constant] : constants) {
+        EXPECT_EQ(constant->name(), colours::colourNamed(name).value_or(QColor()).name())
+            << "the constant for " << name;
+        EXPECT_EQ(constant->alpha(), 255) << name;
+    }
 }
 
 TEST(ColourTable, ThemeColoursFollowTheDesktopAndNamesMatchInAnyCase) {

@@ -2,6 +2,7 @@
 #include "app/problem_report.h"
 #include "app/text_codec.h"
 #include "content/catalogue_listing.h"
+#include "session/arrangement.h"
 #include "support/fixture.h"
 
 #include <QDir>
@@ -167,7 +168,7 @@ TEST_F(CatalogueTest, SubjectChoiceFocusesTopicsAndKeepsPracticeSequenceLocked) 
     EXPECT_FALSE(form().CheckBox1->isEnabled());
     EXPECT_EQ(form().CheckBox1->text(), " Display each question once only");
     EXPECT_EQ(form().BtnClock->text(), "Au&tomatic  Advance");
-    EXPECT_EQ(form().BtnClock->geometry(), QRect(480, 202, 232, 25));
+    EXPECT_EQ(form().BtnClock->geometry(), LearningClock.button) << "back in its Learning place";
     EXPECT_TRUE(form().BtnNext->isVisible());
     EXPECT_FALSE(form().BmbCorrect->isVisible());
     EXPECT_EQ(focusName(), "CbxSubject");

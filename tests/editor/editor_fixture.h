@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -23,6 +22,7 @@
 namespace quillo::test {
 
 using kovima::test::click;
+using kovima::test::ModalAnswerer;
 using kovima::test::WorkingFolder;
 
 class EditorTest : public ::testing::Test {
@@ -34,6 +34,7 @@ class EditorTest : public ::testing::Test {
         kovima::seams::setErrorBox([this](const QString& text) { errorBoxes << text; });
     }
     void TearDown() override {
+        m_modals.expectAllUsed();
         window.reset();
         kovima::seams::resetAll();
     }
@@ -51,11 +52,14 @@ class EditorTest : public ::testing::Test {
     }
 
     // Queues answers to the modal windows that open next, in order. Each answer gets the modal
-    // window; the texts the person saw are kept in `seen`.
+    // window; the texts the person saw are kept in `seen`. An answer whose window does not open,
+    // or a window left open, fails the test (see ModalAnswerer).
     void thenAnswer(std::function<void(QWidget*)> answer) {
-        m_answers.push_back(std::move(answer));
-        if (m_answers.size() == 1)
-            QTimer::singleShot(0, window.get(), [this] { poll(PollTries); });
+        m_modals.then([this, answer = std::move(answer)](QWidget* modal) {
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            seen << modal->objectName() + QStringLiteral(": ") + (box ? box->text() : QString());
+            answer(modal);
+        });
     }
     // Types `name` into the name dialog and presses OK.
     void thenName(const QString& name) {
@@ -76,8 +80,8 @@ class EditorTest : public ::testing::Test {
             click(box->button(which));
         });
     }
-    // Chooses `path` in the import's file dialog, after checking the folder it opened in (when
-    // `startFolder` is given).
+    // Chooses `path` in the import's file dialog by typing it into the file name and pressing
+    // Enter, after checking the folder it opened in (when `startFolder` is given).
     void thenOpenFile(const QString& path, const QString& startFolder) {
         thenAnswer([path, startFolder](QWidget* w) {
             auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -85,11 +89,16 @@ class EditorTest : public ::testing::Test {
             if (!startFolder.isEmpty()) {
                 EXPECT_EQ(dialog->directory().absolutePath(), QDir(startFolder).absolutePath());
             }
-            dialog->selectFile(path);
-            static_cast<QDialog*>(dialog)->accept(); // as the Open button does
+            // Typed, not set: the dialog ignores a file chosen by selectFile() once its name box
+            // has the focus, which it takes a moment after it opens.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
         });
     }
-    bool allAnswered() const { return m_answers.empty(); }
+    bool allAnswered() const { return m_modals.allUsed(); }
 
     std::unique_ptr<QuilloWindow> window;
     QStringList seen; // objectName: text of every modal window answered
@@ -97,23 +106,7 @@ class EditorTest : public ::testing::Test {
     WorkingFolder folder;
 
   private:
-    // Looks for the next modal window every 5 ms for at least 10 s: a loaded machine (the
-    // sanitizer build beside other builds) can take seconds to open one.
-    static constexpr int PollTries = 2000;
-    void poll(int triesLeft) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && !m_answers.empty()) {
-            auto answer = std::move(m_answers.front());
-            m_answers.pop_front();
-            const auto* box = qobject_cast<QMessageBox*>(modal);
-            seen << modal->objectName() + QStringLiteral(": ") + (box ? box->text() : QString());
-            answer(modal);
-            triesLeft = PollTries; // the next window gets the whole wait, however slow this one was
-        }
-        if (!m_answers.empty() && triesLeft > 0)
-            QTimer::singleShot(5, window.get(), [this, triesLeft] { poll(triesLeft - 1); });
-    }
-    std::deque<std::function<void(QWidget*)>> m_answers;
+    ModalAnswerer m_modals;
     QTemporaryDir m_preferences;
 };
 

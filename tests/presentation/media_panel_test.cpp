@@ -71,11 +71,9 @@ class MediaPanelTest : public ProgramTest {
                 r.media = records[i - 1].media;
                 r.font = records[i - 1].font;
             }));
-        // Missing media are reported once at the start.
-        answerModal([](QWidget* w) {
-            if (auto* ok = w->findChild<QPushButton*>("BtnOk"))
-                click(ok);
-        });
+        // Missing media are reported once at the start; the report, where there is one, is
+        // closed with OK.
+        ModalWatch watch;
         startProgram();
         ASSERT_FALSE(program().ended());
         choose(find<QComboBox>("CbxMode"), "Learning");

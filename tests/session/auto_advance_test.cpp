@@ -102,41 +102,19 @@ TEST_F(AutoAdvanceTest, WindowCaptionsAndArmedCaptionsByMode) {
         int interval;
         const char* armed;
         const char* disarmed;
-        QRect frame;
-        QRect button;
     };
+    // Where the clock sits in each mode is the arrangement's to check.
     const Case cases[] = {
-        {"Practice",
-         "SECONDS: PRACTICE",
-         "12",
-         12000,
-         "12 sec",
-         "Au&to",
-         {613, 157, 89, 28},
-         {617, 160, 81, 23}},
-        {"Test",
-         "SECONDS: TEST",
-         "30",
-         30000,
-         "Automatic  Advance  =  30 sec",
-         "Au&tomatic   Advance",
-         {487, 157, 219, 28},
-         {491, 160, 211, 23}},
-        {"Learning",
-         "SECONDS: LEARNING",
-         "1",
-         1000,
-         "Automatic  Advance  =  1 sec",
-         "Au&tomatic   Advance",
-         {476, 199, 239, 30},
-         {480, 202, 232, 25}},
+        {"Practice", "SECONDS: PRACTICE", "12", 12000, "12 sec", "Au&to"},
+        {"Test", "SECONDS: TEST", "30", 30000, "Automatic  Advance  =  30 sec",
+         "Au&tomatic   Advance"},
+        {"Learning", "SECONDS: LEARNING", "1", 1000, "Automatic  Advance  =  1 sec",
+         "Au&tomatic   Advance"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         choose(find<QComboBox>("CbxMode"), c.mode);
         expectDisarmed(c.disarmed);
-        EXPECT_EQ(frame->geometry(), c.frame);
-        EXPECT_EQ(clock->geometry(), c.button);
 
         openIntervalWindow([&](TForm9* w) {
             EXPECT_EQ(w->RadioGroup1->title(), c.frameCaption);
@@ -384,14 +362,17 @@ TEST_F(AutoAdvanceTest, ResumeKeepsTheRunningPeriodAndNeedsASession) {
     startIdle();
     start("Practice", "Random");
     arm("1", 60000);
+    // A coarse timer of a minute keeps its due time in whole seconds, so a period begun again a
+    // moment later looks no longer than the old one; a precise one counts milliseconds.
+    timer->setTimerType(Qt::PreciseTimer);
     form().ResumeAutoAdvance();
     EXPECT_FALSE(timer->isActive()) << "no session runs";
     click(startStop);
     ASSERT_TRUE(timer->isActive());
-    QTest::qWait(30);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return timer->remainingTime() < 59980; }, 2000));
     const int left = timer->remainingTime();
     form().ResumeAutoAdvance();
-    EXPECT_LE(timer->remainingTime(), left) << "the period was not restarted";
+    EXPECT_LE(timer->remainingTime(), left) << "the period was started again";
 }
 
 } // namespace

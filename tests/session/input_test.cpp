@@ -67,15 +67,10 @@ TEST_F(InputTest, DoubleClickOnTheLearningBoxesMovesOneQuestion) {
 
 TEST_F(InputTest, DoubleClickOnTheIdlePanelOpensOneQuotationWindow) {
     startOnTopic(3);
-    int openings = 0;
-    for (int i = 0; i < 2; ++i)
-        answerModal([&openings](QWidget* w) {
-            ++openings;
-            w->close();
-        });
+    ModalWatch watch; // closes every window that opens, and names it
     doubleClickAt(panel("PnlQuestion"));
     QTest::qWait(100); // time for a second opening, were there one
-    EXPECT_EQ(openings, 1);
+    EXPECT_EQ(watch.windows, QStringList{"TForm13"});
     EXPECT_TRUE(form().isVisible());
 }
 
@@ -108,15 +103,11 @@ TEST_F(InputTest, APressReleasedElsewhereDoesNothing) {
 
 TEST_F(InputTest, APressOnTheIdlePanelReleasedElsewhereOpensNothing) {
     startOnTopic(3);
-    bool opened = false;
-    answerModal([&opened](QWidget* w) {
-        opened = true;
-        w->close();
-    });
+    ModalWatch watch;
     pressAt(panel("PnlQuestion"));
     releaseAt(find<QWidget>("PnlNumber"));
     QTest::qWait(100);
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(watch.windows.isEmpty()) << watch.windows.join(", ").toStdString();
 }
 
 // ---- Enter and Space on the focused button

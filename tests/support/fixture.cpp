@@ -2,6 +2,8 @@
 // working folder.
 #include "support/fixture.h"
 
+#include <QAbstractItemView>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,6 +26,7 @@ void ProgramTest::SetUp() {
 }
 
 void ProgramTest::TearDown() {
+    m_modals.expectAllUsed();
     m_program.reset();
     seams::resetAll();
 }
@@ -47,52 +50,121 @@ void ProgramTest::restartProgram() {
 
 void ProgramTest::answerModal(std::function<void(QWidget*)> answer) {
     m_lastModal.clear();
-    auto attempt = std::make_shared<std::function<void(int)>>();
-    // Only the pending timer holds the attempt, so it is freed once answered or given up.
-    std::weak_ptr<std::function<void(int)>> weak = attempt;
-    *attempt = [this, answer = std::move(answer), weak](int triesLeft) {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            m_lastModal = modal->objectName();
-            answer(modal);
-            return;
-        }
-        if (auto self = weak.lock(); self && triesLeft > 0)
-            QTimer::singleShot(5, [self, triesLeft] { (*self)(triesLeft - 1); });
-    };
-    QTimer::singleShot(0, [attempt] { (*attempt)(400); });
+    m_modals.then([this, answer = std::move(answer)](QWidget* modal) {
+        m_lastModal = modal->objectName();
+        answer(modal);
+    });
 }
 
-ModalWatch::ModalWatch() {
+namespace {
+
+// The answerers alive, oldest first; the newest is the one that answers.
+QList<const ModalAnswerer*>& liveAnswerers() {
+    static QList<const ModalAnswerer*> live;
+    return live;
+}
+
+QString nameOf(const QWidget* w) {
+    const QString name = w->objectName();
+    return name.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : name;
+}
+
+} // namespace
+
+ModalAnswerer::ModalAnswerer(std::chrono::milliseconds wait) : m_wait(wait) {
+    liveAnswerers() << this;
+    m_sinceAnswer.start();
     m_timer.setInterval(5);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    connect(&m_timer, &QTimer::timeout, this, [this] { poll(); });
     m_timer.start();
 }
 
-void ModalWatch::answer() {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible() || m_answering.contains(modal))
-        return;
-    windows << modal->objectName();
-    if (auto* text = modal->findChild<QLabel*>(QStringLiteral("LblDescription")))
-        descriptions << text->text();
-    std::function<void(QWidget*)> act = m_answers.isEmpty() ? nullptr : m_answers.takeFirst();
-    if (!act) {
-        act = [](QWidget* w) {
-            if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("BtnOk")))
-                QTest::mouseClick(ok, Qt::LeftButton);
-            else
-                w->close();
-        };
+ModalAnswerer::~ModalAnswerer() {
+    liveAnswerers().removeAll(this);
+}
+
+void ModalAnswerer::then(Answer answer) {
+    if (m_answers.isEmpty())
+        m_sinceAnswer.restart();
+    m_answers << std::move(answer);
+}
+
+void ModalAnswerer::expectAllUsed() {
+    if (!m_answers.isEmpty()) {
+        ADD_FAILURE() << m_answers.size() << " answer(s) given for modal windows that never opened";
     }
+    m_answers.clear();
+}
+
+void ModalAnswerer::poll() {
+    if (liveAnswerers().last() != this)
+        return;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !modal->isVisible())
+        modal = nullptr;
+    if (modal && m_answering.contains(modal))
+        return;
+    const auto waited = std::chrono::milliseconds(m_sinceAnswer.elapsed());
+    if (!modal) {
+        m_unanswered = nullptr;
+        if (!m_answers.isEmpty() && waited >= m_wait) {
+            ADD_FAILURE() << "no modal window opened within " << m_wait.count() << " ms for the "
+                          << m_answers.size() << " answer(s) waiting; they are dropped";
+            m_answers.clear();
+        }
+        return;
+    }
+
+    Answer act = m_answers.isEmpty() ? m_otherwise : m_answers.takeFirst();
+    if (!act) {
+        if (m_unanswered != modal) {
+            m_unanswered = modal;
+            m_unansweredFor.start();
+        } else if (std::chrono::milliseconds(m_unansweredFor.elapsed()) >= m_wait) {
+            giveUpOn(modal);
+        }
+        return;
+    }
+    m_unanswered = nullptr;
+    windows << modal->objectName();
     // Answered from a fresh call, not from inside this timer's own: a window the answer opens
     // runs its own loop, in which this timer must fire again to answer that one too.
     const QPointer<QWidget> target(modal);
     m_answering << target;
-    QTimer::singleShot(0, &m_timer, [this, act, target] {
-        if (target)
+    m_sinceAnswer.restart();
+    QTimer::singleShot(0, this, [this, act = std::move(act), target] {
+        if (target) {
+            if (m_onEach)
+                m_onEach(target);
             act(target);
+        }
         m_answering.removeAll(target);
+        m_sinceAnswer.restart();
+    });
+}
+
+void ModalAnswerer::giveUpOn(QWidget* modal) {
+    ADD_FAILURE() << "the modal window " << nameOf(modal).toStdString() << " stayed open "
+                  << m_wait.count() << " ms with nothing to answer it; it is closed now";
+    m_unanswered = nullptr;
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->done(QDialog::Rejected);
+    else
+        modal->close();
+    if (modal->isVisible())
+        modal->hide();
+}
+
+ModalWatch::ModalWatch() {
+    onEach([this](QWidget* w) {
+        if (auto* text = w->findChild<QLabel*>(QStringLiteral("LblDescription")))
+            descriptions << text->text();
+    });
+    otherwise([](QWidget* w) {
+        if (auto* ok = w->findChild<QPushButton*>(QStringLiteral("BtnOk")))
+            QTest::mouseClick(ok, Qt::LeftButton);
+        else
+            w->close();
     });
 }
 
@@ -148,12 +220,46 @@ void hoverAt(QWidget* w, QPoint pos) {
     });
 }
 
-void choose(QComboBox* box, const QString& text) {
-    ASSERT_NE(box, nullptr);
-    const int i = box->findText(text);
-    ASSERT_GE(i, 0) << text.toStdString();
-    box->setCurrentIndex(i);
-    emit box->activated(i);
+bool choose(QComboBox* box, const QString& text) {
+    if (box == nullptr) {
+        ADD_FAILURE() << "no list to choose \"" << text.toStdString() << "\" from";
+        return false;
+    }
+    const std::string what = "\"" + text.toStdString() + "\" from " + nameOf(box).toStdString();
+    if (!box->isVisible()) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list is hidden";
+        return false;
+    }
+    if (!box->isEnabled()) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list is disabled";
+        return false;
+    }
+    const int wanted = box->findText(text);
+    if (wanted < 0) {
+        ADD_FAILURE() << "cannot choose " << what << ": the list holds " << box->count()
+                      << " entries, not that one";
+        return false;
+    }
+    int taken = -1;
+    const auto seen = QObject::connect(box, &QComboBox::activated, [&taken](int i) { taken = i; });
+    // The click drops the list down with its entry on show as the current one.
+    clickAt(box);
+    QAbstractItemView* view = box->view();
+    if (!view->isVisible()) {
+        QObject::disconnect(seen);
+        ADD_FAILURE() << "cannot choose " << what << ": a click did not drop the list down";
+        return false;
+    }
+    for (int row = view->currentIndex().row(); row != wanted; row += row < wanted ? 1 : -1)
+        QTest::keyClick(view, row < wanted ? Qt::Key_Down : Qt::Key_Up);
+    QTest::keyClick(view, Qt::Key_Return);
+    QObject::disconnect(seen);
+    if (taken != wanted) {
+        ADD_FAILURE() << "choosing " << what << " took "
+                      << (taken < 0 ? "nothing" : "another entry");
+        return false;
+    }
+    return true;
 }
 
 void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m) {

@@ -8,12 +8,15 @@
 #include "support/folder.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,21 +31,55 @@ struct SeamLog {
     seams::LaunchResult nextLaunchResult; // what the fake launcher answers
 };
 
-// Answers every modal window that opens while it lives: with the answers given to then(), in
-// order, and once they are used up by closing it (with OK where it has one) after its problem
-// description, if any, has been noted. Polling from a timer keeps working inside exec().
-class ModalWatch {
+// Answers the modal windows that open while it lives, from a timer that keeps firing inside their
+// exec(): each answer given to then() answers the next window, in order. The waits are bounded:
+// an answer whose window has not opened `wait` after it was given (or after the answer before
+// it ran) fails the test, and so does a window left open that long with nothing to answer it,
+// which is then closed so that the test goes on instead of hanging. Of several living at once,
+// the newest answers. The one poller of Kovima's and Quillo's tests.
+class ModalAnswerer : public QObject {
   public:
-    ModalWatch();
-    void then(std::function<void(QWidget*)> answer) { m_answers << std::move(answer); }
-    QStringList windows;      // objectNames of the modal windows, in order
-    QStringList descriptions; // the problem report's description texts
+    using Answer = std::function<void(QWidget*)>;
+    // Long enough for a loaded machine (the sanitizer build beside other builds) to open one.
+    static constexpr std::chrono::milliseconds DefaultWait{10000};
+
+    explicit ModalAnswerer(std::chrono::milliseconds wait = DefaultWait);
+    ~ModalAnswerer() override;
+    ModalAnswerer(const ModalAnswerer&) = delete;
+    ModalAnswerer& operator=(const ModalAnswerer&) = delete;
+
+    void then(Answer answer);
+    // Answers every window beyond those given to then(), instead of failing on it.
+    void otherwise(Answer answer) { m_otherwise = std::move(answer); }
+    // Runs first on every window answered (to note what it showed).
+    void onEach(Answer note) { m_onEach = std::move(note); }
+    bool allUsed() const { return m_answers.isEmpty(); }
+    // Fails the test for answers whose window never opened, and drops them.
+    void expectAllUsed();
+
+    QStringList windows; // objectNames of the windows answered, in order
 
   private:
-    void answer();
+    void poll();
+    void giveUpOn(QWidget* modal);
+    std::chrono::milliseconds m_wait;
     QTimer m_timer;
-    QList<std::function<void(QWidget*)>> m_answers;
+    QList<Answer> m_answers;
+    Answer m_otherwise;
+    Answer m_onEach;
     QList<QPointer<QWidget>> m_answering; // windows whose answer is under way
+    QElapsedTimer m_sinceAnswer;          // since the last answer was given or ran
+    QPointer<QWidget> m_unanswered;       // the window open with nothing to answer it
+    QElapsedTimer m_unansweredFor;
+};
+
+// Answers every modal window that opens while it lives: with the answers given to then(), in
+// order, and once they are used up by closing it (with OK where it has one), noting the problem
+// description of each, if any.
+class ModalWatch : public ModalAnswerer {
+  public:
+    ModalWatch();
+    QStringList descriptions; // the problem report's description texts
 };
 
 // Clicks a button (by mouse, at its centre).
@@ -74,6 +111,8 @@ class ProgramTest : public ::testing::Test {
 
     // Answers the next modal window once it is open: `answer` receives it (e.g. clicks OK).
     // The answer runs from the event loop of the modal window itself.
+    // The answers queue up, each for the window after the previous one's; an answer whose window
+    // does not open, or a window left open, fails the test (see ModalAnswerer).
     void answerModal(std::function<void(QWidget*)> answer);
     // The modal window answered by the last answerModal, by objectName ("" if none opened).
     QString lastModalName() const { return m_lastModal; }
@@ -101,6 +140,7 @@ class ProgramTest : public ::testing::Test {
     SeamLog log;
 
   private:
+    ModalAnswerer m_modals;
     std::unique_ptr<Program> m_program;
     QString m_lastModal;
 };
@@ -108,8 +148,10 @@ class ProgramTest : public ::testing::Test {
 // A key pressed with w's window in front: the window hands it to the control with the focus.
 void keyToFocused(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
-// Chooses entry `text` of a drop-down list as the user would (runs its activated handler).
-void choose(QComboBox* box, const QString& text);
+// Chooses entry `text` of a drop-down list as a person does: a click drops the list down, the
+// arrow keys go to the entry and Return takes it, which runs the list's handlers. A list that is
+// hidden or disabled, or an entry it lacks or does not take, fails the test; true when chosen.
+bool choose(QComboBox* box, const QString& text);
 // Presses a key on a widget (through the key preview of its window).
 void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier);
 
