@@ -309,6 +309,44 @@ std::optional<char32_t> firstUnencodable(QStringView text, TextEncoding encoding
     return std::nullopt;
 }
 
+namespace {
+
+bool pairAt(QStringView text, qsizetype i) {
+    return i + 1 < text.size() && text[i].isHighSurrogate() && text[i + 1].isLowSurrogate();
+}
+
+// Where the character after the first n characters begins.
+qsizetype unitsOfFirst(QStringView text, qsizetype n) {
+    qsizetype i = 0;
+    for (; n > 0 && i < text.size(); --n)
+        i += pairAt(text, i) ? 2 : 1;
+    return i;
+}
+
+} // namespace
+
+qsizetype characterCount(QStringView text) {
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++count)
+        i += pairAt(text, i) ? 2 : 1;
+    return count;
+}
+
+QStringView firstCharacters(QStringView text, qsizetype n) {
+    return text.first(unitsOfFirst(text, n));
+}
+
+QStringView afterCharacters(QStringView text, qsizetype n) {
+    return text.sliced(unitsOfFirst(text, n));
+}
+
+QStringView lastCharacters(QStringView text, qsizetype n) {
+    qsizetype i = text.size();
+    for (; n > 0 && i > 0; --n)
+        i -= i >= 2 && pairAt(text, i - 2) ? 2 : 1;
+    return text.sliced(i);
+}
+
 TextEncoding encodingForSave(TextEncoding readIn, const QStringList& lines) {
     // A file must read back as it was written. Without the mark, a first line that begins with
     // U+FEFF would be taken for the mark; Windows-1252 bytes that happen to be valid UTF-8

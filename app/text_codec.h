@@ -34,6 +34,17 @@ QString encodingName(TextEncoding encoding);
 bool canEncode(char32_t c, TextEncoding encoding);
 // The first character of `text` that `encoding` cannot hold, or nullopt when all of it fits.
 std::optional<char32_t> firstUnencodable(QStringView text, TextEncoding encoding);
+// Characters of a line as a person counts them: a surrogate pair (an emoji, a CJK Extension B
+// ideograph, a musical symbol) is one character, so no count or cut ever splits one. A
+// Windows-1252 text has no pairs, so there these are the plain QString counts.
+qsizetype characterCount(QStringView text);
+// The first n characters of `text`, or all of it when it has fewer.
+QStringView firstCharacters(QStringView text, qsizetype n);
+// What follows the first n characters; empty when `text` has no more.
+QStringView afterCharacters(QStringView text, qsizetype n);
+// The last n characters of `text`, or all of it when it has fewer.
+QStringView lastCharacters(QStringView text, qsizetype n);
+
 // The encoding a file is saved in: UTF-8 stays UTF-8; Windows-1252 stays while every line
 // fits it, else the file becomes UTF-8 with a byte-order mark. Either way the file reads back
 // as written: what detectEncoding would misread gets the mark.

@@ -84,7 +84,7 @@ std::optional<QByteArray> serialise(const QStringList& lines) {
 }
 
 QString alignmentText(const QString& line) {
-    return line.left(25);
+    return firstCharacters(line, 25).toString();
 }
 
 bool isLeft(const QString& alignment) {

@@ -171,7 +171,7 @@ QString topicCaption(std::uint16_t questions, bool customFonts) {
 }
 
 bool mediaLinePasses(const QString& line, const std::function<bool(const QString&)>& mediaExists) {
-    const QString ending = line.right(4).toUpper();
+    const QString ending = lastCharacters(line, 4).toString().toUpper();
     if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP") ||
         ending == QLatin1String(".TXT"))
         return mediaExists ? mediaExists(line) : mediaInWorkingFolder(line);
@@ -214,8 +214,9 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
             break;
 
         QuestionRow& row = topic.QuestionArray[static_cast<size_t>(r)];
-        // The first line of a file may be a one-character line that is not a question line.
-        row.label = current.size() > 2 ? current.sliced(2).toString() : QString();
+        // The first line of a file may be a one-character line that is not a question line, and
+        // its first two characters may be any, also ones of two UTF-16 units.
+        row.label = afterCharacters(current, 2).toString();
 
         row.media = in.next().toString();
         if (!mediaLinePasses(row.media, options.mediaExists))
@@ -223,7 +224,7 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
 
         // Ten characters, as the display counts them when it decodes the code.
         row.font = in.next().toString();
-        if (row.font.size() == 10)
+        if (characterCount(row.font) == 10)
             result.hasCustomFonts = true;
 
         questionLines.assign(1, in.next());

@@ -51,6 +51,14 @@ QString firstLine(const QString& text) {
     return text.section(QLatin1Char('\n'), 0, 0);
 }
 
+// At most 40 characters of a text, cut to 39 and an ellipsis when longer; never half of one.
+QString shortened(const QString& text) {
+    constexpr qsizetype Longest = 40;
+    if (kovima::characterCount(text) <= Longest)
+        return text;
+    return kovima::firstCharacters(text, Longest - 1).toString() + QChar(0x2026);
+}
+
 QString recordItemText(const Record& r) {
     return QStringLiteral("%1  %2").arg(r.label, firstLine(r.question));
 }
@@ -841,8 +849,7 @@ void QuilloWindow::showStatus() {
             if (text.startsWith(prefix))
                 text = QStringLiteral("Question %1 (%2): %3")
                            .arg(problem.record)
-                           .arg(question.size() > 40 ? question.left(39) + QChar(0x2026) : question,
-                                text.mid(prefix.size()));
+                           .arg(shortened(question), text.mid(prefix.size()));
         }
         texts << text;
     }

@@ -56,6 +56,8 @@ QString encodeFontCode(const FontCodeChoices& choices) {
 }
 
 std::optional<FontCodeChoices> decodeFontCode(const QString& line) {
+    // Every letter of a code is ASCII, so counting UTF-16 units counts its characters: a line
+    // holding a character of two units fails at that letter whatever the count.
     if (line.size() != int(Allowed.size()))
         return std::nullopt;
     FontCodeChoices c;

@@ -1,4 +1,5 @@
 // Fuzz target: the appearance settings parser and writer on arbitrary bytes.
+#include "app/text_codec.h"
 #include "appearance/settings_file.h"
 
 #include <cstddef>
@@ -18,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
     }
     const QString alignment = S::alignmentText(lines[S::TextBoxAlign - 1]);
-    if (alignment.size() > 25)
+    // At most 25 characters, and the cut never leaves half of one: line 19 is saved again as kept.
+    if (kovima::characterCount(alignment) > 25 ||
+        kovima::firstUnencodable(alignment, kovima::TextEncoding::Utf8))
         __builtin_trap();
     S::isLeft(alignment);
     S::isStretched(lines[S::PictureAspect - 1]);

@@ -1,7 +1,8 @@
-// Fuzz target: the Windows-1252 decoder, line splitter, encoding detection and the readers and
-// writers of either encoding on any bytes.
+// Fuzz target: the Windows-1252 decoder, line splitter, encoding detection, the readers and
+// writers of either encoding and the character counts of the lines read, on any bytes.
 #include "app/text_codec.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -31,5 +32,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kovima::TextLines again = kovima::decodeLines(*written);
     if (again.lines != read.lines || (!read.lines.isEmpty() && again.encoding != read.encoding))
         std::abort();
+
+    // The counts and cuts of the lines' characters at the places the program counts: the parts
+    // make up the line and are whole characters of the encoding read.
+    for (const QString& line : read.lines) {
+        const qsizetype count = kovima::characterCount(line);
+        if (count > line.size() || (!kovima::isUtf8(read.encoding) && count != line.size()))
+            std::abort();
+        for (const qsizetype n : {2, 4, 10, 25}) {
+            const QStringView first = kovima::firstCharacters(line, n);
+            const QStringView after = kovima::afterCharacters(line, n);
+            const QStringView last = kovima::lastCharacters(line, n);
+            if (first.size() + after.size() != line.size() ||
+                !QStringView(line).startsWith(first) || !QStringView(line).endsWith(after) ||
+                !QStringView(line).endsWith(last) ||
+                kovima::characterCount(first) != std::min(n, count) ||
+                kovima::characterCount(last) != std::min(n, count) ||
+                kovima::characterCount(after) != count - kovima::characterCount(first))
+                std::abort();
+            for (const QStringView part : {first, after, last}) {
+                if (kovima::firstUnencodable(part, read.encoding))
+                    std::abort();
+            }
+        }
+    }
     return 0;
 }

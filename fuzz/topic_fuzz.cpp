@@ -45,9 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The texts of a UTF-8 topic are whole characters, whatever the bytes were.
     if (kovima::isUtf8(topic.encoding)) {
         for (size_t r = 1; r <= loaded.questions; ++r) {
-            for (const QString* text :
-                 {&topic.QuestionArray[r].label, &topic.QuestionArray[r].media,
-                  &topic.OriginalQuestion[r], &topic.OriginalAnswer[r]})
+            for (const QString* text : {&topic.QuestionArray[r].label,
+                                        &topic.QuestionArray[r].media, &topic.QuestionArray[r].font,
+                                        &topic.OriginalQuestion[r], &topic.OriginalAnswer[r]})
                 require(!kovima::firstUnencodable(*text, kovima::TextEncoding::Utf8));
         }
     }

@@ -32,6 +32,8 @@ int sizeSetting(const QString& text, int fallback) {
 } // namespace
 
 bool isFontCode(const QString& line) {
+    // Every letter of a code is ASCII, so counting UTF-16 units counts its characters: a line
+    // holding a character of two units fails at that letter whatever the count.
     if (line.size() != static_cast<qsizetype>(LastLetter.size()))
         return false;
     for (size_t i = 0; i < LastLetter.size(); ++i) {

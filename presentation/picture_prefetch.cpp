@@ -4,6 +4,7 @@
 #include "app/app_state.h"
 #include "app/io_error.h"
 #include "app/paths.h"
+#include "app/text_codec.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -128,7 +129,7 @@ void prefetchNeighbourPictures(const LoadedTopic& topic, int counter, QSize box)
         if (row < 1 || row > n)
             continue;
         const QString& media = topic.QuestionArray[static_cast<size_t>(row)].media;
-        const QString ending = media.right(4).toUpper();
+        const QString ending = lastCharacters(media, 4).toString().toUpper();
         if (ending != QLatin1String(".JPG") && ending != QLatin1String(".BMP"))
             continue;
         if (const auto path = paths::resolveInside(QStringLiteral("mediafiles"), media))

@@ -34,8 +34,35 @@ const char* const HeaderFields[ColumnCount] = {
     "Questions",    "Correct",         "Incorrect", "Attempted", "Percentage", "Outcome",
     "Duration (s)", "Incorrect labels"};
 
-void appendField(QByteArray& line, const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
+// A text cell a spreadsheet would run as a formula: any run of apostrophes, then one of these.
+// The writer shows it as text by one more leading apostrophe, which the reader takes off again;
+// the rule is reversible, and a cell without the trigger is read exactly as it always was.
+bool isFormulaTrigger(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// The apostrophes in front of a trigger, or -1 when the cell does not start that way.
+qsizetype apostrophesBeforeTrigger(QByteArrayView cell) {
+    qsizetype i = 0;
+    while (i < cell.size() && cell[i] == '\'')
+        ++i;
+    return i < cell.size() && isFormulaTrigger(cell[i]) ? i : -1;
+}
+
+QByteArray guardedText(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    if (apostrophesBeforeTrigger(utf8) >= 0)
+        utf8.prepend('\'');
+    return utf8;
+}
+
+QString unguardedText(QByteArrayView cell) {
+    if (apostrophesBeforeTrigger(cell) > 0)
+        cell = cell.sliced(1);
+    return QString::fromUtf8(cell);
+}
+
+void appendField(QByteArray& line, const QByteArray& utf8) {
     if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\n') || utf8.contains('\r')) {
         QByteArray quoted = utf8;
         quoted.replace('"', "\"\"");
@@ -174,8 +201,8 @@ std::optional<ResultsRecord> toRecord(const std::vector<Field>& f) {
     if (!ended)
         return std::nullopt;
     r.ended = *ended;
-    r.subject = QString::fromUtf8(f[1].bytes());
-    r.topic = QString::fromUtf8(f[2].bytes());
+    r.subject = unguardedText(f[1].bytes());
+    r.topic = unguardedText(f[2].bytes());
     bool practice = false, regular = false, finished = false;
     if (r.subject.isEmpty() || r.topic.isEmpty() ||
         !readChoice(f[3].bytes(), "Practice", "Test", practice) ||
@@ -190,7 +217,7 @@ std::optional<ResultsRecord> toRecord(const std::vector<Field>& f) {
     r.mode = practice ? Practice : Test;
     r.sequence = regular ? Regular : Random;
     r.outcome = finished ? SessionOutcome::Finished : SessionOutcome::Stopped;
-    r.incorrectLabels = QString::fromUtf8(f[13].bytes());
+    r.incorrectLabels = unguardedText(f[13].bytes());
     return r;
 }
 
@@ -216,9 +243,13 @@ QByteArray formatResultsLine(const ResultsRecord& r) {
     QByteArray line;
     line.reserve(160);
     line += isoTimeWithOffset(r.ended).toLatin1();
-    for (const QString& text : {r.subject, r.topic, r.mode, r.sequence}) {
+    for (const QString& text : {r.subject, r.topic}) {
         line += ',';
-        appendField(line, text);
+        appendField(line, guardedText(text));
+    }
+    for (const QString& word : {r.mode, r.sequence}) {
+        line += ',';
+        appendField(line, word.toUtf8());
     }
     line += r.eliminator ? ",yes," : ",no,";
     line += QByteArray::number(r.questions) + ',' + QByteArray::number(r.correct) + ',' +
@@ -226,7 +257,7 @@ QByteArray formatResultsLine(const ResultsRecord& r) {
             QByteArray::number(r.percentage) + ',';
     line += r.outcome == SessionOutcome::Finished ? "finished," : "stopped,";
     line += QByteArray::number(r.durationSeconds) + ',';
-    appendField(line, r.incorrectLabels);
+    appendField(line, guardedText(r.incorrectLabels));
     return line + "\r\n";
 }
 

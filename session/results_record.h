@@ -43,7 +43,9 @@ inline const QString ResultsFileName = QStringLiteral("setup/results.csv");
 QByteArray resultsHeader();
 
 // One record as a UTF-8 CSV line ended by CR LF; a field holding a comma, a quote or a line
-// break is quoted, its quotes doubled.
+// break is quoted, its quotes doubled. A text cell (subject, topic, labels) that a spreadsheet
+// would run as a formula, any leading apostrophes then = + - @ tab or CR, gets one apostrophe more
+// in front, which parseResults takes off again.
 QByteArray formatResultsLine(const ResultsRecord& record);
 
 // "2024-05-06T14:03:27+02:00": ISO 8601 to the second with the offset, "+00:00" for UTC.

@@ -83,7 +83,7 @@ void loadDefaultPicture(TForm1& f) {
 
 void TForm1::DisplayMediaFileIfApplicable() {
     const QString media = currentMediaName(*this);
-    const QString ending = media.right(4).toUpper();
+    const QString ending = lastCharacters(media, 4).toString().toUpper();
     const DisplayState& display = state.display;
 
     if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP")) {

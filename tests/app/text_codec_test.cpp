@@ -7,6 +7,7 @@
 #include "app/text_codec.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <sys/stat.h>
 
 using namespace kovima;
@@ -162,6 +163,61 @@ TEST(DecodeText, BrokenBytesBecomeReplacementsAndAMarkInsideTheTextStays) {
     EXPECT_EQ(decodeText("\xF0\x9F\x98\x80", utf8), QStringLiteral("\U0001F600"));
     EXPECT_EQ(decodeText("caf\xC3\xA9", TextEncoding::Windows1252),
               QStringLiteral("caf\u00c3\u00a9"));
+}
+
+// ---- Counting the characters of a line
+
+TEST(Characters, ACharacterOfTwoUnitsCountsOnceAndIsNeverCut) {
+    // An emoji, a CJK Extension B ideograph and a musical symbol, each two UTF-16 units.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString ideograph = QStringLiteral("\U00020000");
+    const QString clef = QStringLiteral("\U0001D11E");
+    struct Case {
+        const char* name;
+        QString text;
+        qsizetype count;
+        QString firstTwo, afterTwo, lastTwo;
+    };
+    const Case cases[] = {
+        {"empty", QString(), 0, QString(), QString(), QString()},
+        {"ASCII", QStringLiteral("abc"), 3, QStringLiteral("ab"), QStringLiteral("c"),
+         QStringLiteral("bc")},
+        {"Windows-1252 letters", QStringLiteral("\u00e9\u20ac\u0178"), 3,
+         QStringLiteral("\u00e9\u20ac"), QStringLiteral("\u0178"), QStringLiteral("\u20ac\u0178")},
+        {"pairs only", emoji + ideograph + clef, 3, emoji + ideograph, clef, ideograph + clef},
+        {"pair second", QStringLiteral("a") + emoji + QStringLiteral("b"), 3,
+         QStringLiteral("a") + emoji, QStringLiteral("b"), emoji + QStringLiteral("b")},
+        {"pair first", clef + QStringLiteral("xy"), 3, clef + QStringLiteral("x"),
+         QStringLiteral("y"), QStringLiteral("xy")},
+        {"one pair", ideograph, 1, ideograph, QString(), ideograph},
+        // A lone half (never in decoded text) is a character of its own.
+        {"lone halves", QString(QChar(0xDE00)) + emoji + QChar(0xD83D), 3,
+         QString(QChar(0xDE00)) + emoji, QString(QChar(0xD83D)), emoji + QChar(0xD83D)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(characterCount(c.text), c.count);
+        EXPECT_EQ(firstCharacters(c.text, 2), c.firstTwo);
+        EXPECT_EQ(afterCharacters(c.text, 2), c.afterTwo);
+        EXPECT_EQ(lastCharacters(c.text, 2), c.lastTwo);
+        EXPECT_EQ(firstCharacters(c.text, 0), QString());
+        EXPECT_EQ(afterCharacters(c.text, 0), c.text);
+        EXPECT_EQ(firstCharacters(c.text, 9), c.text);
+        EXPECT_EQ(lastCharacters(c.text, 9), c.text);
+    }
+}
+
+TEST(Characters, AWindows1252TextCountsAsItsUnits) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all.append(static_cast<char>(b));
+    const QString text = fromCp1252(all);
+    EXPECT_EQ(characterCount(text), text.size());
+    for (const qsizetype n : {0, 2, 4, 25, 254, 255, 300}) {
+        EXPECT_EQ(firstCharacters(text, n), text.left(n));
+        EXPECT_EQ(afterCharacters(text, n), text.mid(std::min(n, text.size())));
+        EXPECT_EQ(lastCharacters(text, n), text.right(n));
+    }
 }
 
 TEST(DecodeLines, ReadsTheLinesInTheEncodingFoundAndSkipsTheMarkOnce) {

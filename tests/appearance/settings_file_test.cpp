@@ -104,4 +104,33 @@ TEST(SettingsFile, AlignmentAndAspectWordsAreReadInAnyCase) {
     EXPECT_EQ(settings::alignmentText(QString(40, QLatin1Char('x'))).size(), 25);
 }
 
+TEST(SettingsFile, TheAlignmentKeepsItsFirst25WholeCharacters) {
+    // An emoji, a CJK Extension B ideograph and a musical symbol: each is two UTF-16 units.
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString ideograph = QStringLiteral("\U00020000");
+    const QString clef = QStringLiteral("\U0001D11E");
+    const QString x24(24, QLatin1Char('x'));
+    struct Case {
+        const char* name;
+        QString line;
+        QString kept;
+    };
+    const Case cases[] = {
+        {"pair as the 25th", x24 + emoji + QStringLiteral("yz"), x24 + emoji},
+        {"pair as the 26th", x24 + QStringLiteral("y") + clef, x24 + QStringLiteral("y")},
+        {"pairs only", ideograph.repeated(30), ideograph.repeated(25)},
+        {"13 pairs", clef.repeated(13), clef.repeated(13)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(settings::alignmentText(c.line), c.kept);
+    }
+    // Saved again as line 19, the kept text reads back as it was.
+    QStringList lines = settings::defaultLines();
+    lines[settings::TextBoxAlign - 1] = settings::alignmentText(x24 + emoji + QStringLiteral("!"));
+    const auto written = settings::serialise(lines);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_EQ(settings::parse(*written), lines);
+}
+
 } // namespace

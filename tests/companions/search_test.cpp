@@ -145,6 +145,11 @@ TEST(SearchFirstCharacter, AnInputMethodsTextLosesOnlyWhatCannotStartASearch) {
         {QStringLiteral("\u00e4hnlich"), QStringLiteral("\u00e4hnlich")},
         {QStringLiteral(" ?"), QString()},
         {QString(), QString()},
+        // Characters of two UTF-16 units are judged whole: an emoji and a musical symbol cannot
+        // start a search, a CJK Extension B ideograph can.
+        {QStringLiteral("\U0001F600a"), QStringLiteral("a")},
+        {QStringLiteral("\U0001D11E\U00020000\U0001F600"), QStringLiteral("\U00020000\U0001F600")},
+        {QStringLiteral("\U0001F600\U0001D11E"), QString()},
     };
     for (const auto& [typed, kept] : cases)
         EXPECT_EQ(search::acceptedStart(typed), kept) << typed.toStdString();

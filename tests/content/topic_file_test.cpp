@@ -451,6 +451,83 @@ TEST(Utf8Topic, AFontCodeIsTenCharactersNotTenBytes) {
     }
 }
 
+// An emoji, a CJK Extension B ideograph and a musical symbol: each is two UTF-16 units.
+const QString Emoji = QStringLiteral("\U0001F600");
+const QString Ideograph = QStringLiteral("\U00020000");
+const QString Clef = QStringLiteral("\U0001D11E");
+
+TEST(Utf8Topic, TheLabelFollowsTheFirstTwoWholeCharactersOfAFirstLine) {
+    struct Case {
+        const char* name;
+        QString first;
+        QString label;
+    };
+    const Case cases[] = {
+        {"pair second", QStringLiteral("x") + Emoji, QString()},
+        {"pair first", Ideograph + QStringLiteral("x"), QString()},
+        {"pairs only", Clef + Emoji + Ideograph + Clef, Ideograph + Clef},
+        {"pair third", QStringLiteral("ab") + Emoji + QStringLiteral("7"), Emoji + "7"},
+        {"pair then ASCII", Emoji + QStringLiteral("ab"), QStringLiteral("b")},
+        {"question line", QStringLiteral("[Q") + Clef + Ideograph, Clef + Ideograph},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = topic(2);
+        lines[0] = c.first;
+        const Loaded l = load(utf8(lines, false));
+        ASSERT_EQ(l.topic->NumberOfQuestions, 2);
+        EXPECT_EQ(l.topic->QuestionArray[1].label, c.label);
+        EXPECT_EQ(l.topic->QuestionArray[1].question, "Question 1");
+    }
+}
+
+// The fuzzing finding kept in fuzz/corpus/topic_fuzz: a NUL and an emoji, then "[n".
+TEST(Utf8Topic, AFirstLineCutInsideAnEmojiLeavesNoHalfCharacter) {
+    const Loaded l = load(QByteArray("\0\xF0\x9F\x98\x80\r\n[n", 9));
+    ASSERT_EQ(l.topic->NumberOfQuestions, 1);
+    EXPECT_EQ(l.topic->encoding, TextEncoding::Utf8);
+    EXPECT_EQ(l.topic->QuestionArray[1].label, QString());
+    EXPECT_EQ(l.topic->QuestionArray[1].media, "[n");
+}
+
+TEST(Utf8Topic, AFontCodeIsTenWholeCharactersNotTenUnits) {
+    struct Case {
+        const char* name;
+        QString font;
+        bool custom;
+    };
+    const Case cases[] = {
+        {"five pairs, ten units", Emoji + Ideograph + Clef + Emoji + Ideograph, false},
+        {"nine letters and a pair", QStringLiteral("eaadcbbaa") + Clef, true},
+        {"ten pairs", QString(Emoji).repeated(10), true},
+        {"eight letters and a pair", QStringLiteral("eaadcbba") + Ideograph, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList lines = topic(2);
+        lines[2] = c.font;
+        const Loaded l = load(utf8(lines, false));
+        EXPECT_EQ(l.topic->HasCustomFonts, c.custom);
+        EXPECT_EQ(l.topic->QuestionArray[1].font, c.font);
+    }
+}
+
+TEST(Utf8Topic, TheMediaEndingIsItsLastFourWholeCharacters) {
+    const QSet<QString> present{Emoji + QStringLiteral(".jpg"), Ideograph + QStringLiteral(".BMP"),
+                                QStringLiteral("x") + Clef + QStringLiteral(".txt")};
+    const auto exists = [&](const QString& name) { return present.contains(name); };
+    const std::vector<std::pair<QString, bool>> cases = {
+        {Emoji + QStringLiteral(".jpg"), true},
+        {Ideograph + QStringLiteral(".BMP"), true},
+        {QStringLiteral("x") + Clef + QStringLiteral(".txt"), true},
+        {Clef + QStringLiteral(".jpg"), false}, // not in mediafiles
+        {QStringLiteral("a.jp") + Emoji, false},
+        {QStringLiteral(".JP") + Emoji + QStringLiteral("G"), false},
+        {QStringLiteral("MEDIA") + Clef, false}};
+    for (const auto& [line, passes] : cases)
+        EXPECT_EQ(mediaLinePasses(line, exists), passes) << line.toStdString();
+}
+
 TEST(Utf8Topic, BrokenBytesAfterTheMarkBecomeReplacementCharactersInTheirOwnLine) {
     const QByteArray bytes =
         "\xEF\xBB\xBF[Q1\r\nMEDIA\r\nFONT\r\ncaf\xE9\r\n\xC3\r\n[A\r\n\xA9ok\r\n"

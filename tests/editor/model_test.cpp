@@ -101,6 +101,36 @@ TEST(TopicBytes, PassKovimasCheckAndLoadWithIdenticalTexts) {
         QStringLiteral("Kovima can study this topic: 3 questions. Some have their own fonts."));
 }
 
+// Characters of two UTF-16 units in every field come back whole, in Kovima's load and the editor's
+// own reading alike.
+TEST(TopicBytes, CharactersBeyond16BitsComeBackWholeEverywhere) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString ideograph = QStringLiteral("\U00020000");
+    const QString clef = QStringLiteral("\U0001D11E");
+    Topic topic;
+    topic.records.push_back(record(emoji + ideograph, clef + QStringLiteral("\n") + emoji,
+                                   ideograph, DefaultFont, clef + QStringLiteral(".jpg")));
+    topic.records.push_back(record(clef, emoji, emoji + ideograph + clef,
+                                   QStringLiteral("eaadcbbaab"), emoji.repeated(5)));
+    const auto bytes = topicBytes(topic, nullptr, kovima::TextEncoding::Utf8);
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(parse(kovima::decodeLines(*bytes).lines), topic);
+
+    kovima::LoadedTopic loaded;
+    kovima::LoadOptions options;
+    options.mediaExists = [](const QString&) { return true; };
+    ASSERT_EQ(kovima::loadTopic(*bytes, loaded, options).questions, 2);
+    for (int i = 0; i < 2; ++i) {
+        const Record& r = topic.records[std::size_t(i)];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
+        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
+        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
+    }
+}
+
 TEST(TopicBytes, VerdictForFewerThanTwoQuestions) {
     for (int n : {0, 1}) {
         Topic t;
@@ -257,6 +287,13 @@ TEST(FontLine, DefaultAndBrokenLinesAreNoCode) {
     for (const char* line : {"FONT", "RESERVED", "", "faadcbbaab", "acadcbbaab", "aaaaaaaaa",
                              "aaaaaaaaaaa", "aaaadaaaaa", "aaaaaaaaac"})
         EXPECT_FALSE(decodeFontCode(QString::fromLatin1(line))) << line;
+}
+
+TEST(FontLine, ACharacterOfTwoUnitsIsNoLetter) {
+    for (const QString& line :
+         {QStringLiteral("aaaaaaaaa\U0001F600"), QStringLiteral("aaaaaaaa\U00020000"),
+          QStringLiteral("\U0001D11E").repeated(5)})
+        EXPECT_FALSE(decodeFontCode(line)) << line.toStdString();
 }
 
 // Where each listed problem points, as the text at that place.

@@ -119,6 +119,44 @@ class ResultsFileRead : public ::testing::Test {
     WorkingFolder folder;
 };
 
+// Kovima writes a cell a spreadsheet would run as a formula behind an apostrophe; Quillo shows the
+// names and labels as they were, and finds the missed questions by them.
+TEST_F(ResultsFileRead, NamesAndLabelsThatLookLikeFormulasAreShownAsTheyWere) {
+    ResultsRecord r;
+    r.ended = QDateTime(QDate(2024, 3, 9), QTime(10, 0), Qt::UTC);
+    r.subject = QStringLiteral("=Sums");
+    r.topic = QStringLiteral("@Home");
+    r.mode = QStringLiteral("Practice");
+    r.sequence = QStringLiteral("Random");
+    r.questions = 3;
+    r.incorrect = 2;
+    r.attempted = 3;
+    r.correct = 1;
+    r.percentage = 33;
+    r.incorrectLabels = QStringLiteral("-1 +2");
+    const QByteArray line = kovima::formatResultsLine(r);
+    ASSERT_TRUE(line.contains(",'=Sums,'@Home,") && line.endsWith(",'-1 +2\r\n"))
+        << line.toStdString();
+    folder.writeBytes(QStringLiteral("results.csv"), kovima::resultsHeader() + line);
+
+    const ResultsHistory h = readResultsFile(path());
+    ASSERT_EQ(h.records.size(), 1u);
+    EXPECT_EQ(recordedSubjects(h), QStringList{"=Sums"});
+    EXPECT_EQ(recordedTopics(h, "=Sums"), QStringList{"@Home"});
+    const MissedQuestions missed = missedQuestions(
+        {&h.records[0]}, [](const QString&, const QString&) -> std::optional<Topic> {
+            Topic t;
+            for (const char* label : {"-1", "+2", "3"})
+                t.records.push_back({label, "MEDIA", "FONT", QStringLiteral("Q ") + label, "A"});
+            return t;
+        });
+    QStringList questions;
+    for (const Record& q : missed.topic.records)
+        questions << q.question;
+    EXPECT_EQ(questions, (QStringList{"Q -1", "Q +2"}));
+    EXPECT_TRUE(missed.notFound.isEmpty());
+}
+
 TEST_F(ResultsFileRead, AMissingFileIsNoProblem) {
     const ResultsHistory h = readResultsFile(path());
     EXPECT_TRUE(h.missing);

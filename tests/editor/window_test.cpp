@@ -211,6 +211,25 @@ TEST_F(EditorTest, AUtf8TopicRoundTripsThroughTheWindow) {
               kovima::encodeLines(expected, kovima::TextEncoding::Utf8).value());
 }
 
+// A listed problem names its question by at most 40 characters, never half of one.
+TEST_F(EditorTest, AProblemNamesItsQuestionByWholeCharacters) {
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString clef = QStringLiteral("\U0001D11E");
+    const QString cut = QString(38, QLatin1Char('x')) + emoji + QStringLiteral("yz");
+    const QString whole = QString(39, QLatin1Char('x')) + clef;
+    const QStringList lines = QStringList{"[Q1", "MEDIA", "FONT", cut, "[A", "a ~[) b"} +
+                              QStringList{"[Q2", "MEDIA", "FONT", whole, "[A", "c ~[) d", "[[qend"};
+    folder.writeBytes(QStringLiteral("subjects/S/Pairs.txt"),
+                      kovima::encodeLines(lines, kovima::TextEncoding::Utf8).value());
+    open();
+    const QString says =
+        QStringLiteral(": The answer holds \"~[)\", which Kovima uses to break lines.");
+    EXPECT_EQ(itemTexts(find<QListWidget>("LstProblems")),
+              (QStringList{QStringLiteral("Question 1 (") + QString(38, QLatin1Char('x')) + emoji +
+                               QChar(0x2026) + QStringLiteral(")") + says,
+                           QStringLiteral("Question 2 (") + whole + QStringLiteral(")") + says}));
+}
+
 TEST_F(EditorTest, RecordsMoveAndAreRemovedInTheSavedFile) {
     folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(3));
     open();

@@ -56,6 +56,20 @@ TEST(FontCode, LinesThatAreNotCodesGetTheSettings) {
     }
 }
 
+TEST(FontCode, ACharacterOfTwoUnitsIsNoLetterAtAnyCount) {
+    // An emoji, a CJK Extension B ideograph and a musical symbol: ten characters or ten units,
+    // never a code.
+    for (const QString& pair : {QStringLiteral("\U0001F600"), QStringLiteral("\U00020000"),
+                                QStringLiteral("\U0001D11E")}) {
+        for (const QString& line :
+             {QStringLiteral("aaaecbaaa") + pair, QStringLiteral("aaaecbaa") + pair,
+              pair.repeated(5), pair + QStringLiteral("aaecbaaab")}) {
+            EXPECT_FALSE(isFontCode(line)) << line.toStdString();
+            EXPECT_EQ(chooseFonts(line, false, Settings), defaultFonts(Settings));
+        }
+    }
+}
+
 TEST(FontCode, SettingsDefaults) {
     const FontChoice d = defaultFonts(Settings);
     EXPECT_FALSE(d.fromCode);

@@ -92,6 +92,45 @@ TEST(ResultsLine, NamesWithCommasQuotesAndLineBreaksAreQuotedAndReadBack) {
     }
 }
 
+// A text cell a spreadsheet would run as a formula is written behind one more apostrophe and read
+// back as it was; every other text is written and read as it is.
+TEST(ResultsLine, TextCellsThatLookLikeFormulasGetAnApostropheAndReadBackUnchanged) {
+    struct Case {
+        QString text;
+        QByteArray cell; // as written, before any CSV quoting
+    };
+    const Case cases[] = {
+        {"=1+1", "'=1+1"}, {"-3", "'-3"},      {"+x", "'+x"},        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tx", "'\tx"},   {"\rx", "'\rx"},    {"'=x", "''=x"},      {"''-y", "'''-y"},
+        {"'\t", "''\t"},   {"plain", "plain"}, {"a=b", "a=b"},       {"'", "'"},
+        {"''", "''"},      {"it's", "it's"},   {"'plain", "'plain"}, {" =x", " =x"},
+        {"x-", "x-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const QByteArray written = c.cell.contains('\r') ? '"' + c.cell + '"' : c.cell;
+        ResultsRecord r = sample();
+        r.subject = c.text;
+        r.topic = c.text + QStringLiteral(" topic");
+        r.incorrectLabels = c.text;
+        const QByteArray line = formatResultsLine(r);
+        EXPECT_TRUE(line.startsWith(isoTimeWithOffset(r.ended).toLatin1() + ',' + written + ','))
+            << line.toStdString();
+        EXPECT_TRUE(line.endsWith(',' + written + "\r\n")) << line.toStdString();
+        const ResultsReading back = parseResults(resultsHeader() + line);
+        ASSERT_EQ(back.records.size(), 1u);
+        EXPECT_EQ(back.records[0], r);
+    }
+    // A cell written before this rule, without the apostrophe, reads as it always did.
+    const ResultsReading old =
+        parseResults("2024-05-06T14:03:27+02:00,=Sums,-3,Test,Regular,no,12,10,2,12,83,finished,"
+                     "254,+4 9\r\n");
+    ASSERT_EQ(old.records.size(), 1u);
+    EXPECT_EQ(old.records[0].subject, "=Sums");
+    EXPECT_EQ(old.records[0].topic, "-3");
+    EXPECT_EQ(old.records[0].incorrectLabels, "+4 9");
+}
+
 TEST(ResultsLine, TimeCarriesItsOffset) {
     const QDate d(2024, 1, 31);
     const QTime t(23, 5, 9);
