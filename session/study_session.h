@@ -5,8 +5,8 @@
 
 #include "app/app_state.h"
 #include "session/results_record.h"
-#include "session/session_rules.h"
 #include "session/sequencing.h"
+#include "session/session_rules.h"
 
 #include <QDateTime>
 #include <QString>
@@ -33,9 +33,9 @@ struct MarkEvent {
 
 // What a mark did to the session.
 struct MarkOutcome {
-    bool marked = false;      // false when there was nothing to mark
+    bool marked = false;       // false when there was nothing to mark
     std::uint16_t leftRow = 0; // the row that was marked (the question being left)
-    bool ended = false;       // the end screen follows
+    bool ended = false;        // the end screen follows
 };
 
 // Told what happened, in the order it happened. Either may be empty.
@@ -123,6 +123,8 @@ class StudySession {
 
     // Shows the answer of the question on show for marking; false when no answer is waiting.
     bool reveal();
+    // Marks the answer on show. Only a shown answer is marked, so a second press of a marking key
+    // (or button) before the next reveal marks nothing.
     MarkOutcome markCorrect(const QDateTime& now);
     MarkOutcome markIncorrect(const QDateTime& now);
     // A click on a Practice or Test question before its answer is shown counts as correct.

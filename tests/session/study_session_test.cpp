@@ -19,9 +19,8 @@ const QDateTime T0 = QDateTime(QDate(2024, 5, 6), QTime(14, 0), QTimeZone(7200))
 // "L1".."Ln", and every record it writes down.
 struct Bench {
     explicit Bench(unsigned seed = 7)
-        : rng(seed), session([this](int n) {
-              return std::uniform_int_distribution<int>(1, n)(rng);
-          }) {
+        : rng(seed),
+          session([this](int n) { return std::uniform_int_distribution<int>(1, n)(rng); }) {
         session.setListener({[this](const MarkEvent& e) { marks.push_back(e); },
                              [this](const ResultsRecord& r) { records.push_back(r); }});
     }
@@ -64,8 +63,8 @@ struct LearningCase {
     const char* name;
     int n;
     std::vector<Op> ops;
-    std::vector<int> counters;  // after each op
-    NextBack atEnd;             // Next/Back allowed after the last op
+    std::vector<int> counters; // after each op
+    NextBack atEnd;            // Next/Back allowed after the last op
 };
 
 class LearningRegular : public ::testing::TestWithParam<LearningCase> {};
@@ -106,9 +105,15 @@ TEST_P(LearningRegular, MovesThroughTheTopicAndStopsAtItsEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LearningRegular,
     ::testing::Values(
-        LearningCase{"forward_past_the_end", 3, {Op::Next, Op::Next, Op::Next}, {2, 3, 3}, {false, true}},
-        LearningCase{"back_past_the_start", 3, {Op::Back, Op::Next, Op::Back, Op::Back}, {1, 2, 1, 1}, {true, false}},
-        LearningCase{"last_then_first", 5, {Op::Last, Op::Back, Op::First}, {5, 4, 1}, {true, false}},
+        LearningCase{
+            "forward_past_the_end", 3, {Op::Next, Op::Next, Op::Next}, {2, 3, 3}, {false, true}},
+        LearningCase{"back_past_the_start",
+                     3,
+                     {Op::Back, Op::Next, Op::Back, Op::Back},
+                     {1, 2, 1, 1},
+                     {true, false}},
+        LearningCase{
+            "last_then_first", 5, {Op::Last, Op::Back, Op::First}, {5, 4, 1}, {true, false}},
         LearningCase{"middle", 5, {Op::Next, Op::Next}, {2, 3}, {true, true}},
         LearningCase{"one_question", 1, {Op::Next, Op::Last}, {1, 1}, {true, false}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -145,15 +150,15 @@ TEST_P(OnceOnlySessions, ShowEveryQuestionOnceInEachSessionInARow) {
                 shown.insert(b.session.counter());
             }
             if (!cutShort) {
-                EXPECT_EQ(shown, (std::multiset<int>(
-                                     [&] {
-                                         std::multiset<int> all;
-                                         for (int q = 1; q <= c.n; ++q)
-                                             all.insert(q);
-                                         return all;
-                                     }())));
+                EXPECT_EQ(shown, (std::multiset<int>([&] {
+                              std::multiset<int> all;
+                              for (int q = 1; q <= c.n; ++q)
+                                  all.insert(q);
+                              return all;
+                          }())));
                 if (c.mode == Mode::Test) {
-                    EXPECT_NE(b.session.run(), RunState::Ended) << "the last answer is still to come";
+                    EXPECT_NE(b.session.run(), RunState::Ended)
+                        << "the last answer is still to come";
                     b.answer(false);
                 }
                 EXPECT_EQ(b.session.run(), RunState::Ended);
@@ -172,13 +177,14 @@ TEST_P(OnceOnlySessions, ShowEveryQuestionOnceInEachSessionInARow) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OnceOnlySessions,
-                         ::testing::Values(OnceCase{"test_of_2", Mode::Test, 2, false},
-                                           OnceCase{"test_of_3", Mode::Test, 3, false},
-                                           OnceCase{"test_of_7_stopped_between", Mode::Test, 7, true},
-                                           OnceCase{"learning_of_3", Mode::Learning, 3, false},
-                                           OnceCase{"learning_of_7_stopped_between", Mode::Learning, 7, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OnceOnlySessions,
+    ::testing::Values(OnceCase{"test_of_2", Mode::Test, 2, false},
+                      OnceCase{"test_of_3", Mode::Test, 3, false},
+                      OnceCase{"test_of_7_stopped_between", Mode::Test, 7, true},
+                      OnceCase{"learning_of_3", Mode::Learning, 3, false},
+                      OnceCase{"learning_of_7_stopped_between", Mode::Learning, 7, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TestRegular, AsksInOrderEndsAfterTheLastMarkAndWritesTheScore) {
     Bench b;
@@ -233,6 +239,28 @@ TEST(TestRegular, AClickAfterTheRevealIsNoMark) {
     ASSERT_TRUE(b.session.reveal());
     EXPECT_FALSE(b.session.markCorrectUnrevealed(T0).marked);
     EXPECT_EQ(b.session.score().attempted, 0);
+}
+
+// A reflex second press of a marking key finds the next question's answer hidden and marks nothing:
+// one reveal, one mark, whichever of the two marks comes second.
+TEST(Marking, OnlyAShownAnswerIsMarked) {
+    for (Mode mode : {Mode::Practice, Mode::Test}) {
+        SCOPED_TRACE(modeName(mode).toStdString());
+        Bench b;
+        b.choose(mode, Order::Regular);
+        ASSERT_TRUE(b.start(3));
+        EXPECT_FALSE(b.session.markCorrect(T0).marked) << "nothing revealed yet";
+        EXPECT_FALSE(b.session.markIncorrect(T0).marked);
+        ASSERT_TRUE(b.session.reveal());
+        EXPECT_TRUE(b.session.markIncorrect(T0).marked);
+        const int next = b.session.counter();
+        EXPECT_FALSE(b.session.markIncorrect(T0).marked);
+        EXPECT_FALSE(b.session.markCorrect(T0).marked);
+        EXPECT_EQ(b.session.counter(), next);
+        EXPECT_EQ(b.session.score().attempted, 1);
+        EXPECT_EQ(b.session.score().incorrect, 1);
+        EXPECT_EQ(b.marks.size(), 1u);
+    }
 }
 
 // Practice with Eliminator: a question marked correct leaves the draw, one marked incorrect comes
@@ -297,10 +325,10 @@ TEST(Stop, LeavesEveryModeIdleWithItsChoicesKept) {
         Order order;
         bool option;
     };
-    for (const Case& c : {Case{Mode::Learning, Order::Regular, false},
-                          Case{Mode::Learning, Order::Random, true}, Case{Mode::Practice, Order::Random, true},
-                          Case{Mode::Practice, Order::Random, false}, Case{Mode::Test, Order::Regular, false},
-                          Case{Mode::Test, Order::Random, false}}) {
+    for (const Case& c :
+         {Case{Mode::Learning, Order::Regular, false}, Case{Mode::Learning, Order::Random, true},
+          Case{Mode::Practice, Order::Random, true}, Case{Mode::Practice, Order::Random, false},
+          Case{Mode::Test, Order::Regular, false}, Case{Mode::Test, Order::Random, false}}) {
         SCOPED_TRACE(modeName(c.mode).toStdString() + " " + orderName(c.order).toStdString());
         Bench b;
         b.choose(c.mode, c.order, c.option);
@@ -394,13 +422,13 @@ TEST(Score, StopsAtItsLimitInsteadOfWrapping) {
     b.choose(Mode::Practice, Order::Random);
     ASSERT_TRUE(b.start(3));
     for (int i = 0; i < 65534; ++i)
-        b.session.markCorrect(T0);
-    b.session.markIncorrect(T0);
+        b.answer(true);
+    b.answer(false);
     EXPECT_EQ(b.session.score().correct, 65534);
     EXPECT_EQ(b.session.score().incorrect, 1);
     EXPECT_EQ(b.session.score().attempted, 65535);
     const int before = b.session.counter();
-    b.session.markCorrect(T0);
+    b.answer(true);
     EXPECT_EQ(b.session.score().correct, 65534);
     EXPECT_EQ(b.session.score().attempted, 65535);
     EXPECT_EQ(b.session.score().percentage(), 100);
