@@ -11,6 +11,7 @@
 #include "session/study_session.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -101,6 +102,8 @@ class TForm1 : public QWidget {
     QPushButton* BmbIncorrect;
     QPushButton* BtnClose;
     QTimer* Timer;
+    // The frame that shows which of the question and answer areas has the keyboard focus.
+    kovima::FocusFrame* focusFrame;
 
     // ---- The session's choices, as the session holds them
     bool isLearning() const { return study.isLearning(); }
@@ -121,6 +124,11 @@ class TForm1 : public QWidget {
     void writeEndedSessions();
     // Gives a control the focus within this window (also while a modal window is open).
     void focusControl(QWidget* w);
+    // Gives the focus to the control that carries the session on from where it stands: Next (or
+    // Back) in Learning; in Practice and Test the answer area, the panel while the answer is
+    // hidden and the answer once shown; Start, or Reset on the end screen, otherwise. Never a
+    // control whose press would leave the session (Close, Editor).
+    void focusSessionControl();
 
     // ---- Start-up (app/startup.cpp)
     void FormCreate();
@@ -193,6 +201,10 @@ class TForm1 : public QWidget {
     void PnlQuestionMouseMove();
     // Esc and F1 from any control; returns true when the key was used.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The study keys: Space and Enter reveal the answer from the question or answer area or a
+    // marking button, the marking keys mark a shown answer from any control. Returns true when
+    // the key was used.
+    bool studyKeyDown(const QObject* watched, const QKeyEvent& e);
     // The Ctrl shortcuts of the focused button; returns true when the key was used.
     bool ButtonKeyDown(QPushButton* button, int key, Qt::KeyboardModifiers modifiers);
 

@@ -196,6 +196,77 @@ void Button::keyPressEvent(QKeyEvent* e) {
     QPushButton::keyPressEvent(e);
 }
 
+// ---- FocusFrame
+
+namespace {
+
+constexpr int BroadLine = 3;
+
+} // namespace
+
+FocusFrame::FocusFrame(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    hide();
+}
+
+void FocusFrame::watch(QWidget* control) {
+    control->installEventFilter(this);
+    if (control->hasFocus())
+        frame(control);
+}
+
+void FocusFrame::frame(QWidget* control) {
+    m_target = control;
+    if (!control) {
+        hide();
+        return;
+    }
+    setGeometry(control->geometry());
+    raise();
+    show();
+    update();
+}
+
+bool FocusFrame::eventFilter(QObject* watched, QEvent* e) {
+    auto* control = static_cast<QWidget*>(watched);
+    switch (e->type()) {
+    case QEvent::FocusIn:
+        frame(control);
+        break;
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        if (control == m_target)
+            frame(nullptr);
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::PaletteChange:
+        if (control == m_target)
+            frame(control);
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void FocusFrame::paintEvent(QPaintEvent*) {
+    if (!m_target)
+        return;
+    // Measured by brightness, not by the colour table: a desktop's own button face may be dark.
+    const bool darkBack = qGray(background(m_target).rgb()) < 128;
+    const QColor broad = darkBack ? Qt::white : Qt::black;
+    const QColor thin = darkBack ? Qt::black : Qt::white;
+    QPainter p(this);
+    const QRect all = rect();
+    p.setPen(broad);
+    for (int i = 0; i < BroadLine; ++i)
+        p.drawRect(all.adjusted(i, i, -i - 1, -i - 1));
+    p.setPen(thin);
+    p.drawRect(all.adjusted(BroadLine, BroadLine, -BroadLine - 1, -BroadLine - 1));
+}
+
 // ---- Label
 
 Label::Label(QWidget* parent) : Clickable(parent) {

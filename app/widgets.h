@@ -235,6 +235,27 @@ class ComboBox : public QComboBox {
     void changeEvent(QEvent* e) override;
 };
 
+// A frame drawn over whichever of its watched controls has the keyboard focus: a broad line in
+// black or white, whichever stands out from the control's colour, with a thin line of the other
+// inside it, so that it shows on every colour a learner may give the control. The controls must
+// share the frame's parent; the frame takes neither the focus nor the mouse.
+class FocusFrame : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FocusFrame(QWidget* parent);
+    void watch(QWidget* control);
+    // The control framed now (nullptr while none of them has the focus).
+    QWidget* target() const { return m_target; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+  private:
+    void frame(QWidget* control);
+    QWidget* m_target = nullptr;
+};
+
 // A horizontal bar gauge from 0 to 100 without text.
 class Gauge : public QWidget {
     Q_OBJECT

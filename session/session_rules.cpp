@@ -45,6 +45,20 @@ NextBack nextBackFor(RunState run, bool learning, Order order, std::uint16_t cou
     return {true, true};
 }
 
+StudyKey studyKeyFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) {
+    if (autoRepeat)
+        return StudyKey::None;
+    const bool plain = (modifiers & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const bool digit = (modifiers & ~(Qt::KeypadModifier | Qt::ShiftModifier)) == Qt::NoModifier;
+    if (plain && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter))
+        return StudyKey::Reveal;
+    if (digit && key == CorrectKey)
+        return StudyKey::MarkCorrect;
+    if (digit && key == IncorrectKey)
+        return StudyKey::MarkIncorrect;
+    return StudyKey::None;
+}
+
 QString numberCaption(const QString& label, int count) {
     return label + QStringLiteral("  of  ") + QString::number(count);
 }

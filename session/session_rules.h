@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 #include <cstdint>
 
 namespace kovima {
@@ -47,6 +48,15 @@ struct NextBack {
 };
 NextBack nextBackFor(RunState run, bool learning, Order order, std::uint16_t counter,
                      std::uint16_t count);
+
+// What a key asks of a Practice or Test. Space and Enter reveal the answer; the marking keys mark
+// it. Digits, because no control of the main window gives them a meaning of their own and, unlike
+// letters, they stand clear of the accelerators (Alt+C is Close). Shift is allowed with a digit,
+// as on keyboards whose digits are shifted; a key held down counts once.
+enum class StudyKey { None, Reveal, MarkCorrect, MarkIncorrect };
+inline constexpr Qt::Key CorrectKey = Qt::Key_1;
+inline constexpr Qt::Key IncorrectKey = Qt::Key_2;
+StudyKey studyKeyFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
 // The number panel: a question's label, "  of  " and the count.
 QString numberCaption(const QString& label, int count);

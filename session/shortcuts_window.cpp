@@ -4,6 +4,8 @@
 #include "app/io_error.h"
 #include "appearance/colour_table.h"
 
+#include <QKeySequence>
+
 using namespace kovima;
 
 namespace {
@@ -35,6 +37,38 @@ const std::array<LabelRow, 10> Labels = {{
     {"Label9", "Previous Question", {388, 72, 0, 0}, 16, false, Red},
     {"Label10", "Next Question", {388, 96, 0, 0}, 16, false, Red},
 }};
+
+// The four keys a mode shows, Label3..Label6 with their meanings in Label7..Label10: two rows of
+// two, the right-hand pair placed from `rightKey` and `rightMeaning`.
+struct ModeKeys {
+    QString heading;
+    std::array<QString, 4> keys;
+    std::array<QString, 4> meanings;
+    int rightKey;
+    int rightMeaning;
+};
+
+QString keyName(Qt::Key key) {
+    return QKeySequence(key).toString() + QLatin1Char(':');
+}
+
+ModeKeys keysOf(Mode mode) {
+    if (mode == Mode::Learning)
+        return {QStringLiteral("Learning Mode  ~  Regular Sequence"),
+                {QStringLiteral("Ctrl-Home:"), QStringLiteral("Ctrl-End:"),
+                 QStringLiteral("Ctrl-Page Up:"), QStringLiteral("Ctrl-Page Down:")},
+                {QStringLiteral("First Question"), QStringLiteral("Last Question"),
+                 QStringLiteral("Previous Question"), QStringLiteral("Next Question")},
+                237,
+                388};
+    return {mode == Mode::Practice ? QStringLiteral("Practice Mode") : QStringLiteral("Test Mode"),
+            {QStringLiteral("Space:"), QStringLiteral("Enter:"), keyName(CorrectKey),
+             keyName(IncorrectKey)},
+            {QStringLiteral("Show Answer"), QStringLiteral("Show Answer"),
+             QStringLiteral("Correct"), QStringLiteral("Incorrect")},
+            300,
+            330};
+}
 
 } // namespace
 
@@ -77,6 +111,21 @@ TForm16::TForm16() {
     BtnOk->setFont(pixelFont(tahoma, 16));
     BtnOk->setDefault(true);
     connect(BtnOk, &QPushButton::clicked, this, guarded([this] { BtnOkClick(); }));
+}
+
+void TForm16::showKeysOf(Mode mode) {
+    const ModeKeys keys = keysOf(mode);
+    Label2->setCaption(keys.heading);
+    const std::array<Label*, 4> keyLabels = {Label3, Label4, Label5, Label6};
+    const std::array<Label*, 4> meaningLabels = {Label7, Label8, Label9, Label10};
+    for (size_t i = 0; i < keyLabels.size(); ++i) {
+        keyLabels[i]->setCaption(keys.keys[i]);
+        meaningLabels[i]->setCaption(keys.meanings[i]);
+    }
+    for (Label* l : {Label5, Label6})
+        l->move(keys.rightKey, l->y());
+    for (Label* l : {Label9, Label10})
+        l->move(keys.rightMeaning, l->y());
 }
 
 void TForm16::BtnOkClick() {

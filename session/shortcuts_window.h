@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/widgets.h"
+#include "session/study_session.h"
 
 #include <QDialog>
 
@@ -23,6 +24,9 @@ class TForm16 : public QDialog {
     QPushButton* BtnOk;
 
     void BtnOkClick();
+    // Shows the keys of a mode: the Ctrl moves of Learning, the reveal and marking keys of
+    // Practice and Test.
+    void showKeysOf(kovima::Mode mode);
 
   protected:
     void showEvent(QShowEvent* e) override;

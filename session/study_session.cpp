@@ -152,7 +152,7 @@ void StudySession::goTo(std::uint16_t row) {
 }
 
 bool StudySession::reveal() {
-    if (!answerCanBeRevealed(m_run, isLearning()))
+    if (m_answerShown || !answerCanBeRevealed(m_run, isLearning()))
         return false;
     m_answerShown = true;
     noteTestCompleteOnLastQuestion();
@@ -160,11 +160,11 @@ bool StudySession::reveal() {
 }
 
 MarkOutcome StudySession::markCorrect(const QDateTime& now) {
-    return mark(true, now);
+    return m_answerShown ? mark(true, now) : MarkOutcome{};
 }
 
 MarkOutcome StudySession::markIncorrect(const QDateTime& now) {
-    return mark(false, now);
+    return m_answerShown ? mark(false, now) : MarkOutcome{};
 }
 
 MarkOutcome StudySession::markCorrectUnrevealed(const QDateTime& now) {

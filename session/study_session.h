@@ -123,6 +123,8 @@ class StudySession {
 
     // Shows the answer of the question on show for marking; false when no answer is waiting.
     bool reveal();
+    // Marks the answer on show. Only a shown answer is marked, so a second press of a marking key
+    // (or button) before the next reveal marks nothing.
     MarkOutcome markCorrect(const QDateTime& now);
     MarkOutcome markIncorrect(const QDateTime& now);
     // A click on a Practice or Test question before its answer is shown counts as correct.

@@ -10,6 +10,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTimer>
 
 using namespace kovima;
@@ -64,6 +65,11 @@ ComboBox* combo(QWidget* parent, const char* name, QRect geometry, const QString
 Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, const QFont& font,
            const QString& accessible) {
     return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
+}
+
+// A marking button's tooltip names its key.
+QString markingTip(const QString& mark, Qt::Key key) {
+    return QStringLiteral("%1  (key %2)").arg(mark, QKeySequence(key).toString());
 }
 
 } // namespace
@@ -240,6 +246,7 @@ void TForm1::buildControls() {
     BmbCorrect->setIconSize({28, 28});
     BmbCorrect->hide();
     BmbCorrect->setEnabled(false);
+    BmbCorrect->setToolTip(markingTip(QStringLiteral("Correct"), CorrectKey));
     BtnEdit = button(this, "BtnEdit", QStringLiteral("&Editor"), {602, 432, 113, 48}, 16, true,
                      QStringLiteral("Editor"));
     BtnPrevious = button(this, "BtnPrevious", QStringLiteral("&Back"), {476, 495, 113, 48}, 16,
@@ -252,6 +259,7 @@ void TForm1::buildControls() {
     BmbIncorrect->setIconSize({28, 28});
     BmbIncorrect->hide();
     BmbIncorrect->setEnabled(false);
+    BmbIncorrect->setToolTip(markingTip(QStringLiteral("Incorrect"), IncorrectKey));
     BtnClose = button(this, "BtnClose", QStringLiteral("&Close"), {602, 495, 113, 48}, 16, true,
                       QStringLiteral("Close"));
     BtnClose->setIcon(glyphs::door());
@@ -261,18 +269,29 @@ void TForm1::buildControls() {
     Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
 
+    focusFrame = new FocusFrame(this);
+    for (QWidget* area : std::initializer_list<QWidget*>{MemoQuestion, MemoAnswer, PnlAnswer})
+        focusFrame->watch(area);
+
     previewKeys(this);
 }
 
 void TForm1::setTabOrder() {
-    const std::array<QWidget*, 19> order = {
-        BtnStartStop, ChkSwopQA,    BtnBrowser, BtnSetup,   BtnAbout,  BtnNext,    BtnPrevious,
-        BmbCorrect,   BmbIncorrect, BtnEdit,    BtnClose,   BtnSearch, CbxSubject, CbxTopic,
-        CbxMode,      CbxSequence,  CheckBox1,  BtnRefresh, BtnClock};
-    for (size_t i = 0; i + 1 < order.size(); ++i)
-        QWidget::setTabOrder(order[i], order[i + 1]);
+    // The answer area comes just before the marking buttons: the panel is a tab stop; the answer
+    // box, a text box and so none, still passes Tab on to Correct when it holds the focus.
+    const std::array<QWidget*, 21> order = {
+        BtnStartStop, ChkSwopQA,  BtnBrowser, BtnSetup,     BtnAbout,  BtnNext,    BtnPrevious,
+        PnlAnswer,    MemoAnswer, BmbCorrect, BmbIncorrect, BtnEdit,   BtnClose,   BtnSearch,
+        CbxSubject,   CbxTopic,   CbxMode,    CbxSequence,  CheckBox1, BtnRefresh, BtnClock};
+    // The policies first: Qt leaves a control that takes no focus out of the chain it links.
     for (QWidget* w : order)
         w->setFocusPolicy(Qt::StrongFocus);
+    // A click on the panel keeps its own meaning and moves no focus (from Reset on the end
+    // screen, say); the answer box, a text box, is no tab stop.
+    PnlAnswer->setFocusPolicy(Qt::TabFocus);
+    MemoAnswer->setFocusPolicy(Qt::ClickFocus);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void TForm1::connectHandlers() {
@@ -354,7 +373,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
     auto* key = static_cast<QKeyEvent*>(e);
     bool used = false;
     runGuarded([&] {
-        if (FormKeyDown(key->key(), key->modifiers())) {
+        if (FormKeyDown(key->key(), key->modifiers()) || studyKeyDown(watched, *key)) {
             used = true;
             return;
         }

@@ -30,10 +30,13 @@ void TForm1::BmbIncorrectClick() {
 void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
     if (!outcome.marked)
         return;
+    // The focus moves on before the buttons are disabled and the answer hidden: a disabled or
+    // hidden control that holds the focus would pass it on down the Tab order, to Close.
+    PnlAnswer->show();
+    focusSessionControl();
     BmbCorrect->setEnabled(false);
     BmbIncorrect->setEnabled(false);
     MemoAnswer->hide();
-    PnlAnswer->show();
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
     state.display.LastMediaFile = study.topic().QuestionArray[outcome.leftRow].media;

@@ -163,10 +163,7 @@ void TForm1::Image1ContextPopup() {
 
 void TForm1::MemoMediaClick() {
     MemoMedia->setCentred(!MemoMedia->isCentred());
-    if (isLearning())
-        focusControl(nextBack().next ? BtnNext : BtnPrevious);
-    else
-        focusControl(Panel1);
+    focusSessionControl();
 }
 
 void TForm1::PrefetchNeighbourPictures() {

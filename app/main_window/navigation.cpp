@@ -106,12 +106,9 @@ void TForm1::MemoQuestionClick() {
         }
         return;
     }
-    // Practice and Test: a click before the reveal counts as a correct answer.
-    const MarkOutcome outcome = study.markCorrectUnrevealed(seams::now());
-    if (!outcome.marked)
-        return;
-    AdvanceAfterMarking(outcome);
-    focusControl(BtnStartStop);
+    // Practice and Test: a click before the reveal counts as a correct answer. The marking moves
+    // the focus on to the next question's answer area, or to Reset on the end screen.
+    AdvanceAfterMarking(study.markCorrectUnrevealed(seams::now()));
 }
 
 void TForm1::MemoAnswerClick() {
@@ -134,7 +131,7 @@ void TForm1::MemoAnswerClick() {
 
 void TForm1::PnlAnswerClick() {
     if (revealAnswer())
-        focusControl(Panel1);
+        focusSessionControl();
 }
 
 bool TForm1::revealAnswer() {
@@ -143,8 +140,31 @@ bool TForm1::revealAnswer() {
     BmbCorrect->setEnabled(true);
     BmbIncorrect->setEnabled(true);
     MemoAnswer->show();
+    // The answer takes the panel's place, and its focus too: hidden with the focus, the panel
+    // would pass it on down the Tab order. Elsewhere the focus stays where the learner left it.
+    if (PnlAnswer->hasFocus())
+        focusControl(MemoAnswer);
     PnlAnswer->hide();
     return true;
+}
+
+void TForm1::focusSessionControl() {
+    switch (study.run()) {
+    case RunState::Idle:
+        focusControl(BtnStartStop->isEnabled() ? static_cast<QWidget*>(BtnStartStop)
+                                               : static_cast<QWidget*>(CbxSubject));
+        return;
+    case RunState::Running:
+    case RunState::Ended:
+        break;
+    }
+    if (isLearning())
+        focusControl(nextBack().next ? BtnNext : BtnPrevious);
+    else if (study.endScreenShown())
+        focusControl(BtnStartStop);
+    else
+        focusControl(study.answerShown() ? static_cast<QWidget*>(MemoAnswer)
+                                         : static_cast<QWidget*>(PnlAnswer));
 }
 
 void TForm1::goToQuestion(std::uint16_t counter) {
@@ -187,7 +207,37 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
         return true;
     }
     if (key == Qt::Key_F1) {
+        Form16->showKeysOf(study.mode());
         Form16->exec();
+        return true;
+    }
+    return false;
+}
+
+bool TForm1::studyKeyDown(const QObject* watched, const QKeyEvent& e) {
+    const StudyKey asked = studyKeyFor(e.key(), e.modifiers(), e.isAutoRepeat());
+    switch (asked) {
+    case StudyKey::None:
+        return false;
+    case StudyKey::Reveal: {
+        // A shown answer leaves Space and Enter to the focused control (a marking button presses).
+        const bool studyArea = watched == PnlAnswer || watched == MemoAnswer ||
+                               watched == MemoQuestion || watched == BmbCorrect ||
+                               watched == BmbIncorrect;
+        if (!studyArea || study.answerShown() || !revealAnswer())
+            return false;
+        focusSessionControl();
+        return true;
+    }
+    case StudyKey::MarkCorrect:
+    case StudyKey::MarkIncorrect:
+        // Only a shown answer is marked: a second press finds the next answer hidden.
+        if (!study.answerShown())
+            return false;
+        if (asked == StudyKey::MarkCorrect)
+            BmbCorrectClick();
+        else
+            BmbIncorrectClick();
         return true;
     }
     return false;

@@ -17,11 +17,6 @@ const QColor& Grey = colours::Gray;
 
 constexpr int MarkingButtonsLeft = 476;
 
-void focusStartOrSubject(TForm1& f) {
-    f.focusControl(f.BtnStartStop->isEnabled() ? static_cast<QWidget*>(f.BtnStartStop)
-                                               : static_cast<QWidget*>(f.CbxSubject));
-}
-
 // Steps back to the idle window after Stop or Reset.
 void stopSession(TForm1& f) {
     f.showRunState();
@@ -62,6 +57,10 @@ void stopSession(TForm1& f) {
         w->setEnabled(true);
     f.CbxSequence->setEnabled(!f.isPractice());
     f.CheckBox1->setEnabled(f.isPractice() || (f.isLearning() && f.isRandom()));
+    // The session's controls were disabled or hidden under the focus (Next at the end of a
+    // Learning session, a marking button or the answer by Alt+S); the focus goes to Start rather
+    // than on down the Tab order to Close.
+    f.focusSessionControl();
 }
 
 // A topic that loaded no question cannot be studied: back to idle and report it.
@@ -127,7 +126,7 @@ void startSession(TForm1& f) {
     if (f.isLearning()) {
         f.PnlAnswer->hide();
         f.MemoAnswer->show();
-        f.focusControl(f.BtnNext);
+        f.focusSessionControl();
         f.BtnSearch->setEnabled(!f.study.autoAdvance());
         f.HideStatistics();
     } else {
@@ -136,7 +135,7 @@ void startSession(TForm1& f) {
         f.PnlAnswer->setEnabled(true);
         f.PnlAnswer->setText(QStringLiteral("SHOW ANSWER"));
         f.Gauge1->setBackColour(Qt::white);
-        f.focusControl(f.Panel1);
+        f.focusSessionControl();
         f.ShowStatistics();
         f.EnableStatistics();
         f.BtnSearch->hide();
@@ -174,7 +173,7 @@ void TForm1::BtnStartStopClick() {
 
 void TForm1::CbxModeChange() {
     study.setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
-    focusStartOrSubject(*this);
+    focusSessionControl();
     updateNextBack();
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
@@ -226,7 +225,7 @@ void TForm1::CbxModeChange() {
 
 void TForm1::CbxSequenceChange() {
     study.setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
-    focusStartOrSubject(*this);
+    focusSessionControl();
     bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();

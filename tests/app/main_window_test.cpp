@@ -106,10 +106,10 @@ TEST_F(MainWindowTabOrder, TabVisitsVisibleEnabledControlsInOrderSkippingTheMemo
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     f.BtnStartStop->setFocus();
-    const QStringList expected = {"BtnStartStop", "ChkSwopQA",  "BtnBrowser",  "BtnSetup",
-                                  "BtnAbout",     "BtnNext",    "BtnPrevious", "BtnEdit",
-                                  "BtnClose",     "CbxSubject", "CbxTopic",    "CbxMode",
-                                  "CbxSequence",  "BtnRefresh", "BtnClock",    "BtnStartStop"};
+    const QStringList expected = {
+        "BtnStartStop", "ChkSwopQA",   "BtnBrowser", "BtnSetup", "BtnAbout",    "BtnNext",
+        "BtnPrevious",  "PnlAnswer",   "BtnEdit",    "BtnClose", "CbxSubject",  "CbxTopic",
+        "CbxMode",      "CbxSequence", "BtnRefresh", "BtnClock", "BtnStartStop"};
     QStringList visited;
     for (int i = 0; i < expected.size(); ++i) {
         QWidget* focused = QApplication::focusWidget();

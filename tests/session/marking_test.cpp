@@ -38,7 +38,7 @@ TEST_F(MarkingTest, PracticeStartHidesTheAnswerBehindThePanel) {
     EXPECT_TRUE(memo("MemoAnswer")->isHidden());
     EXPECT_NE(questionOnShow(), 0);
     EXPECT_FALSE(button("BmbCorrect")->isEnabled());
-    EXPECT_EQ(focused(), panel("Panel1"));
+    EXPECT_EQ(focused(), panel("PnlAnswer"));
     EXPECT_EQ(gauge()->backColour(), QColor(Qt::white));
     for (const char* name : {"LblCorrect", "Label7", "Gauge1", "Shape10", "Shape11"}) {
         EXPECT_FALSE(find<QWidget>(name)->isHidden()) << name;
@@ -118,7 +118,7 @@ TEST_F(MarkingTest, QuestionBoxClickCountsAsCorrectBeforeTheReveal) {
     clickBox("MemoQuestion");
     EXPECT_EQ(figures(), (QStringList{"1", "0", "1", "100 %"}));
     EXPECT_EQ(questionOnShow(), 2);
-    EXPECT_EQ(focused(), button("BtnStartStop"));
+    EXPECT_EQ(focused(), panel("PnlAnswer")) << "the next answer, not Stop";
 
     // After the reveal the click does nothing.
     reveal();

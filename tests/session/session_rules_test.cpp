@@ -101,6 +101,49 @@ TEST(SessionRules, WhatEachStateAllows) {
     }
 }
 
+TEST(SessionRules, StudyKeysByKeyAndModifiers) {
+    constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
+    constexpr Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
+    constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool autoRepeat;
+        StudyKey expected;
+    };
+    const Case cases[] = {
+        {Qt::Key_Space, None, false, StudyKey::Reveal},
+        {Qt::Key_Return, None, false, StudyKey::Reveal},
+        {Qt::Key_Enter, Pad, false, StudyKey::Reveal},
+        {Qt::Key_1, None, false, StudyKey::MarkCorrect},
+        {Qt::Key_2, None, false, StudyKey::MarkIncorrect},
+        {Qt::Key_1, Pad, false, StudyKey::MarkCorrect},
+        {Qt::Key_2, Pad, false, StudyKey::MarkIncorrect},
+        // Keyboards whose digits need Shift (AZERTY) still mark.
+        {Qt::Key_1, Shift, false, StudyKey::MarkCorrect},
+        // With any other modifier a key keeps whatever meaning it has elsewhere (Alt+1,
+        // Ctrl+Enter).
+        {Qt::Key_1, Qt::AltModifier, false, StudyKey::None},
+        {Qt::Key_2, Qt::ControlModifier, false, StudyKey::None},
+        {Qt::Key_Space, Shift, false, StudyKey::None},
+        {Qt::Key_Return, Qt::AltModifier, false, StudyKey::None},
+        // A key held down counts once: its repeats ask nothing.
+        {Qt::Key_Space, None, true, StudyKey::None},
+        {Qt::Key_1, None, true, StudyKey::None},
+        // Neighbours of the marking keys and the design's own keys mean nothing here.
+        {Qt::Key_0, None, false, StudyKey::None},
+        {Qt::Key_3, None, false, StudyKey::None},
+        {Qt::Key_Escape, None, false, StudyKey::None},
+        {Qt::Key_F1, None, false, StudyKey::None},
+        {Qt::Key_Tab, None, false, StudyKey::None},
+        {Qt::Key_C, None, false, StudyKey::None},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(studyKeyFor(c.key, c.modifiers, c.autoRepeat), c.expected)
+            << std::hex << c.key << " modifiers " << c.modifiers.toInt() << " repeat "
+            << c.autoRepeat;
+}
+
 TEST(SessionRules, NumberPanelCaptions) {
     EXPECT_EQ(numberCaption(QStringLiteral("Q7"), 12), QStringLiteral("Q7  of  12"));
     EXPECT_EQ(numberCaption(QString(), 3), QStringLiteral("  of  3"));

@@ -241,6 +241,28 @@ TEST(TestRegular, AClickAfterTheRevealIsNoMark) {
     EXPECT_EQ(b.session.score().attempted, 0);
 }
 
+// A reflex second press of a marking key finds the next question's answer hidden and marks nothing:
+// one reveal, one mark, whichever of the two marks comes second.
+TEST(Marking, OnlyAShownAnswerIsMarked) {
+    for (Mode mode : {Mode::Practice, Mode::Test}) {
+        SCOPED_TRACE(modeName(mode).toStdString());
+        Bench b;
+        b.choose(mode, Order::Regular);
+        ASSERT_TRUE(b.start(3));
+        EXPECT_FALSE(b.session.markCorrect(T0).marked) << "nothing revealed yet";
+        EXPECT_FALSE(b.session.markIncorrect(T0).marked);
+        ASSERT_TRUE(b.session.reveal());
+        EXPECT_TRUE(b.session.markIncorrect(T0).marked);
+        const int next = b.session.counter();
+        EXPECT_FALSE(b.session.markIncorrect(T0).marked);
+        EXPECT_FALSE(b.session.markCorrect(T0).marked);
+        EXPECT_EQ(b.session.counter(), next);
+        EXPECT_EQ(b.session.score().attempted, 1);
+        EXPECT_EQ(b.session.score().incorrect, 1);
+        EXPECT_EQ(b.marks.size(), 1u);
+    }
+}
+
 // Practice with Eliminator: a question marked correct leaves the draw, one marked incorrect comes
 // back, and the practice ends when none is left. Each new session puts every question back.
 TEST(PracticeEliminator, EndsWhenEveryQuestionIsCorrectAndStartsWholeAgain) {
@@ -400,13 +422,13 @@ TEST(Score, StopsAtItsLimitInsteadOfWrapping) {
     b.choose(Mode::Practice, Order::Random);
     ASSERT_TRUE(b.start(3));
     for (int i = 0; i < 65534; ++i)
-        b.session.markCorrect(T0);
-    b.session.markIncorrect(T0);
+        b.answer(true);
+    b.answer(false);
     EXPECT_EQ(b.session.score().correct, 65534);
     EXPECT_EQ(b.session.score().incorrect, 1);
     EXPECT_EQ(b.session.score().attempted, 65535);
     const int before = b.session.counter();
-    b.session.markCorrect(T0);
+    b.answer(true);
     EXPECT_EQ(b.session.score().correct, 65534);
     EXPECT_EQ(b.session.score().attempted, 65535);
     EXPECT_EQ(b.session.score().percentage(), 100);
