@@ -1,6 +1,6 @@
 // The main window TForm1: its controls, the shared state it owns, and every operation on it.
-// The operations are defined beside the subsystem they belong to (content/, session/,
-// presentation/, appearance/, companions/, app/); this header is the one place they are declared.
+// The operations are defined in app/main_window/, one file per concern; this header is the one
+// place they are declared.
 #pragma once
 
 #include "app/app_state.h"
@@ -130,41 +130,41 @@ class TForm1 : public QWidget {
     // control whose press would leave the session (Close, Editor).
     void focusSessionControl();
 
-    // ---- Start-up (app/startup.cpp)
+    // ---- Start-up (app/main_window/activation.cpp)
     void FormCreate();
     void FormActivate();
     void WriteBrowserPage();
 
-    // ---- Problem report (app/problem_display.cpp)
+    // ---- Problem report (app/main_window/problem_display.cpp)
     // Opens the report for the problems raised, with the window in the state they call for;
     // closing it clears the topic problems (or ends the program without a default picture).
     void ShowProblemReport();
     void showProblemVerdict(const kovima::ProblemVerdict& verdict);
 
-    // ---- Customise button (app/main_window.cpp)
+    // ---- Customise button (app/main_window/main_window.cpp)
     void BtnSetupClick();
 
-    // ---- Launches and shut-down (app/launches.cpp)
+    // ---- Launches and shut-down (app/main_window/launches.cpp)
     void BtnEditClick();
     void BtnBrowserClick();
     void BtnCloseClick();
     void BtnCloseContextPopup();
 
-    // ---- Catalogue (content/catalogue.cpp)
+    // ---- Catalogue (app/main_window/catalogue.cpp)
     void FillCatalogue();
     void ListTopics();
     void CbxSubjectClick();
     void CbxTopicChange();
     void BtnRefreshClick();
 
-    // ---- Topic readers (content/topic_reader.cpp)
+    // ---- Topic readers (app/main_window/topic_reader.cpp)
     void CheckTopicFile();
     // False, with the topic marked corrupt, when the file is no regular file or too large.
     bool LoadTopic();
     // The load's final step: TotalQuestions and the topic label.
     void FinishTopicLoad();
 
-    // ---- Session controller (session/session_controller.cpp)
+    // ---- Session controls (app/main_window/session_controls.cpp)
     void BtnStartStopClick();
     void CbxModeChange();
     void CbxSequenceChange();
@@ -184,7 +184,7 @@ class TForm1 : public QWidget {
     // Puts the automatic advance frame and button in place with an unarmed caption.
     void placeClock(const kovima::ClockPlace& place, const QString& caption);
 
-    // ---- Navigation and keys (session/navigation.cpp)
+    // ---- Navigation and keys (app/main_window/navigation.cpp)
     void BtnNextClick();
     void BtnPreviousClick();
     void GoFirst();
@@ -208,7 +208,7 @@ class TForm1 : public QWidget {
     // The Ctrl shortcuts of the focused button; returns true when the key was used.
     bool ButtonKeyDown(QPushButton* button, int key, Qt::KeyboardModifiers modifiers);
 
-    // ---- Marking and statistics (session/marking.cpp)
+    // ---- Marking and statistics (app/main_window/marking.cpp)
     void BmbCorrectClick();
     void BmbIncorrectClick();
     // The window after a mark: the next question, or the end screen.
@@ -222,13 +222,13 @@ class TForm1 : public QWidget {
     void EnableStatistics();
     void DisableStatistics();
 
-    // ---- Automatic advance (session/auto_advance.cpp)
+    // ---- Automatic advance (app/main_window/auto_advance.cpp)
     void BtnClockClick();
     void DisarmAutoAdvance();
     void ResumeAutoAdvance();
     void TimerTimer();
 
-    // ---- Question display (presentation/question_display.cpp)
+    // ---- Question display (app/main_window/question_display.cpp)
     void ShowCurrentQuestion();
     // The question and answer boxes filled from the topic's original texts, scrolled to the top.
     void ShowQuestionTexts();
@@ -236,7 +236,7 @@ class TForm1 : public QWidget {
     // The number panel: label + "  of  " + NumberOfQuestions, in black.
     void ShowQuestionNumber();
 
-    // ---- Media panel (presentation/media_panel.cpp)
+    // ---- Media panel (app/main_window/media_panel.cpp)
     void DisplayMediaFileIfApplicable();
     void ShowDefaultPicture();
     void ApplyPictureAspect();
@@ -247,12 +247,12 @@ class TForm1 : public QWidget {
     // (the only order in which the next question is known).
     void PrefetchNeighbourPictures();
 
-    // ---- Appearance (appearance/appearance_settings.cpp)
+    // ---- Appearance (app/main_window/appearance.cpp)
     void LoadAppearanceSettings();
     void SaveAppearanceSettings();
     void ApplyStatisticsContrast();
 
-    // ---- Companion windows (companions/)
+    // ---- Companion windows (app/main_window/companions.cpp)
     void BtnSearchClick();
     void PnlQuestionClick();
     void BtnAboutClick();

@@ -170,10 +170,15 @@ QString topicCaption(std::uint16_t questions, bool customFonts) {
            (customFonts ? QStringLiteral("  QUESTIONS *") : QStringLiteral("  QUESTIONS"));
 }
 
+MediaKind mediaKindOf(const QString& name) {
+    const QString ending = lastCharacters(name, 4).toString().toUpper();
+    if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP"))
+        return MediaKind::Picture;
+    return ending == QLatin1String(".TXT") ? MediaKind::Text : MediaKind::Other;
+}
+
 bool mediaLinePasses(const QString& line, const std::function<bool(const QString&)>& mediaExists) {
-    const QString ending = lastCharacters(line, 4).toString().toUpper();
-    if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP") ||
-        ending == QLatin1String(".TXT"))
+    if (mediaKindOf(line) != MediaKind::Other)
         return mediaExists ? mediaExists(line) : mediaInWorkingFolder(line);
     return line.isEmpty() || line.compare(QLatin1String("MEDIA"), Qt::CaseInsensitive) == 0;
 }

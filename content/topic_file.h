@@ -50,6 +50,11 @@ QString topicCaption(std::uint16_t questions, bool customFonts);
 bool isQuestionLine(const QString& line);
 bool isAnswerLine(const QString& line);
 
+// What a media name stands for, by its last four characters in any case: a picture (".JPG",
+// ".BMP"), a text (".TXT"), or neither.
+enum class MediaKind { Picture, Text, Other };
+MediaKind mediaKindOf(const QString& name);
+
 // The media check of one media line; `mediaExists` says whether mediafiles/<name> is a file.
 bool mediaLinePasses(const QString& line, const std::function<bool(const QString&)>& mediaExists);
 

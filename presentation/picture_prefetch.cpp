@@ -4,7 +4,7 @@
 #include "app/app_state.h"
 #include "app/io_error.h"
 #include "app/paths.h"
-#include "app/text_codec.h"
+#include "content/topic_file.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -129,8 +129,7 @@ void prefetchNeighbourPictures(const LoadedTopic& topic, int counter, QSize box)
         if (row < 1 || row > n)
             continue;
         const QString& media = topic.QuestionArray[static_cast<size_t>(row)].media;
-        const QString ending = lastCharacters(media, 4).toString().toUpper();
-        if (ending != QLatin1String(".JPG") && ending != QLatin1String(".BMP"))
+        if (mediaKindOf(media) != MediaKind::Picture)
             continue;
         if (const auto path = paths::resolveInside(QStringLiteral("mediafiles"), media))
             PicturePrefetch::instance().request(*path, box);

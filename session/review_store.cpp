@@ -3,6 +3,7 @@
 #include "session/review_store.h"
 
 #include "app/io_error.h"
+#include "app/paths.h"
 #include "session/results_record.h"
 
 #include <QByteArray>
@@ -325,10 +326,12 @@ struct ReviewStore::Statements {
 };
 
 ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
-    const QString path = QDir(workingFolder).absoluteFilePath(ReviewStoreFileName);
-    if (!QDir().mkpath(QFileInfo(path).path())) {
+    // The setup folder in whatever case the working folder spells it, never a second one.
+    const QDir here(workingFolder);
+    const QString setup = paths::ensureFolder(here.absoluteFilePath(QStringLiteral("setup")));
+    if (!QFileInfo(setup).isDir())
         return {nullptr, cannotRecord(QStringLiteral("its folder cannot be made"))};
-    }
+    const QString path = paths::actual(here.absoluteFilePath(ReviewStoreFileName));
     Attempt first = attempt(path);
     QString moved;
     if (first.damage != Damage::None) {
@@ -336,11 +339,9 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
         try {
             aside = moveAside(path);
         } catch (const IoError& e) {
-            return {nullptr, cannotRecord(damageWords(first.damage) +
-                                          QStringLiteral(", and it "
-                                                         "cannot be "
-                                                         "moved aside: ") +
-                                          e.message())};
+            return {nullptr,
+                    cannotRecord(damageWords(first.damage) +
+                                 QStringLiteral(", and it cannot be moved aside: ") + e.message())};
         }
         moved = QStringLiteral("%1 could not be used (%2). It has been kept as %3, and a new "
                                "review history begins.")

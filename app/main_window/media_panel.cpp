@@ -6,6 +6,7 @@
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "appearance/customise_window.h"
+#include "content/topic_file.h"
 #include "presentation/picture_loader.h"
 
 using namespace kovima;
@@ -83,10 +84,10 @@ void loadDefaultPicture(TForm1& f) {
 
 void TForm1::DisplayMediaFileIfApplicable() {
     const QString media = currentMediaName(*this);
-    const QString ending = lastCharacters(media, 4).toString().toUpper();
+    const MediaKind kind = mediaKindOf(media);
     const DisplayState& display = state.display;
 
-    if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP")) {
+    if (kind == MediaKind::Picture) {
         MemoMedia->hide();
         const auto path = paths::resolveInside(MediaFolder, media);
         if (!path) {
@@ -101,7 +102,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
         return;
     }
 
-    if (ending == QLatin1String(".TXT")) {
+    if (kind == MediaKind::Text) {
         Image1->hide();
         const auto path = paths::resolveInside(MediaFolder, media);
         if (!path) {

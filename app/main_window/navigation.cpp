@@ -13,12 +13,8 @@ void rememberMedia(TForm1& f) {
     f.state.display.LastMediaFile = f.study.current().media;
 }
 
-bool nextEnds(const TForm1& f) {
-    return f.study.nextEnds();
-}
-
 QString nextTip(const TForm1& f) {
-    return nextEnds(f) ? QStringLiteral("Click = End") : QStringLiteral("Click = Next");
+    return f.study.nextEnds() ? QStringLiteral("Click = End") : QStringLiteral("Click = Next");
 }
 
 enum class Move { None, First, Last, Previous, Next };
@@ -47,7 +43,7 @@ MoveRow movesFor(const TForm1& f, const QPushButton* b) {
 } // namespace
 
 void TForm1::BtnNextClick() {
-    if (nextEnds(*this)) {
+    if (study.nextEnds()) {
         BtnStartStopClick();
         return;
     }
@@ -95,7 +91,7 @@ void TForm1::GoLast() {
 
 void TForm1::MemoQuestionClick() {
     if (isLearning()) {
-        if (nextEnds(*this)) {
+        if (study.nextEnds()) {
             BtnNextClick();
         } else if (nextBack().next) {
             BtnNextClick();
@@ -122,7 +118,7 @@ void TForm1::MemoAnswerClick() {
             focusControl(BtnNext);
         }
     } else if (isRandom()) {
-        const bool ending = nextEnds(*this);
+        const bool ending = study.nextEnds();
         BtnNextClick();
         if (!ending)
             focusControl(BtnNext);

@@ -5,7 +5,6 @@
 #include "app/problem_report.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
-#include "session/results_record.h"
 
 #include <QListWidget>
 

@@ -67,6 +67,14 @@ TEST_F(ReviewStoreTest, ANewStoreHasItsVersionTheDefaultRetentionAndAWriteAheadL
     EXPECT_EQ(store->desiredRetention(), 0.9);
 }
 
+TEST_F(ReviewStoreTest, TheSetupFolderIsFoundInAnyCaseAndNoSecondOneIsMade) {
+    folder.mkdir(QStringLiteral("SETUP"));
+    auto store = open();
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("SETUP/reviews.db"))).isFile());
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("setup"))));
+}
+
 TEST_F(ReviewStoreTest, EachMarkSchedulesTheCardAndKeepsTheReview) {
     auto store = open();
     ASSERT_TRUE(store);
