@@ -1,5 +1,5 @@
 // The kovima executable: a QApplication and the program's start-up.
-#include "app/startup.h"
+#include "app/gui/startup.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 // QApplication prepared as Kovima prepares its own.
 #pragma once
 
-#include "app/startup.h"
+#include "app/gui/startup.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -2,7 +2,7 @@
 // and bad news.
 #pragma once
 
-#include "app/widgets.h"
+#include "app/controls/widgets.h"
 
 #include <QColor>
 

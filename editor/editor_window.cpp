@@ -3,7 +3,7 @@
 
 #include "app/io_error.h"
 #include "app/text_codec.h"
-#include "app/widgets.h"
+#include "app/controls/widgets.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
 #include "editor/flashcard_import.h"

@@ -1,6 +1,6 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
 // there. With "--import FILE" it imports a flashcard export without a window.
-#include "app/error_box.h"
+#include "app/controls/error_box.h"
 #include "editor/editor_window.h"
 #include "editor/import_command.h"
 

@@ -2,9 +2,9 @@
 // working folder.
 #pragma once
 
-#include "app/main_window.h"
+#include "app/gui/main_window.h"
 #include "app/seams.h"
-#include "app/startup.h"
+#include "app/gui/startup.h"
 #include "support/folder.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Test entry: an offscreen QApplication around GoogleTest.
-#include "app/startup.h"
+#include "app/gui/startup.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,0 +1,144 @@
+// The main window's start: the creation steps, the activation work (the write test, the fixed
+// folders, the default picture, the settings, the first Refresh) and the starter page.
+#include "app/gui/main_window.h"
+
+#include "app/gui/disk_problem.h"
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "app/product_info.h"
+#include "app/seams.h"
+#include "app/gui/splash.h"
+#include "app/text_codec.h"
+#include "companions/gui/about_window.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+using namespace kovima;
+
+namespace {
+
+// A folder of that name, itself (not a link to one).
+bool isOwnFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+// The write test: a folder "disktest" that can be made and removed again. Another entry of that
+// name (a file, a named pipe, a device, a link) is left alone; a folder of a fresh name tells
+// instead.
+bool workingFolderWritable() {
+    QDir here;
+    here.mkdir(QStringLiteral("disktest"));
+    const auto test = paths::resolve(QStringLiteral("disktest"));
+    if (test && isOwnFolder(*test)) {
+        here.rmdir(*test);
+        return true;
+    }
+    if (!test)
+        return false;
+    const QTemporaryDir probe(here.absoluteFilePath(QStringLiteral("disktest-XXXXXX")));
+    return probe.isValid();
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    state.DiskNotWritable = false;
+    state.problems.MediaFilesOk = true;
+    state.display.DefaultPictureName = QStringLiteral("default.jpg");
+
+    state.DiskNotWritable = !workingFolderWritable();
+
+    if (!state.DiskNotWritable) {
+        runGuarded([this] { FillCatalogue(); });
+        CbxMode->clear();
+        CbxMode->addItems(
+            {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
+        CbxMode->selectText(modeName(study.mode()));
+        CbxSequence->clear();
+        CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
+        CbxSequence->selectText(orderName(study.order()));
+    }
+    if (SplashForm)
+        SplashForm->AnimateLoadingDots();
+}
+
+void TForm1::FormActivate() {
+    Form4->LblBuildKovima->setCaption(product::KovimaBuild);
+    Form4->LblBuildQuillo->setCaption(product::QuilloBuild);
+    seams::seedRandomFromClock();
+    PnlAnswer->setText(RestingAnswerCaption);
+
+    if (state.DiskNotWritable) {
+        Form8->exec();
+        return;
+    }
+
+    for (const char* folder : {"setup", "setup/pictures", "subjects", "mediafiles", "browser"})
+        paths::ensureFolder(QString::fromLatin1(folder));
+
+    if (!paths::fileExists(QStringLiteral("browser/index.htm")))
+        WriteBrowserPage();
+
+    const auto source = paths::resolve(QStringLiteral("default.jpg"));
+    if (!source || !QFileInfo(*source).isFile())
+        state.problems.DefaultPictureMissing = true;
+    // A failed copy is not reported; a half-written one is never left behind either.
+    if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source) {
+        try {
+            copyFileAtomically(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")),
+                               MaxPictureFileBytes);
+        } catch (const IoError&) {
+        }
+    }
+
+    if (state.problems.DefaultPictureMissing) {
+        ShowProblemReport();
+        return;
+    }
+
+    BtnAbout->setText(QStringLiteral("&About"));
+    LoadAppearanceSettings();
+
+    if (CbxSubject->count() == 0 && study.topic().NumberOfQuestions == 0)
+        focusControl(BtnEdit);
+
+    bool combined = false;
+    for (int i = 0; i < CbxSubject->count(); ++i) {
+        if (CbxSubject->itemText(i).toUpper() == QLatin1String("COMBINED TOPICS"))
+            combined = true;
+    }
+    if (!combined)
+        BtnRefreshClick();
+}
+
+void TForm1::WriteBrowserPage() {
+    const QStringList lines = {
+        QStringLiteral("<html>"),
+        QStringLiteral("<title>Kovima</title>"),
+        QStringLiteral("<body>"),
+        QStringLiteral("<p><b><font color=\"blue\" face=\"Arial\" size=\"5\">"),
+        QStringLiteral("Welcome to the Kovima Browser!"),
+        QStringLiteral("</p></b></font>"),
+        QStringLiteral("<p><font face=\"Arial\" size=\"3\">"),
+        QStringLiteral("This file (INDEX.HTM) is your springboard to supplementing"),
+        QStringLiteral("the text-based questions and answers in Kovima."),
+        QStringLiteral("Use any HTML editor to replace the default content with your own, "),
+        QStringLiteral("extending it with additional HTML files, sub-folders, hyperlinks, etc. "),
+        QStringLiteral("You are limited only by your own creativity and imagination!<br /><br />"),
+        QStringLiteral("INDEX.HTM will be found in your Kovima folder,"),
+        QStringLiteral("under the sub-folder 'Browser'.<br /><br />"),
+        QStringLiteral("Consult also the website: <a href=\"%1\">%1</a>").arg(product::WebPage),
+        QStringLiteral("<br /><br />"),
+        QStringLiteral("<hr />"),
+        QStringLiteral("<br />"),
+        QStringLiteral("%1 <a href=\"mailto:%2\">").arg(product::AuthorName, product::AuthorMail),
+        QStringLiteral("<br />%1</a>").arg(product::AuthorMail),
+        QStringLiteral("</font></p>"),
+        QStringLiteral("</body>"),
+        QStringLiteral("</html>"),
+    };
+    writeCp1252Lines(paths::actual(QStringLiteral("browser/index.htm")), lines);
+}

@@ -1,0 +1,37 @@
+// Automatic advance: arming, the interval timer's tick, pausing and resuming.
+#include "app/gui/main_window.h"
+
+#include "session/gui/interval_window.h"
+
+using namespace kovima;
+
+void TForm1::BtnClockClick() {
+    Form9->exec();
+}
+
+void TForm1::DisarmAutoAdvance() {
+    study.setAutoAdvance(false);
+    setBackground(PnlTimer, buttonFace());
+    BtnClock->setText(unarmedClockCaption(isPractice()));
+}
+
+void TForm1::ResumeAutoAdvance() {
+    // start() on a running timer would begin a new period; the current one keeps running.
+    if (study.autoAdvance() && sessionRunning() && !Timer->isActive())
+        Timer->start();
+}
+
+void TForm1::TimerTimer() {
+    if (isLearning()) {
+        if (isRegular() && study.lastQuestionReached())
+            BtnStartStopClick();
+        else
+            BtnNextClick();
+        return;
+    }
+
+    // Practice and Test: reveal the answer (unless the session has ended), then wait for the
+    // learner's mark.
+    Timer->stop();
+    revealAnswer();
+}

@@ -1,0 +1,167 @@
+// The subject and topic catalogue: the two lists, choices and Refresh.
+#include "app/gui/main_window.h"
+
+#include "app/paths.h"
+#include "content/catalogue_listing.h"
+#include "content/topic_file.h"
+
+using namespace kovima;
+
+namespace {
+
+const QString Subjects = QStringLiteral("subjects");
+
+// Shows a checked topic's count in the number panel and keeps it as the total.
+void showCheckedCount(TForm1& f) {
+    f.PnlNumber->setText(restingNumberCaption(f.study.topic().NumberOfQuestions));
+    f.study.topic().TotalQuestions = f.study.topic().NumberOfQuestions;
+}
+
+} // namespace
+
+void TForm1::FillCatalogue() {
+    CbxSubject->clear();
+    CbxSubject->addItems(subjectNames(listFolder(Subjects, false)));
+    if (CbxSubject->count() > 0)
+        CbxSubject->setCurrentIndex(0);
+
+    CbxTopic->clear();
+    ListTopics();
+    if (CbxTopic->count() > 0)
+        CbxTopic->setCurrentIndex(0);
+
+    if (CbxTopic->count() == 0) {
+        state.problems.NothingToStudy = true;
+        state.problems.NoTopics = true;
+        state.problems.TopicUnusable = true;
+        return;
+    }
+    CheckTopicFile();
+    showCheckedCount(*this);
+}
+
+void TForm1::ListTopics() {
+    if (CbxSubject->currentIndex() < 0)
+        return;
+    const QString folder = Subjects + QLatin1Char('/') + CbxSubject->currentText();
+    CbxTopic->addItems(topicNames(listFolder(folder, true)));
+}
+
+void TForm1::CbxSubjectClick() {
+    CbxTopic->clear();
+    setBackground(CbxSubject, Qt::white);
+    if (!paths::dirExists(Subjects + QLatin1Char('/') + CbxSubject->currentText())) {
+        FillCatalogue();
+        return;
+    }
+    ListTopics();
+    LblTopic->setCaption(QStringLiteral("TOPIC"));
+    if (CbxTopic->count() > 0)
+        CbxTopic->setCurrentIndex(0);
+    bringDisplayToRest();
+    ResetStatistics();
+    DisarmAutoAdvance();
+
+    state.problems.NoTopics = false;
+    CheckTopicFile();
+    // The number panel shows what the check counted, usable or not, as the start-up does.
+    showCheckedCount(*this);
+    if (state.problems.TopicUnusable) {
+        ShowProblemReport();
+        return;
+    }
+    BtnStartStop->setEnabled(true);
+    CbxTopic->setEnabled(true);
+    focusControl(CbxTopic);
+    setBackground(CbxTopic, Qt::white);
+    setBackground(CbxSubject, Qt::white);
+    CbxMode->setEnabled(true);
+    CbxSequence->setEnabled(!isPractice());
+}
+
+void TForm1::CbxTopicChange() {
+    // An entry that is there but no file is left to the check, which reports it as corrupt.
+    if (!paths::exists(topicPath())) {
+        BtnRefreshClick();
+        return;
+    }
+    CheckTopicFile();
+    showCheckedCount(*this);
+    if (state.problems.TopicUnusable) {
+        BtnClock->setEnabled(false);
+        setBackground(PnlTimer, buttonFace());
+        ShowProblemReport();
+    } else {
+        BtnStartStop->setEnabled(true);
+        focusControl(BtnStartStop);
+        setBackground(CbxTopic, Qt::white);
+        CbxMode->setEnabled(true);
+    }
+    bringDisplayToRest();
+    ResetStatistics();
+    DisarmAutoAdvance();
+}
+
+void TForm1::BtnRefreshClick() {
+    FillCatalogue();
+
+    study.setAutoAdvance(false);
+    placeClock(LearningClock, FirstClockCaption);
+
+    study.setMode(Mode::Learning);
+    study.setOrder(Order::Regular);
+    study.setOptionTicked(false);
+    showChoices();
+    CheckBox1->setEnabled(false);
+    CheckBox1->setText(QStringLiteral(" Display each question once only"));
+
+    HideStatistics();
+
+    BtnSearch->show();
+    BtnSearch->setEnabled(false);
+    PnlTimer->show();
+    setBackground(PnlTimer, buttonFace());
+
+    BmbCorrect->hide();
+    BmbIncorrect->hide();
+    BtnNext->show();
+    BtnNext->resize(BtnNext->width(), NextHeightPaired);
+    BtnPrevious->show();
+
+    ProblemFlags& problems = state.problems;
+    if (CbxSubject->count() == 0) {
+        problems.NothingToStudy = true;
+        ShowProblemReport();
+        return;
+    }
+    setBackground(CbxSubject, Qt::white);
+    problems.NoTopics = false;
+    if (CbxTopic->count() == 0) {
+        problems.NothingToStudy = true;
+        problems.NoTopics = true;
+        ShowProblemReport();
+        return;
+    }
+
+    // The first topic is judged again from what the fill's check left.
+    if (!isWellFormed(state.check)) {
+        problems.CorruptTopic = true;
+        problems.TopicUnusable = true;
+        ShowProblemReport();
+        return;
+    }
+    problems.CorruptTopic = false;
+    if (study.topic().NumberOfQuestions < 2) {
+        problems.NothingToStudy = true;
+        ShowProblemReport();
+    } else {
+        CbxSubject->setEnabled(true);
+        CbxTopic->setEnabled(true);
+        setBackground(CbxTopic, Qt::white);
+        BtnStartStop->setEnabled(true);
+        CbxMode->setEnabled(true);
+        CbxSequence->setEnabled(true);
+        BtnClock->setEnabled(true);
+    }
+    focusControl(CbxSubject);
+}

@@ -1,0 +1,40 @@
+// The Editor and Browser buttons, and the ways of closing the main window.
+#include "app/io_error.h"
+#include "app/gui/main_window.h"
+#include "app/paths.h"
+#include "app/seams.h"
+#include "app/gui/shutdown_window.h"
+
+#include <QFileInfo>
+
+using namespace kovima;
+
+void TForm1::BtnEditClick() {
+    state.problems.EditorMissing = false;
+    const auto editor = paths::resolve(QStringLiteral("quillo.exe"));
+    if (editor && QFileInfo(*editor).isFile()) {
+        const auto result = seams::launch(*editor, seams::LaunchKind::Program);
+        if (!result.ok)
+            seams::showErrorBox(result.error);
+        return;
+    }
+    state.problems.EditorMissing = true;
+    ShowProblemReport();
+}
+
+void TForm1::BtnBrowserClick() {
+    const auto page = paths::resolve(QStringLiteral("browser/index.htm"));
+    if (!page || !QFileInfo(*page).isFile())
+        return;
+    const auto result = seams::launch(*page, seams::LaunchKind::File);
+    if (!result.ok)
+        seams::showErrorBox(result.error);
+}
+
+void TForm1::BtnCloseClick() {
+    Form12->exec();
+}
+
+void TForm1::BtnCloseContextPopup() {
+    endProgram();
+}

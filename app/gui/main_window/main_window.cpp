@@ -1,0 +1,397 @@
+// The main window TForm1: the control table, tab order, key preview and event wiring.
+#include "app/gui/main_window.h"
+
+#include "app/gui/glyphs.h"
+#include "app/io_error.h"
+#include "app/seams.h"
+#include "appearance/colour_table.h"
+#include "appearance/gui/customise_window.h"
+#include "session/results_record.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QTimer>
+
+using namespace kovima;
+
+namespace {
+
+using colours::Green;
+using colours::GreenLight;
+using colours::Navy;
+const QColor& Grey = colours::Gray;
+
+// Scale marks under the gauge: which Shape, its left edge and its height.
+struct Mark {
+    int shape;
+    int left;
+    int height;
+};
+constexpr std::array<Mark, 11> Marks = {{{10, 476, 8},
+                                         {2, 499, 4},
+                                         {3, 523, 4},
+                                         {4, 547, 4},
+                                         {5, 571, 4},
+                                         {6, 595, 8},
+                                         {1, 618, 4},
+                                         {7, 642, 4},
+                                         {8, 666, 4},
+                                         {9, 690, 4},
+                                         {11, 714, 8}}};
+
+// The main window's controls carry the names a screen reader says; these add them to the
+// shared builders.
+QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect geometry,
+                    int px, bool bold, const QString& accessible) {
+    return named(makeButton(parent, QString::fromLatin1(name), caption, geometry, px, bold), name,
+                 accessible);
+}
+
+Label* label(QWidget* parent, const char* name, const QString& caption, QPoint pos,
+             const QFont& font, const QColor& colour = Qt::black) {
+    return named(makeLabel(parent, QString::fromLatin1(name), caption, pos, font, colour), name,
+                 caption);
+}
+
+ComboBox* combo(QWidget* parent, const char* name, QRect geometry, const QString& accessible) {
+    auto* c = named(new ComboBox(parent), name, accessible);
+    c->setGeometry(geometry);
+    c->setFont(pixelFont(QStringLiteral("Tahoma"), 13));
+    setBackground(c, Qt::white);
+    return c;
+}
+
+Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, const QFont& font,
+           const QString& accessible) {
+    return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
+}
+
+// A marking button's tooltip names its key.
+QString markingTip(const QString& mark, Qt::Key key) {
+    return QStringLiteral("%1  (key %2)").arg(mark, QKeySequence(key).toString());
+}
+
+} // namespace
+
+TForm1::TForm1(std::function<void()> endProgramHook)
+    : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt) {
+    setObjectName(QStringLiteral("TForm1"));
+    setWindowTitle(QStringLiteral("Kovima"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(727, 560);
+    setBackground(this, buttonFace());
+    setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
+    buildControls();
+    setTabOrder();
+    connectHandlers();
+    // A Practice or Test that ends, however it ends, is written down once the window shows how it
+    // ended (an error box then stands over the end screen or the idle window).
+    study.setListener(
+        {{}, [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildControls() {
+    const QString tahoma = QStringLiteral("Tahoma");
+    const QString sans = QStringLiteral("MS Sans Serif");
+
+    PnlPicture =
+        named(new Panel(this, Panel::Bevel::Single), "PnlPicture", QStringLiteral("Picture"));
+    PnlPicture->setGeometry(11, 8, 453, 272);
+    setBackground(PnlPicture, Green);
+    PnlPicture->setFont(pixelFont(tahoma, 16));
+    PnlPicture->setWordWrap(true);
+
+    Image1 = named(new PictureBox(PnlPicture), "Image1", QStringLiteral("Question picture"));
+    Image1->setGeometry(4, 4, 440, 260);
+    Image1->setToolTip(QStringLiteral("Click to stretch"));
+    Image1->setImage(builtinPicture());
+
+    MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
+                     QStringLiteral("Media text"));
+    MemoMedia->setToolTip(QStringLiteral("Click to align Centre / Left"));
+    MemoMedia->hide();
+
+    MemoQuestion = memo(this, "MemoQuestion", {11, 287, 454, 128}, cream(), pixelFont(tahoma, 16),
+                        QStringLiteral("Question"));
+
+    PnlQuestion = named(new Panel(this), "PnlQuestion", QStringLiteral("Kovima"));
+    PnlQuestion->setGeometry(11, 287, 454, 128);
+    PnlQuestion->setText(QStringLiteral("KOVIMA"));
+    PnlQuestion->setToolTip(QStringLiteral("Click for quotation"));
+    PnlQuestion->setFont(pixelFont(tahoma, 37, true));
+    setTextColour(PnlQuestion, Green);
+    setBackground(PnlQuestion, buttonFace());
+    PnlQuestion->setMouseTracking(true);
+
+    MemoAnswer = memo(this, "MemoAnswer", {11, 423, 454, 128}, cream(), pixelFont(tahoma, 16),
+                      QStringLiteral("Answer"));
+    MemoAnswer->hide();
+
+    PnlAnswer = named(new Panel(this), "PnlAnswer", QStringLiteral("Answer panel"));
+    PnlAnswer->setGeometry(11, 423, 454, 128);
+    PnlAnswer->setText(RestingAnswerCaption);
+    PnlAnswer->setFont(pixelFont(tahoma, 23, true));
+    setTextColour(PnlAnswer, Green);
+    setBackground(PnlAnswer, buttonFace());
+
+    Panel1 = named(new Panel(this, Panel::Bevel::Raised, 2), "Panel1", QStringLiteral("Options"));
+    Panel1->setGeometry(476, 8, 239, 185);
+    setBackground(Panel1, buttonFace());
+    Panel1->setFocusPolicy(Qt::ClickFocus);
+
+    Label6 = label(Panel1, "Label6", QStringLiteral("SUBJECT"), {18, 9}, pixelFont(tahoma, 13));
+    LblTopic = label(Panel1, "LblTopic", QStringLiteral("TOPIC"), {18, 58}, pixelFont(tahoma, 13));
+    Label3 = label(Panel1, "Label3", QStringLiteral("MODE"), {18, 104}, pixelFont(tahoma, 13));
+    Label4 = label(Panel1, "Label4", QStringLiteral("SEQUENCE"), {143, 104}, pixelFont(tahoma, 13));
+    BtnRefresh = button(Panel1, "BtnRefresh", QStringLiteral("&Refresh"), {157, 5, 67, 20}, 13,
+                        false, QStringLiteral("Refresh"));
+
+    CbxSubject = combo(this, "CbxSubject", {491, 37, 211, 24}, QStringLiteral("Subject"));
+    CbxTopic = combo(this, "CbxTopic", {491, 84, 211, 24}, QStringLiteral("Topic"));
+    CbxMode = combo(this, "CbxMode", {491, 129, 89, 24}, QStringLiteral("Mode"));
+    CbxSequence = combo(this, "CbxSequence", {613, 129, 89, 24}, QStringLiteral("Sequence"));
+
+    CheckBox1 = named(new QCheckBox(QStringLiteral(" Display each question once only"), this),
+                      "CheckBox1", QStringLiteral("Display each question once only"));
+    CheckBox1->setGeometry(492, 163, 208, 17);
+    CheckBox1->setFont(pixelFont(tahoma, 12));
+    setBackground(CheckBox1, buttonFace());
+    CheckBox1->setEnabled(false);
+
+    PnlTimer = named(new Panel(this, Panel::Bevel::None), "PnlTimer",
+                     QStringLiteral("Automatic advance frame"));
+    PnlTimer->setGeometry(LearningClock.frame);
+    PnlTimer->setText(QStringLiteral("PnlTimer"));
+    setBackground(PnlTimer, buttonFace());
+
+    BtnClock = button(this, "BtnClock", FirstClockCaption, LearningClock.button, 15, false,
+                      QStringLiteral("Automatic advance"));
+
+    const QFont statFont = pixelFont(sans, 15);
+    const QFont statCaption = pixelFont(sans, 15, true);
+    Label7 = label(this, "Label7", QStringLiteral("Correct:"), {481, 206}, statCaption, Navy);
+    LblCorrect = label(this, "LblCorrect", QStringLiteral("0"), {563, 206}, statFont);
+    Label8 = label(this, "Label8", QStringLiteral("Incorrect:"), {601, 206}, statCaption, Navy);
+    LblIncorrect = label(this, "LblIncorrect", QStringLiteral("0"), {678, 206}, statFont);
+    Label10 = label(this, "Label10", QStringLiteral("Attempted:"), {481, 230}, statCaption, Navy);
+    LblAttempted = label(this, "LblAttempted", QStringLiteral("0"), {563, 230}, statFont);
+    Label9 = label(this, "Label9", QStringLiteral("Achieved:"), {601, 230}, statCaption, Navy);
+    LblPercentage = label(this, "LblPercentage", QStringLiteral("0 %"), {678, 230}, statFont);
+    LblCorrect->setAccessibleName(QStringLiteral("Correct answers"));
+    LblIncorrect->setAccessibleName(QStringLiteral("Incorrect answers"));
+    LblAttempted->setAccessibleName(QStringLiteral("Attempted questions"));
+    LblPercentage->setAccessibleName(QStringLiteral("Achieved per cent"));
+    for (Label* l :
+         {Label7, LblCorrect, Label8, LblIncorrect, Label10, LblAttempted, Label9, LblPercentage}) {
+        l->hide();
+        l->setEnabled(false);
+    }
+
+    BtnSearch = button(this, "BtnSearch", QStringLiteral("S&earch for word or phrase"),
+                       {476, 235, 239, 44}, 15, false, QStringLiteral("Search for word or phrase"));
+    BtnSearch->setIcon(glyphs::magnifier());
+    BtnSearch->setIconSize({20, 20});
+    BtnSearch->setEnabled(false);
+
+    Gauge1 = named(new Gauge(this), "Gauge1", QStringLiteral("Achieved bar"));
+    Gauge1->setGeometry(476, 257, 239, 10);
+    Gauge1->hide();
+    Gauge1->setEnabled(false);
+    for (const Mark& m : Marks) {
+        auto* s = new kovima::Shape(this);
+        s->setObjectName(QStringLiteral("Shape%1").arg(m.shape));
+        s->setAccessibleName(QStringLiteral("Scale mark"));
+        s->setGeometry(m.left, 266, 1, m.height);
+        s->hide();
+        s->setEnabled(false);
+        Shape[static_cast<size_t>(m.shape)] = s;
+    }
+
+    BtnStartStop = button(this, "BtnStartStop", QStringLiteral("&Start"), {476, 294, 113, 48}, 16,
+                          true, QStringLiteral("Start or stop"));
+    BtnBrowser = button(this, "BtnBrowser", QStringLiteral("Bro&wser"), {602, 294, 113, 33}, 15,
+                        false, QStringLiteral("Browser"));
+    BtnSetup = button(this, "BtnSetup", QStringLiteral("C&ustomise"), {602, 335, 113, 33}, 15,
+                      false, QStringLiteral("Customise"));
+
+    ChkSwopQA = named(new QCheckBox(QStringLiteral("Swop Q && A"), this), "ChkSwopQA",
+                      QStringLiteral("Swop questions and answers"));
+    ChkSwopQA->setGeometry(483, 351, 107, 17);
+    ChkSwopQA->setFont(pixelFont(tahoma, 15));
+    ChkSwopQA->setEnabled(false);
+
+    PnlNumber = named(new Panel(this, Panel::Bevel::LoweredInner, 2), "PnlNumber",
+                      QStringLiteral("Question number"));
+    PnlNumber->setGeometry(476, 377, 113, 33);
+    PnlNumber->setText(QStringLiteral("__  of  __"));
+    PnlNumber->setFont(pixelFont(tahoma, 16));
+    setTextColour(PnlNumber, Grey);
+    // A panel of its own colour: its grey and black figures stay readable on any window colour.
+    setBackground(PnlNumber, buttonFace());
+
+    BtnAbout = button(this, "BtnAbout", QStringLiteral("&About"), {602, 377, 113, 33}, 15, false,
+                      QStringLiteral("About"));
+    BtnNext = button(this, "BtnNext", QStringLiteral("&Next"), {476, 432, 113, NextHeightPaired},
+                     16, true, QStringLiteral("Next question"));
+    BtnNext->setEnabled(false);
+    BmbCorrect = button(this, "BmbCorrect", QStringLiteral(" "), {529, 432, 113, 48}, 16, true,
+                        QStringLiteral("Correct"));
+    BmbCorrect->setFont(pixelFont(sans, 16, true));
+    BmbCorrect->setIcon(glyphs::tick());
+    BmbCorrect->setIconSize({28, 28});
+    BmbCorrect->hide();
+    BmbCorrect->setEnabled(false);
+    BmbCorrect->setToolTip(markingTip(QStringLiteral("Correct"), CorrectKey));
+    BtnEdit = button(this, "BtnEdit", QStringLiteral("&Editor"), {602, 432, 113, 48}, 16, true,
+                     QStringLiteral("Editor"));
+    BtnPrevious = button(this, "BtnPrevious", QStringLiteral("&Back"), {476, 495, 113, 48}, 16,
+                         true, QStringLiteral("Previous question"));
+    BtnPrevious->setEnabled(false);
+    BmbIncorrect = button(this, "BmbIncorrect", QStringLiteral(" "), {529, 495, 113, 48}, 16, true,
+                          QStringLiteral("Incorrect"));
+    BmbIncorrect->setFont(pixelFont(sans, 16, true));
+    BmbIncorrect->setIcon(glyphs::cross());
+    BmbIncorrect->setIconSize({28, 28});
+    BmbIncorrect->hide();
+    BmbIncorrect->setEnabled(false);
+    BmbIncorrect->setToolTip(markingTip(QStringLiteral("Incorrect"), IncorrectKey));
+    BtnClose = button(this, "BtnClose", QStringLiteral("&Close"), {602, 495, 113, 48}, 16, true,
+                      QStringLiteral("Close"));
+    BtnClose->setIcon(glyphs::door());
+    BtnClose->setIconSize({24, 24});
+    BtnClose->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    Timer = new QTimer(this);
+    Timer->setObjectName(QStringLiteral("Timer"));
+
+    focusFrame = new FocusFrame(this);
+    for (QWidget* area : std::initializer_list<QWidget*>{MemoQuestion, MemoAnswer, PnlAnswer})
+        focusFrame->watch(area);
+
+    previewKeys(this);
+}
+
+void TForm1::setTabOrder() {
+    // The answer area comes just before the marking buttons: the panel is a tab stop; the answer
+    // box, a text box and so none, still passes Tab on to Correct when it holds the focus.
+    const std::array<QWidget*, 21> order = {
+        BtnStartStop, ChkSwopQA,  BtnBrowser, BtnSetup,     BtnAbout,  BtnNext,    BtnPrevious,
+        PnlAnswer,    MemoAnswer, BmbCorrect, BmbIncorrect, BtnEdit,   BtnClose,   BtnSearch,
+        CbxSubject,   CbxTopic,   CbxMode,    CbxSequence,  CheckBox1, BtnRefresh, BtnClock};
+    // The policies first: Qt leaves a control that takes no focus out of the chain it links.
+    for (QWidget* w : order)
+        w->setFocusPolicy(Qt::StrongFocus);
+    // A click on the panel keeps its own meaning and moves no focus (from Reset on the end
+    // screen, say); the answer box, a text box, is no tab stop.
+    PnlAnswer->setFocusPolicy(Qt::TabFocus);
+    MemoAnswer->setFocusPolicy(Qt::ClickFocus);
+    for (size_t i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void TForm1::connectHandlers() {
+    auto on = [this](QPushButton* b, void (TForm1::*handler)()) {
+        connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
+    };
+    on(BtnRefresh, &TForm1::BtnRefreshClick);
+    on(BtnClock, &TForm1::BtnClockClick);
+    on(BtnSearch, &TForm1::BtnSearchClick);
+    on(BtnStartStop, &TForm1::BtnStartStopClick);
+    on(BtnBrowser, &TForm1::BtnBrowserClick);
+    on(BtnSetup, &TForm1::BtnSetupClick);
+    on(BtnAbout, &TForm1::BtnAboutClick);
+    on(BtnNext, &TForm1::BtnNextClick);
+    on(BmbCorrect, &TForm1::BmbCorrectClick);
+    on(BtnEdit, &TForm1::BtnEditClick);
+    on(BtnPrevious, &TForm1::BtnPreviousClick);
+    on(BmbIncorrect, &TForm1::BmbIncorrectClick);
+    on(BtnClose, &TForm1::BtnCloseClick);
+    connect(BtnClose, &QWidget::customContextMenuRequested, this,
+            guarded([this] { BtnCloseContextPopup(); }));
+
+    connect(CbxSubject, &QComboBox::activated, this, guarded([this] { CbxSubjectClick(); }));
+    connect(CbxTopic, &QComboBox::activated, this, guarded([this] { CbxTopicChange(); }));
+    connect(CbxMode, &QComboBox::activated, this, guarded([this] { CbxModeChange(); }));
+    connect(CbxSequence, &QComboBox::activated, this, guarded([this] { CbxSequenceChange(); }));
+    connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
+    connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
+
+    connect(Image1, &PictureBox::clicked, this, guarded([this] { Image1Click(); }));
+    connect(Image1, &PictureBox::rightClicked, this, guarded([this] { Image1ContextPopup(); }));
+    connect(MemoMedia, &Memo::clicked, this, guarded([this] { MemoMediaClick(); }));
+    connect(MemoQuestion, &Memo::clicked, this, guarded([this] { MemoQuestionClick(); }));
+    connect(MemoQuestion, &Memo::mouseMoved, this, guarded([this] { MemoQuestionMouseMove(); }));
+    connect(MemoAnswer, &Memo::clicked, this, guarded([this] { MemoAnswerClick(); }));
+    connect(MemoAnswer, &Memo::mouseMoved, this, guarded([this] { MemoAnswerMouseMove(); }));
+    connect(PnlQuestion, &Panel::clicked, this, guarded([this] { PnlQuestionClick(); }));
+    connect(PnlQuestion, &Panel::mouseMoved, this, guarded([this] { PnlQuestionMouseMove(); }));
+    connect(PnlAnswer, &Panel::clicked, this, guarded([this] { PnlAnswerClick(); }));
+    connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
+}
+
+QString TForm1::topicPath() const {
+    return QStringLiteral("subjects/%1/%2.txt")
+        .arg(CbxSubject->currentText(), CbxTopic->currentText());
+}
+
+void TForm1::writeEndedSessions() {
+    for (const ResultsRecord& record : std::exchange(m_endedSessions, {}))
+        recordResults(record);
+}
+
+void TForm1::focusControl(QWidget* w) {
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::BtnSetupClick() {
+    Form7->CheckBox1->setChecked(false);
+    Form7->exec();
+}
+
+bool TForm1::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate && !m_activationQueued) {
+        // The activation work runs once, after the window is on screen.
+        m_activationQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            runGuarded([this] { FormActivate(); });
+            state.activationDone = true;
+            emit activated();
+        });
+    }
+    return QWidget::event(e);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, e);
+    auto* key = static_cast<QKeyEvent*>(e);
+    bool used = false;
+    runGuarded([&] {
+        if (FormKeyDown(key->key(), key->modifiers()) || studyKeyDown(watched, *key)) {
+            used = true;
+            return;
+        }
+        if (auto* b = qobject_cast<QPushButton*>(watched)) {
+            if (ButtonKeyDown(b, key->key(), key->modifiers()))
+                used = true;
+            return;
+        }
+        // Backspace does nothing in the four drop-down lists.
+        if (key->key() == Qt::Key_Backspace && (watched == CbxSubject || watched == CbxTopic ||
+                                                watched == CbxMode || watched == CbxSequence))
+            used = true;
+    });
+    return used || QWidget::eventFilter(watched, e);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    // The close box ends the program at once, without the confirmation.
+    e->accept();
+    endProgram();
+}

@@ -1,0 +1,174 @@
+// The media panel: a question's picture or text, the default picture, and their toggles.
+#include "app/gui/main_window.h"
+#include "presentation/picture_prefetch.h"
+
+#include "app/paths.h"
+#include "app/text_codec.h"
+#include "appearance/colour_table.h"
+#include "appearance/gui/customise_window.h"
+#include "content/topic_file.h"
+#include "presentation/picture_loader.h"
+
+using namespace kovima;
+
+namespace {
+
+const QString MediaFolder = QStringLiteral("mediafiles");
+const QString PicturesFolder = QStringLiteral("setup/pictures");
+
+// Caption size in points for a name of n characters: longer names get smaller type.
+int captionPointSize(qsizetype n) {
+    if (n <= 18)
+        return 18;
+    if (n <= 21)
+        return 16;
+    if (n <= 31)
+        return 14;
+    if (n <= 38)
+        return 12;
+    if (n <= 50)
+        return 10;
+    return 8;
+}
+
+QString currentMediaName(const TForm1& f) {
+    const auto& rows = f.study.topic().QuestionArray;
+    const std::size_t row = f.study.counter();
+    return row < rows.size() ? rows[row].media : QString();
+}
+
+void sizeCaptionFor(TForm1& f, const QString& name) {
+    f.Image1->hide();
+    QFont font = f.PnlPicture->font();
+    font.setPointSize(captionPointSize(name.size()));
+    f.PnlPicture->setFont(font);
+    setTextColour(f.PnlPicture, colours::textOn(background(f.PnlPicture), colours::Black));
+}
+
+void showNameMessage(TForm1& f, const QString& name, const char* what) {
+    sizeCaptionFor(f, name);
+    f.PnlPicture->setText(QStringLiteral("< ") + name.toUpper() + QStringLiteral(" >  ") +
+                          QLatin1String(what));
+}
+
+// Decodes a picture for Image1's box; a file that exists but cannot be decoded shows "invalid"
+// in the caption, one that vanished or is no file "not found". Returns whether Image1 now holds
+// the picture.
+bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
+    const QSize box = deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF());
+    // A neighbour decoded ahead is used when the file has not changed since.
+    const auto ahead = PicturePrefetch::instance().take(path, box);
+    const Picture picture = ahead ? *ahead : loadPicture(path, box);
+    if (!picture.ok()) {
+        f.Image1->clear();
+        showNameMessage(f, name,
+                        picture.failure == PictureFailure::NotFound ? "not found" : "invalid");
+        return false;
+    }
+    f.Image1->setImage(picture.image);
+    return true;
+}
+
+// The default picture into Image1; a missing one leaves the box empty.
+void loadDefaultPicture(TForm1& f) {
+    const QString& name = f.state.display.DefaultPictureName;
+    const auto path = paths::resolveInside(PicturesFolder, name);
+    if (!path) {
+        f.Image1->clear();
+        return;
+    }
+    loadIntoImage1(f, *path, name);
+}
+
+} // namespace
+
+void TForm1::DisplayMediaFileIfApplicable() {
+    const QString media = currentMediaName(*this);
+    const MediaKind kind = mediaKindOf(media);
+    const DisplayState& display = state.display;
+
+    if (kind == MediaKind::Picture) {
+        MemoMedia->hide();
+        const auto path = paths::resolveInside(MediaFolder, media);
+        if (!path) {
+            showNameMessage(*this, media, "not found");
+            return;
+        }
+        if (!loadIntoImage1(*this, *path, media))
+            return;
+        PnlPicture->clear();
+        Image1->show();
+        Image1->setStretched(display.PictureMode.toUpper() == QLatin1String("STRETCHED"));
+        return;
+    }
+
+    if (kind == MediaKind::Text) {
+        Image1->hide();
+        const auto path = paths::resolveInside(MediaFolder, media);
+        if (!path) {
+            MemoMedia->hide();
+            showNameMessage(*this, media, "not found");
+            return;
+        }
+        // A named pipe or a device is no text to show; neither is one too long to read beside
+        // a question.
+        const FileRead text = readFile(*path, MaxMediaTextBytes);
+        if (!text.ok() && text.failure != ReadFailure::System) {
+            MemoMedia->hide();
+            showNameMessage(*this, media,
+                            text.failure == ReadFailure::TooLarge ? "invalid" : "not found");
+            return;
+        }
+        MemoMedia->clearLines();
+        MemoMedia->show();
+        if (!text.ok())
+            throwReadFailure(*path, text);
+        MemoMedia->setLines(decodeTextFile(text.bytes));
+        MemoMedia->setCentred(display.MediaTextAlignment.toUpper() != QLatin1String("LEFT"));
+        MemoMedia->scrollToTop();
+        return;
+    }
+
+    MemoMedia->hide();
+    if (media.toUpper() != QLatin1String("MEDIA")) {
+        showNameMessage(*this, media, "invalid");
+    } else {
+        PnlPicture->clear();
+        Image1->show();
+        loadDefaultPicture(*this);
+    }
+    ApplyPictureAspect();
+}
+
+void TForm1::ShowDefaultPicture() {
+    MemoMedia->hide();
+    Image1->show();
+    loadDefaultPicture(*this);
+    ApplyPictureAspect();
+}
+
+void TForm1::ApplyPictureAspect() {
+    // The customise window's list holds the applied choice; the setting holds the same otherwise.
+    const QString aspect =
+        Form7 ? Form7->CbxPictureAspect->currentText() : state.display.PictureAspectSetting;
+    Image1->setStretched(aspect.toUpper() == QLatin1String("STRETCHED"));
+}
+
+void TForm1::Image1Click() {
+    Image1->setStretched(!Image1->isStretched());
+}
+
+void TForm1::Image1ContextPopup() {
+    Image1->setStretched(!Image1->isStretched());
+}
+
+void TForm1::MemoMediaClick() {
+    MemoMedia->setCentred(!MemoMedia->isCentred());
+    focusSessionControl();
+}
+
+void TForm1::PrefetchNeighbourPictures() {
+    if (isRegular())
+        prefetchNeighbourPictures(study.topic(), study.counter(),
+                                  deviceBox(Image1->size(), Image1->devicePixelRatioF()));
+}

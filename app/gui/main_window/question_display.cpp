@@ -1,0 +1,77 @@
+// Showing the current question: its lines, its font code and its number.
+#include "app/gui/main_window.h"
+#include "presentation/font_code.h"
+
+#include <algorithm>
+
+using namespace kovima;
+
+namespace {
+
+// The row on show, inside the table.
+QuestionRow& rowOnShow(TForm1& f) {
+    return f.study.topic()
+        .QuestionArray[std::clamp<std::uint16_t>(f.study.counter(), 1, MaxQuestions)];
+}
+
+void fillMemo(Memo* memo, const QString& joined) {
+    memo->setLines(joined.split(LineSeparator, Qt::KeepEmptyParts));
+    memo->scrollToTop();
+}
+
+void applyBoxFont(QWidget* box, const BoxFont& font) {
+    QFont f(font.family);
+    f.setPointSize(font.pointSize);
+    box->setFont(f);
+}
+
+} // namespace
+
+void TForm1::ShowCurrentQuestion() {
+    ShowQuestionTexts();
+    FontDecodeAndDisplay();
+    // A media file shared with the question before is left as it is (and as the learner set it).
+    if (rowOnShow(*this).media != state.display.LastMediaFile)
+        DisplayMediaFileIfApplicable();
+    ShowQuestionNumber();
+    PrefetchNeighbourPictures();
+}
+
+void TForm1::ShowQuestionTexts() {
+    MemoQuestion->clearLines();
+    MemoAnswer->clearLines();
+    QuestionRow& row = rowOnShow(*this);
+    const std::uint16_t c = study.counter();
+    row.question = study.topic().OriginalQuestion[c];
+    row.answer = study.topic().OriginalAnswer[c];
+    fillMemo(MemoQuestion, row.question);
+    fillMemo(MemoAnswer, row.answer);
+}
+
+void TForm1::FontDecodeAndDisplay() {
+    DisplayState& d = state.display;
+    const FontSettings settings{d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
+                                d.TextBoxAlignSetting, d.PictureAspectSetting};
+    const FontChoice choice = chooseFonts(rowOnShow(*this).font, study.swop(), settings);
+
+    applyBoxFont(MemoMedia, choice.media);
+    d.MediaTextAlignment = choice.mediaAlignment;
+    if (choice.fromCode) {
+        d.QuestionFontSize = static_cast<std::uint8_t>(choice.question.pointSize);
+        d.QuestionFontName = choice.question.family;
+        d.QuestionAlign = choice.questionAlign;
+        d.AnswerFontSize = static_cast<std::uint8_t>(choice.answer.pointSize);
+        d.AnswerFontName = choice.answer.family;
+        d.AnswerAlign = choice.answerAlign;
+    }
+    applyBoxFont(MemoQuestion, choice.question);
+    MemoQuestion->setCentred(choice.question.centred);
+    applyBoxFont(MemoAnswer, choice.answer);
+    MemoAnswer->setCentred(choice.answer.centred);
+    d.PictureMode = choice.pictureMode;
+}
+
+void TForm1::ShowQuestionNumber() {
+    setTextColour(PnlNumber, Qt::black);
+    PnlNumber->setText(numberCaption(rowOnShow(*this).label, study.topic().NumberOfQuestions));
+}

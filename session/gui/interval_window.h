@@ -1,0 +1,72 @@
+// The automatic advance interval window TForm9.
+#pragma once
+
+#include "app/controls/widgets.h"
+
+#include <QButtonGroup>
+#include <QDialog>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+
+class TForm1;
+
+namespace kovima {
+
+// One choice of the interval window: the item's text and its interval.
+struct IntervalChoice {
+    const char* item;
+    int milliseconds;
+};
+inline constexpr std::array<IntervalChoice, 14> IntervalChoices = {{
+    {"1", 1000},
+    {"2", 2000},
+    {"3", 3000},
+    {"4", 4000},
+    {"5", 5000},
+    {"6", 6000},
+    {"7", 7000},
+    {"8", 8000},
+    {"9", 9000},
+    {"10", 10000},
+    {"12", 12000},
+    {"15", 15000},
+    {"20", 20000},
+    {"30", 30000},
+}};
+// The item chosen when the program starts (5 seconds).
+inline constexpr int DefaultIntervalIndex = 4;
+
+// The caption of BtnClock while armed: short in Practice, long in every other mode.
+QString armedClockCaption(int index, bool practice);
+// The frame caption of the radio group for the mode text.
+QString intervalGroupCaption(const QString& mode);
+
+} // namespace kovima
+
+class TForm9 : public QDialog {
+    Q_OBJECT
+  public:
+    explicit TForm9(TForm1& form1);
+
+    TForm1& form1;
+    kovima::Label* Label1;
+    QGroupBox* RadioGroup1;
+    std::array<QRadioButton*, kovima::IntervalChoices.size()> RadioItems{};
+    QPushButton* BtnSet;
+    QPushButton* BtnCancel;
+
+    // The index of the selected item (kept from one opening to the next).
+    int itemIndex() const;
+
+    void FormActivate();
+    void BtnSetClick();
+    void BtnCancelClick();
+
+  protected:
+    void showEvent(QShowEvent* e) override;
+
+  private:
+    QButtonGroup* m_items;
+};

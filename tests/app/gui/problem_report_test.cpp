@@ -1,0 +1,192 @@
+// The problem report window: each problem's texts, the file list, and the main window it leaves.
+#include "support/fixture.h"
+
+#include "app/gui/problem_report.h"
+
+#include <QListWidget>
+
+using namespace kovima;
+using namespace kovima::test;
+
+namespace {
+
+const QColor Yellow(0xFF, 0xFF, 0x00);
+
+struct Report {
+    QString description;
+    QString action;
+    bool listVisible = false;
+    QStringList files;
+    QWidget* focusInMain = nullptr;
+    QString focusInReport;
+};
+
+class ProblemReportTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        folder.addDefaultJpg();
+        folder.writeLines("subjects/Algebra/Basics.txt", WorkingFolder::topicLines(3));
+        startProgram();
+    }
+    // Opens the report for the flags set by `raise` and closes it with OK.
+    Report show(const std::function<void(ProblemFlags&)>& raise) {
+        Report r;
+        raise(form().state.problems);
+        answerModal([&r, this](QWidget* w) {
+            r.description = w->findChild<QLabel*>("LblDescription")->text();
+            r.action = w->findChild<QLabel*>("LblSeverity")->text();
+            auto* list = w->findChild<QListWidget*>("ListBox");
+            r.listVisible = list->isVisible();
+            for (int i = 0; i < list->count(); ++i)
+                r.files << list->item(i)->text();
+            r.focusInMain = form().focusWidget();
+            r.focusInReport = w->focusWidget() ? w->focusWidget()->objectName() : QString();
+            click(w->findChild<QPushButton*>("BtnOk"));
+        });
+        form().ShowProblemReport();
+        return r;
+    }
+};
+
+struct Row {
+    const char* name;
+    std::function<void(TForm1&)> prepare;
+    std::function<void(ProblemFlags&)> raise;
+    const char* description;
+    const char* action;
+    bool listVisible;
+};
+
+const Row Rows[] = {
+    {"NoSubjects", [](TForm1& f) { f.CbxSubject->clear(); },
+     [](ProblemFlags& p) { p.NothingToStudy = true; },
+     "No sub-folders were found in the Subjects folder.",
+     "Use the Editor to create Subjects and Topics.", false},
+    {"NoTopics", [](TForm1&) {}, [](ProblemFlags& p) { p.NothingToStudy = p.NoTopics = true; },
+     "No Topics have been created for this Subject.",
+     "Use the Editor to create a new Topic, or select another Subject.", false},
+    {"TooFewQuestions", [](TForm1&) {}, [](ProblemFlags& p) { p.NothingToStudy = true; },
+     "This Topic has less than 2 questions (must be 2 or more).",
+     "Use Editor to add more questions, or select another Subject / Topic.", false},
+    {"Corrupt", [](TForm1&) {}, [](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; },
+     "Corrupt or invalid Topic file. This Topic cannot be loaded.",
+     "Use Notepad to fix the Topic file, or select another Subject / Topic.", false},
+    {"Media",
+     [](TForm1& f) {
+         f.Form10->ListBox->addItems({"Q1: map.jpg", "Q3: x.gif"});
+     },
+     [](ProblemFlags& p) { p.MediaFilesOk = false; }, "Media files not found / invalid  ---->",
+     "Copy these files to \\Mediafiles sub-folder.", true},
+    {"Editor", [](TForm1&) {}, [](ProblemFlags& p) { p.EditorMissing = true; },
+     "The executable file < Quillo.exe > cannot be found.",
+     "Copy Quillo.exe to the same folder as Kovima.exe.", false},
+};
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.name;
+}
+
+class ProblemRowTest : public ProblemReportTest, public ::testing::WithParamInterface<Row> {};
+
+TEST_P(ProblemRowTest, ShowsItsTextsAndFileList) {
+    const Row& row = GetParam();
+    row.prepare(form());
+    const Report r = show(row.raise);
+    EXPECT_EQ(r.description, QString::fromLatin1(row.description));
+    EXPECT_EQ(r.action, QString::fromLatin1(row.action));
+    EXPECT_EQ(r.listVisible, row.listVisible);
+    EXPECT_EQ(r.focusInReport, "BtnOk");
+    // Closing clears the topic problems and the one-shot flags.
+    const ProblemFlags& p = form().state.problems;
+    EXPECT_FALSE(p.NothingToStudy || p.NoTopics || p.CorruptTopic || p.TopicUnusable);
+    EXPECT_TRUE(p.MediaFilesOk);
+    EXPECT_FALSE(p.EditorMissing);
+    EXPECT_FALSE(program().ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachRow, ProblemRowTest, ::testing::ValuesIn(Rows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProblemReportTest, NoSubjectsLeavesBothListsYellowAndTheEditorFocused) {
+    form().CbxSubject->clear();
+    const Report r = show([](ProblemFlags& p) { p.NothingToStudy = true; });
+    TForm1& m = form();
+    EXPECT_FALSE(m.CbxSubject->isEnabled());
+    EXPECT_FALSE(m.CbxTopic->isEnabled());
+    EXPECT_EQ(background(m.CbxSubject), Yellow);
+    EXPECT_EQ(background(m.CbxTopic), Yellow);
+    EXPECT_TRUE(m.BtnEdit->isEnabled());
+    EXPECT_EQ(r.focusInMain, m.BtnEdit);
+    EXPECT_FALSE(m.BtnStartStop->isEnabled());
+    EXPECT_FALSE(m.BtnClock->isEnabled());
+    EXPECT_EQ(m.LblTopic->text(), "TOPIC");
+}
+
+TEST_F(ProblemReportTest, NoTopicsDisablesTheTopicListAndKeepsTheSubjectFocused) {
+    const Report r = show([](ProblemFlags& p) { p.NothingToStudy = p.NoTopics = true; });
+    TForm1& m = form();
+    EXPECT_FALSE(m.CbxTopic->isEnabled());
+    EXPECT_EQ(background(m.CbxTopic), Yellow);
+    EXPECT_TRUE(m.CbxSubject->isEnabled());
+    EXPECT_EQ(r.focusInMain, m.CbxSubject);
+}
+
+TEST_F(ProblemReportTest, CorruptTopicKeepsTheTopicListUsableAndStopsStudy) {
+    form().CheckBox1->setEnabled(true);
+    form().chooseOption(true);
+    show([](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; });
+    TForm1& m = form();
+    EXPECT_TRUE(m.CbxTopic->isEnabled());
+    EXPECT_EQ(background(m.CbxTopic), Yellow);
+    for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence,
+                                                      m.CheckBox1, m.BtnClock})
+        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    EXPECT_FALSE(m.CheckBox1->isChecked());
+    EXPECT_FALSE(m.study.optionTicked());
+    EXPECT_EQ(background(m.PnlTimer), buttonFace());
+}
+
+TEST_F(ProblemReportTest, SeveralProblemsAtOnceShowTheLastTextsAndKeepEveryEffect) {
+    form().Form10->ListBox->clear();
+    form().Form10->ListBox->addItem("Q2: gone.jpg");
+    const Report r = show([](ProblemFlags& p) {
+        p.NothingToStudy = true;
+        p.MediaFilesOk = false;
+        p.EditorMissing = true;
+    });
+    // The editor row's texts win, and it hides the list the media row showed.
+    EXPECT_EQ(r.description, "The executable file < Quillo.exe > cannot be found.");
+    EXPECT_FALSE(r.listVisible);
+    // The effects of the "fewer than 2 questions" row and of the media row remain.
+    EXPECT_FALSE(form().BtnStartStop->isEnabled());
+    EXPECT_EQ(background(form().CbxTopic), Yellow);
+    EXPECT_TRUE(form().state.problems.MediaFilesOk);
+}
+
+TEST_F(ProblemReportTest, MediaListThenNextProblemOpensWithoutTheList) {
+    form().Form10->ListBox->addItems({"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"});
+    const Report first = show([](ProblemFlags& p) { p.MediaFilesOk = false; });
+    EXPECT_TRUE(first.listVisible);
+    EXPECT_EQ(first.files, (QStringList{"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"}));
+    const Report second = show([](ProblemFlags& p) { p.EditorMissing = true; });
+    EXPECT_FALSE(second.listVisible);
+}
+
+TEST_F(ProblemReportTest, EscAndTheCloseBoxCloseItLikeOk) {
+    for (const auto& closeIt : std::initializer_list<std::function<void(QWidget*)>>{
+             [](QWidget* w) {
+                 QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape);
+             },
+             [](QWidget* w) { w->close(); }}) {
+        form().state.problems.CorruptTopic = form().state.problems.TopicUnusable = true;
+        answerModal(closeIt);
+        form().ShowProblemReport();
+        EXPECT_EQ(lastModalName(), "TForm10");
+        EXPECT_FALSE(form().Form10->isVisible());
+        EXPECT_FALSE(form().state.problems.CorruptTopic);
+        EXPECT_FALSE(program().ended());
+    }
+}
+
+} // namespace

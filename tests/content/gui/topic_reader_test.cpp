@@ -1,0 +1,136 @@
+// The main window's topic load: media problems in the report, swap, search forms, final caption.
+#include "app/io_error.h"
+#include "app/gui/problem_report.h"
+#include "support/fixture.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QTimer>
+
+using namespace kovima;
+using namespace kovima::test;
+
+namespace {
+
+QStringList record(int n, const QString& media, const QStringList& question,
+                   const QStringList& answer, const QString& font = QStringLiteral("FONT")) {
+    QStringList lines{QStringLiteral("[Q%1").arg(n), media, font};
+    lines << question << QStringLiteral("[A") << answer;
+    return lines;
+}
+
+class TopicReaderTest : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        folder.addDefaultJpg();
+    }
+    void startWith(const QStringList& lines) {
+        folder.writeLines(QStringLiteral("subjects/Alpha/Topic.txt"), lines);
+        startProgram();
+        ASSERT_TRUE(form().BtnStartStop->isEnabled());
+    }
+    std::vector<QString>& searchQuestions() { return form().study.topic().SearchQuestionText; }
+};
+
+TEST_F(TopicReaderTest, StartListsFailingMediaLinesInTheReport) {
+    folder.writeBytes(QStringLiteral("mediafiles/FOUND.jpg"), "not really a picture");
+    folder.writeBytes(QStringLiteral("outside.jpg"), "x");
+    QStringList lines;
+    lines << record(1, QStringLiteral("pic.png"), {"one"}, {"1"})
+          << record(2, QStringLiteral("Media"), {"two"}, {"2"})
+          << record(3, QStringLiteral("Found.JPG"), {"three"}, {"3"})
+          << record(4, QStringLiteral("../outside.jpg"), {"four"}, {"4"})
+          << record(5, QString(), {"five"}, {"5"}) << QStringLiteral("[[qend");
+    startWith(lines);
+
+    QString description;
+    QStringList listed;
+    bool listVisible = false;
+    answerModal([&](QWidget* w) {
+        description = w->findChild<QLabel*>(QStringLiteral("LblDescription"))->text();
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("ListBox"));
+        listVisible = list->isVisible();
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        click(w->findChild<QPushButton*>(QStringLiteral("BtnOk")));
+    });
+    click(form().BtnStartStop);
+    EXPECT_EQ(lastModalName(), "TForm10");
+    EXPECT_EQ(description, "Media files not found / invalid  ---->");
+    EXPECT_TRUE(listVisible);
+    EXPECT_EQ(listed, QStringList({"Q1: pic.png", "Q4: ../outside.jpg"}));
+    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  5  QUESTIONS");
+    EXPECT_EQ(form().study.topic().TotalQuestions, 5);
+}
+
+TEST_F(TopicReaderTest, LoadAppendsToTheListAndClearsMediaFilesOk) {
+    startWith(WorkingFolder::topicLines(2));
+    QStringList lines = record(1, QStringLiteral("gone.bmp"), {"q"}, {"a"});
+    lines << record(2, QStringLiteral("notes.TXT"), {"q"}, {"a"}) << QStringLiteral("[[qend");
+    folder.writeLines(QStringLiteral("subjects/Alpha/Topic.txt"), lines);
+    form().Form10->ListBox->addItem(QStringLiteral("earlier"));
+    form().LoadTopic();
+    EXPECT_FALSE(form().state.problems.MediaFilesOk);
+    QStringList listed;
+    for (int i = 0; i < form().Form10->ListBox->count(); ++i)
+        listed << form().Form10->ListBox->item(i)->text();
+    EXPECT_EQ(listed, QStringList({"earlier", "Q1: gone.bmp", "Q2: notes.TXT"}));
+}
+
+TEST_F(TopicReaderTest, SwopTickedExchangesQuestionAndAnswer) {
+    QStringList lines = record(1, QStringLiteral("MEDIA"), {"capital of France?", ""}, {"Paris"});
+    lines << record(2, QStringLiteral("MEDIA"), {"2 + 2"}, {"4"}) << QStringLiteral("[[qend");
+    startWith(lines);
+    click(form().ChkSwopQA);
+    ASSERT_TRUE(form().ChkSwopQA->isChecked());
+    form().LoadTopic();
+    const LoadedTopic& t = form().study.topic();
+    ASSERT_EQ(t.NumberOfQuestions, 2);
+    EXPECT_EQ(t.QuestionArray[1].question, "Paris");
+    EXPECT_EQ(t.OriginalAnswer[1], "capital of France?~[)");
+    EXPECT_EQ(t.QuestionArray[1].label, "1");
+    EXPECT_EQ(t.SearchQuestionText[1], " capital of France? ");
+    EXPECT_EQ(t.SearchAnswerText[2], "4");
+}
+
+TEST_F(TopicReaderTest, SearchFormsOnlyInLearningWithoutAutomaticAdvance) {
+    startWith(WorkingFolder::topicLines(3));
+    struct Case {
+        const char* mode;
+        bool armed;
+        bool built;
+    };
+    for (const Case& c : {Case{"Learning", false, true}, Case{"Learning", true, false},
+                          Case{"Practice", false, false}, Case{"Test", false, false}}) {
+        SCOPED_TRACE(c.mode);
+        form().chooseMode(*modeFromName(QString::fromLatin1(c.mode)));
+        form().study.setAutoAdvance(c.armed);
+        searchQuestions()[2] = QStringLiteral("stale");
+        form().LoadTopic();
+        EXPECT_EQ(searchQuestions()[2], c.built ? "Question 2" : "stale");
+        EXPECT_EQ(form().study.topic().OriginalQuestion[2], "Question 2");
+    }
+}
+
+TEST_F(TopicReaderTest, FinalStepShowsCountWithFontMark) {
+    QStringList lines = WorkingFolder::topicLines(3);
+    lines[8] = QStringLiteral("AB12CD34EF");
+    startWith(lines);
+    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
+    form().study.topic().HasCustomFonts = false;
+    form().LoadTopic();
+    form().FinishTopicLoad();
+    EXPECT_TRUE(form().study.topic().HasCustomFonts);
+    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
+    EXPECT_EQ(form().study.topic().TotalQuestions, 3);
+}
+
+TEST_F(TopicReaderTest, VanishedFileThrowsTheIoError) {
+    startWith(WorkingFolder::topicLines(2));
+    ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/subjects/Alpha/Topic.txt")));
+    EXPECT_THROW(form().LoadTopic(), IoError);
+    EXPECT_THROW(form().CheckTopicFile(), IoError);
+}
+
+} // namespace
