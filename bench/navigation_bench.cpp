@@ -1,8 +1,8 @@
 // Navigation over a 1000-record topic: Next, Back, First and Last steps with and without a new
 // picture to decode, memory growth over 20,000 steps, and the search over the loaded topic.
 #include "app/gui/main_window.h"
-#include "app/seams.h"
 #include "app/gui/startup.h"
+#include "app/seams.h"
 #include "bench/widget_main.h"
 #include "companions/search.h"
 

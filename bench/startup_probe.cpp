@@ -1,8 +1,8 @@
 // Whole-process probe: starts Kovima offscreen in the current folder with the splash sleeps
 // replaced, waits for the idle main window, and quits. Timed from outside by bench/run.sh.
 #include "app/gui/main_window.h"
-#include "app/seams.h"
 #include "app/gui/startup.h"
+#include "app/seams.h"
 
 #include <QApplication>
 #include <QTimer>

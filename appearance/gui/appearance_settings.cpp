@@ -6,8 +6,8 @@
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/customise_window.h"
-#include "appearance/picture_files.h"
 #include "appearance/gui/picture_windows.h"
+#include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
 
 using namespace kovima;

@@ -1,11 +1,11 @@
 // The default picture library: adding pictures to setup/pictures, replacing and deleting them.
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
+#include "app/io_error.h"
 #include "app/text_codec.h"
 #include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/customise_window.h"
-#include "appearance/picture_files.h"
 #include "appearance/gui/picture_windows.h"
+#include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
 #include "presentation/picture_loader.h"
 

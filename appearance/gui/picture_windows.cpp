@@ -2,8 +2,8 @@
 // and showing a picture of the library in a picture box.
 #include "appearance/gui/picture_windows.h"
 
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
+#include "app/io_error.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/customise_window.h"
 #include "appearance/picture_files.h"

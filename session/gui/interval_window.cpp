@@ -1,8 +1,8 @@
 // The automatic advance interval window TForm9.
 #include "session/gui/interval_window.h"
 
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
+#include "app/io_error.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;

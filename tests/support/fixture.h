@@ -3,8 +3,8 @@
 #pragma once
 
 #include "app/gui/main_window.h"
-#include "app/seams.h"
 #include "app/gui/startup.h"
+#include "app/seams.h"
 #include "support/folder.h"
 
 #include <QApplication>

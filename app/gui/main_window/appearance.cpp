@@ -3,11 +3,11 @@
 #include "app/gui/main_window.h"
 
 #include "app/text_codec.h"
-#include "appearance/gui/appearance_settings.h"
 #include "appearance/colour_table.h"
+#include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/customise_window.h"
-#include "appearance/picture_files.h"
 #include "appearance/gui/picture_windows.h"
+#include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
 
 namespace S = kovima::settings;

@@ -1,9 +1,9 @@
 // The Editor and Browser buttons, and the ways of closing the main window.
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
+#include "app/gui/shutdown_window.h"
+#include "app/io_error.h"
 #include "app/paths.h"
 #include "app/seams.h"
-#include "app/gui/shutdown_window.h"
 
 #include <QFileInfo>
 

@@ -1,8 +1,8 @@
 // Moving between questions, the box clicks, tooltips and keyboard shortcuts.
 #include "app/gui/main_window.h"
 #include "app/seams.h"
-#include "session/sequencing.h"
 #include "session/gui/shortcuts_window.h"
+#include "session/sequencing.h"
 
 using namespace kovima;
 

@@ -1,8 +1,8 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
-#include "app/paths.h"
 #include "app/gui/problem_report.h"
+#include "app/io_error.h"
+#include "app/paths.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
 

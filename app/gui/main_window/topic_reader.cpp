@@ -1,8 +1,8 @@
 // The main window's side of the topic readers: check on choice, load at start.
 #include "app/gui/main_window.h"
 
-#include "app/paths.h"
 #include "app/gui/problem_report.h"
+#include "app/paths.h"
 #include "app/text_codec.h"
 #include "content/topic_file.h"
 

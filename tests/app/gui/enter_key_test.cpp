@@ -7,8 +7,8 @@
 #include "appearance/gui/customise_window.h"
 #include "companions/gui/about_window.h"
 #include "companions/gui/quotation_window.h"
-#include "companions/search.h"
 #include "companions/gui/search_window.h"
+#include "companions/search.h"
 #include "session/gui/interval_window.h"
 #include "session/gui/shortcuts_window.h"
 

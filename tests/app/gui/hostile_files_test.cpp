@@ -3,8 +3,8 @@
 // every place that reads or writes a file. Each gives the outcome the program defines for that
 // place, never blocks (a guard fails the test at once if it does), and reads no more than the
 // bound for its kind of file.
-#include "appearance/gui/appearance_fixture.h"
 #include "appearance/colour_table.h"
+#include "appearance/gui/appearance_fixture.h"
 #include "appearance/gui/picture_windows.h"
 #include "support/hostile.h"
 

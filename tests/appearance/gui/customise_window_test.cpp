@@ -2,8 +2,8 @@
 // Close and Esc; the preview clicks.
 #include "appearance_fixture.h"
 
-#include "appearance/gui/appearance_settings.h"
 #include "appearance/colour_table.h"
+#include "appearance/gui/appearance_settings.h"
 
 using namespace kovima;
 using namespace kovima::test;

@@ -2,8 +2,8 @@
 // focus goes at every step, held and doubled keys, the focus frame, the shortcuts window per mode.
 #include "session_fixture.h"
 
-#include "session/sequencing.h"
 #include "session/gui/shortcuts_window.h"
+#include "session/sequencing.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
