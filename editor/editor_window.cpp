@@ -1,9 +1,9 @@
 // Quillo's main window: its controls, the handlers of the subject, topic and record buttons.
 #include "editor/editor_window.h"
 
+#include "app/controls/widgets.h"
 #include "app/io_error.h"
 #include "app/text_codec.h"
-#include "app/controls/widgets.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
 #include "editor/flashcard_import.h"
@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
@@ -93,7 +94,7 @@ void QuilloWindow::buildControls() {
     LstSubjects = named(new QListWidget(this), "LstSubjects");
     left->addWidget(LstSubjects, 2);
     auto* subjectButtons = new QHBoxLayout;
-    BtnNewSubject = button(this, "BtnNewSubject", QStringLiteral("&New..."));
+    BtnNewSubject = button(this, "BtnNewSubject", QStringLiteral("Ne&w..."));
     BtnRenameSubject = button(this, "BtnRenameSubject", QStringLiteral("Rena&me..."));
     BtnDeleteSubject = button(this, "BtnDeleteSubject", QStringLiteral("Delete"));
     for (auto* b : {BtnNewSubject, BtnRenameSubject, BtnDeleteSubject})
@@ -134,8 +135,8 @@ void QuilloWindow::buildControls() {
     BtnAddRecord = button(this, "BtnAddRecord", QStringLiteral("&Add"));
     BtnRemoveRecord = button(this, "BtnRemoveRecord", QStringLiteral("&Remove"));
     BtnMoveUp = button(this, "BtnMoveUp", QStringLiteral("&Up"));
-    BtnMoveDown = button(this, "BtnMoveDown", QStringLiteral("Do&wn"));
-    BtnRenumber = button(this, "BtnRenumber", QStringLiteral("Re&number"));
+    BtnMoveDown = button(this, "BtnMoveDown", QStringLiteral("D&own"));
+    BtnRenumber = button(this, "BtnRenumber", QStringLiteral("Renum&ber"));
     for (auto* b : {BtnAddRecord, BtnRemoveRecord, BtnMoveUp, BtnMoveDown, BtnRenumber})
         recordButtons->addWidget(b);
     recordButtons->addStretch();
@@ -146,7 +147,7 @@ void QuilloWindow::buildControls() {
     EdtLabel = named(new QLineEdit(this), "EdtLabel");
     fields->addRow(QStringLiteral("&Label:"), EdtLabel);
     CbxMedia = named(new QComboBox(this), "CbxMedia");
-    fields->addRow(QStringLiteral("&Media:"), CbxMedia);
+    fields->addRow(QStringLiteral("Me&dia:"), CbxMedia);
     right->addLayout(fields);
 
     auto* fonts = named(new QGroupBox(QStringLiteral("Fonts"), this), "GrpFonts");
@@ -186,12 +187,15 @@ void QuilloWindow::buildControls() {
     auto* questionCaption = new QLabel(QStringLiteral("&Question"), this);
     questionColumn->addWidget(questionCaption);
     MemoQuestion = named(new QPlainTextEdit(this), "MemoQuestion");
+    // Tab goes on to the answer, as in every form; a topic's texts hold no tab characters.
+    MemoQuestion->setTabChangesFocus(true);
     questionCaption->setBuddy(MemoQuestion);
     questionColumn->addWidget(MemoQuestion);
     auto* answerColumn = new QVBoxLayout;
     auto* answerCaption = new QLabel(QStringLiteral("A&nswer"), this);
     answerColumn->addWidget(answerCaption);
     MemoAnswer = named(new QPlainTextEdit(this), "MemoAnswer");
+    MemoAnswer->setTabChangesFocus(true);
     answerCaption->setBuddy(MemoAnswer);
     answerColumn->addWidget(MemoAnswer);
     texts->addLayout(questionColumn);
@@ -233,6 +237,12 @@ void QuilloWindow::connectHandlers() {
     connect(BtnImport, &QPushButton::clicked, this, guarded([this] { importClicked(); }));
     connect(BtnResults, &QPushButton::clicked, this, guarded([this] { showResults(); }));
     connect(BtnSave, &QPushButton::clicked, this, guarded([this] { save(); }));
+    // The desktop's save key (Ctrl+S) saves wherever the focus is, when Save could be clicked.
+    auto* saveKey = new QShortcut(QKeySequence::Save, this);
+    connect(saveKey, &QShortcut::activated, this, guarded([this] {
+                if (BtnSave->isEnabled())
+                    save();
+            }));
     connect(BtnAddRecord, &QPushButton::clicked, this, [this] { addRecord(); });
     connect(BtnRemoveRecord, &QPushButton::clicked, this, [this] { removeRecords(); });
     connect(BtnMoveUp, &QPushButton::clicked, this, [this] { moveRecord(-1); });
@@ -291,8 +301,10 @@ void QuilloWindow::fillTopics(const QString& select) {
 void QuilloWindow::fillMedia() {
     m_filling = true;
     CbxMedia->clear();
-    CbxMedia->addItem(DefaultMedia);
-    CbxMedia->addItems(mediaFiles());
+    // Each choice carries the media line it writes; no media reads as such, not as the file's word.
+    CbxMedia->addItem(QStringLiteral("(no media)"), DefaultMedia);
+    for (const QString& name : mediaFiles())
+        CbxMedia->addItem(name, name);
     m_filling = false;
 }
 
@@ -310,6 +322,15 @@ void QuilloWindow::subjectChosen() {
         m_filling = false;
     } else if (LstTopics->count() > 0) {
         LstTopics->setCurrentRow(0);
+    } else if (m_open) {
+        // A subject without topics (a new one, say) has nothing to edit: the topic of the subject
+        // left must not stay open beside it as if it belonged there.
+        if (!maybeSave()) {
+            fillSubjects(m_subject);
+            fillTopics(m_topicName);
+            return;
+        }
+        closeTopic();
     }
     updateStates();
 }
@@ -659,7 +680,8 @@ void QuilloWindow::addRecord() {
     m_filling = false;
     refreshRecordItem(row);
     m_shownRecord = -1;
-    LstRecords->setCurrentRow(row);
+    // The new question alone is chosen: a Remove right after must not take earlier rows with it.
+    LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
     setModified(true);
     MemoQuestion->setFocus();
 }
@@ -716,10 +738,10 @@ void QuilloWindow::showRecord(int row) {
     const bool valid = row >= 0 && row < int(m_topic.records.size());
     const Record r = valid ? m_topic.records[std::size_t(row)] : Record{};
     EdtLabel->setText(valid ? r.label : QString());
-    int media = CbxMedia->findText(r.media, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    int media = CbxMedia->findData(r.media);
     if (media < 0) {
         // A name not among the files (missing, or written by hand) stays as it was.
-        CbxMedia->addItem(r.media);
+        CbxMedia->addItem(r.media, r.media);
         media = CbxMedia->count() - 1;
     }
     CbxMedia->setCurrentIndex(media);
@@ -748,7 +770,7 @@ void QuilloWindow::fieldsChanged() {
         return;
     Record& r = m_topic.records[std::size_t(m_shownRecord)];
     r.label = EdtLabel->text();
-    r.media = CbxMedia->currentText();
+    r.media = CbxMedia->currentData().toString();
     r.question = MemoQuestion->toPlainText();
     r.answer = MemoAnswer->toPlainText();
     refreshRecordItem(m_shownRecord);

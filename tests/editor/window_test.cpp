@@ -649,7 +649,7 @@ TEST_F(EditorTest, MediaIsChosenFromTheMediaFiles) {
     QStringList choices;
     for (int i = 0; i < media->count(); ++i)
         choices << media->itemText(i);
-    EXPECT_EQ(choices, (QStringList{QStringLiteral("MEDIA"), QStringLiteral("map.jpg")}));
+    EXPECT_EQ(choices, (QStringList{QStringLiteral("(no media)"), QStringLiteral("map.jpg")}));
     kovima::test::choose(media, QStringLiteral("map.jpg"));
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(readTopic(QStringLiteral("S"), QStringLiteral("T")).records[0].media,

@@ -1,0 +1,191 @@
+// Quillo from the keyboard as editors are used: access keys that each reach one control, Tab out
+// of a text box, Ctrl+S, and a choice of questions that Add and a new subject leave sensible.
+#include "editor/editor_window.h"
+#include "editor/topic_store.h"
+#include "editor_fixture.h"
+#include "support/fixture.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace quillo;
+using kovima::test::click;
+using kovima::test::keyToFocused;
+using kovima::test::WorkingFolder;
+using quillo::test::chooseRow;
+using quillo::test::EditorTest;
+
+namespace {
+
+// The letter after a single '&' of a caption, upper case; none when the caption has no access key.
+QChar accessKey(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return caption[i + 1].toUpper();
+    }
+    return {};
+}
+
+// Every control of `window` that an Alt key reaches, by its access key: buttons and check boxes
+// by their caption, text boxes by the label that names them.
+QMap<QChar, QStringList> accessKeys(const QWidget* window) {
+    QMap<QChar, QStringList> keys;
+    for (const auto* button : window->findChildren<QAbstractButton*>()) {
+        if (const QChar key = accessKey(button->text()); !key.isNull())
+            keys[key] << button->text();
+    }
+    for (const auto* label : window->findChildren<QLabel*>()) {
+        if (label->buddy() == nullptr)
+            continue;
+        if (const QChar key = accessKey(label->text()); !key.isNull())
+            keys[key] << label->text();
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST_F(EditorTest, EveryAccessKeyOfTheWindowIsItsOwn) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    const auto keys = accessKeys(window.get());
+    EXPECT_GE(keys.size(), 10); // the window's buttons and boxes have their keys at all
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        EXPECT_EQ(it->size(), 1) << "Alt+" << QString(it.key()).toStdString() << " is on "
+                                 << it->join(QStringLiteral(", ")).toStdString();
+    }
+}
+
+TEST_F(EditorTest, AltKeysReachTheTextBoxesAndTheNewSubject) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    keyToFocused(window.get(), Qt::Key_N, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), find<QPlainTextEdit>("MemoAnswer"));
+    keyToFocused(window.get(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), find<QPlainTextEdit>("MemoQuestion"));
+    keyToFocused(window.get(), Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(window->focusWidget(), find<QComboBox>("CbxMedia"));
+
+    thenName(QStringLiteral("Geography"));
+    keyToFocused(window.get(), Qt::Key_W, Qt::AltModifier);
+    // An access key presses its button as a click shown on screen: the press comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return allAnswered(); }, 5000));
+    EXPECT_TRUE(QDir(folder.path() + QStringLiteral("/subjects/Geography")).exists());
+}
+
+TEST_F(EditorTest, TabLeavesTheQuestionForTheAnswerWithoutTypingATab) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    const QString before = question->toPlainText();
+    question->setFocus(Qt::TabFocusReason);
+    keyToFocused(window.get(), Qt::Key_Tab);
+    EXPECT_EQ(window->focusWidget(), find<QPlainTextEdit>("MemoAnswer"));
+    EXPECT_EQ(question->toPlainText(), before);
+    keyToFocused(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(window->focusWidget(), question);
+    EXPECT_FALSE(window->isModified());
+}
+
+TEST_F(EditorTest, CtrlSSavesFromWhereverTheFocusIs) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    question->setFocus(Qt::TabFocusReason);
+    question->selectAll();
+    QTest::keyClicks(question, QStringLiteral("Capital of Peru?"));
+    ASSERT_TRUE(window->isModified());
+    keyToFocused(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(window->isModified());
+    EXPECT_EQ(readTopic(QStringLiteral("S"), QStringLiteral("T")).records[0].question,
+              QStringLiteral("Capital of Peru?"));
+    EXPECT_EQ(window->focusWidget(), question); // typing goes on where it was
+}
+
+TEST_F(EditorTest, CtrlSWithNothingToSaveWritesNothing) {
+    open(); // no subject, no topic: Save cannot be clicked, and the key does nothing either
+    ASSERT_FALSE(find<QPushButton>("BtnSave")->isEnabled());
+    keyToFocused(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(errorBoxes.isEmpty());
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+TEST_F(EditorTest, AddLeavesOnlyTheNewQuestionChosen) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(3));
+    open();
+    auto* records = find<QListWidget>("LstRecords");
+    QTest::mouseClick(records->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      records->visualItemRect(records->item(0)).center());
+    QTest::mouseClick(records->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      records->visualItemRect(records->item(1)).center());
+    ASSERT_EQ(records->selectedItems().size(), 2);
+
+    click(find<QPushButton>("BtnAddRecord"));
+    ASSERT_EQ(records->count(), 4);
+    ASSERT_EQ(records->selectedItems().size(), 1);
+    EXPECT_EQ(records->row(records->selectedItems().first()), 2);
+
+    // Remove right after Add takes the new question only.
+    click(find<QPushButton>("BtnRemoveRecord"));
+    EXPECT_EQ(records->count(), 3);
+    EXPECT_EQ(window->topic().records.size(), 3U);
+}
+
+TEST_F(EditorTest, MediaOffersNoMediaInWordsAndWritesTheFileWord) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    folder.writeBytes(QStringLiteral("mediafiles/map.jpg"), "x");
+    open();
+    auto* media = find<QComboBox>("CbxMedia");
+    EXPECT_EQ(media->currentText(), QStringLiteral("(no media)"));
+    kovima::test::choose(media, QStringLiteral("map.jpg"));
+    kovima::test::choose(media, QStringLiteral("(no media)"));
+    click(find<QPushButton>("BtnSave"));
+    EXPECT_EQ(readTopic(QStringLiteral("S"), QStringLiteral("T")).records[0].media,
+              QStringLiteral("MEDIA"));
+}
+
+// After a new subject is made the right pane has no topic: before, it kept showing (and
+// editing) the topic of the subject left.
+TEST_F(EditorTest, ANewSubjectLeavesNoTopicOfAnotherSubjectOpen) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    ASSERT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / T"));
+    thenName(QStringLiteral("Geography"));
+    click(find<QPushButton>("BtnNewSubject"));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(find<QListWidget>("LstSubjects")->currentItem()->text(), QStringLiteral("Geography"));
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("No topic open"));
+    EXPECT_EQ(find<QListWidget>("LstRecords")->count(), 0);
+    EXPECT_FALSE(find<QPlainTextEdit>("MemoQuestion")->isEnabled());
+}
+
+// With unsaved changes the person is asked first; Cancel keeps the topic and its subject.
+TEST_F(EditorTest, ANewSubjectAsksBeforeClosingUnsavedChanges) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    open();
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    question->setFocus();
+    QTest::keyClick(question, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(question, QStringLiteral(" more"));
+    thenName(QStringLiteral("Geography"));
+    thenPress(QMessageBox::Cancel);
+    click(find<QPushButton>("BtnNewSubject"));
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / T  (not saved)"));
+    EXPECT_EQ(find<QListWidget>("LstSubjects")->currentItem()->text(), QStringLiteral("S"));
+    EXPECT_TRUE(window->isModified());
+    EXPECT_TRUE(question->toPlainText().endsWith(QStringLiteral(" more")));
+}
