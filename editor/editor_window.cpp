@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,7 +32,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextCursor>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -76,9 +79,51 @@ const QString ImportFolderKey = QStringLiteral("import/folder");
 
 } // namespace
 
+namespace {
+
+// One edit of a topic, kept as the whole topic before and after it: a topic is at most 1000
+// questions of shared strings, so a copy is cheap, and every kind of edit undoes the same way.
+class TopicEdit : public QUndoCommand {
+  public:
+    using Apply = std::function<void(const Topic&, int row)>;
+    TopicEdit(Topic before, int rowBefore, Topic after, int rowAfter, int mergeId, Apply apply)
+        : m_before(std::move(before)), m_after(std::move(after)), m_rowBefore(rowBefore),
+          m_rowAfter(rowAfter), m_mergeId(mergeId), m_apply(std::move(apply)) {}
+    int id() const override { return m_mergeId; }
+    bool mergeWith(const QUndoCommand* other) override {
+        const auto* next = static_cast<const TopicEdit*>(other);
+        if (next->m_rowBefore != m_rowAfter)
+            return false;
+        m_after = next->m_after;
+        m_rowAfter = next->m_rowAfter;
+        return true;
+    }
+    void undo() override { m_apply(m_before, m_rowBefore); }
+    void redo() override {
+        // Pushed after the edit was made on screen; only a redo has to make it again.
+        if (m_done) {
+            m_done = false;
+            return;
+        }
+        m_apply(m_after, m_rowAfter);
+    }
+
+  private:
+    Topic m_before;
+    Topic m_after;
+    int m_rowBefore;
+    int m_rowAfter;
+    int m_mergeId;
+    Apply m_apply;
+    bool m_done = true;
+};
+
+} // namespace
+
 QuilloWindow::QuilloWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("QuilloWindow"));
     setWindowTitle(Title);
+    m_undo = new QUndoStack(this);
     buildControls();
     connectHandlers();
     kovima::runGuarded([this] {
@@ -86,6 +131,12 @@ QuilloWindow::QuilloWindow(QWidget* parent) : QWidget(parent) {
         fillMedia();
     });
     updateStates();
+}
+
+QuilloWindow::~QuilloWindow() {
+    // The stack goes with the window's children and clears itself then: its signals must not
+    // reach a window half gone.
+    m_undo->disconnect(this);
 }
 
 void QuilloWindow::buildControls() {
@@ -237,6 +288,16 @@ void QuilloWindow::connectHandlers() {
     connect(BtnImport, &QPushButton::clicked, this, guarded([this] { importClicked(); }));
     connect(BtnResults, &QPushButton::clicked, this, guarded([this] { showResults(); }));
     connect(BtnSave, &QPushButton::clicked, this, guarded([this] { save(); }));
+    for (QWidget* edit : std::initializer_list<QWidget*>{EdtLabel, MemoQuestion, MemoAnswer})
+        edit->installEventFilter(this);
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, guarded([this] { m_undo->undo(); }));
+    auto* redoKey = new QShortcut(QKeySequence::Redo, this);
+    connect(redoKey, &QShortcut::activated, this, guarded([this] { m_undo->redo(); }));
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        if (m_open)
+            setModified(!(m_undo->isClean() && m_cleanIsFile));
+    });
     // The desktop's save key (Ctrl+S) saves wherever the focus is, when Save could be clicked.
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, guarded([this] {
@@ -364,6 +425,11 @@ void QuilloWindow::showTopic(const QString& subject, const QString& name, Topic 
     m_subject = subject;
     m_topicName = name;
     m_open = true;
+    m_cleanIsFile = !modified;
+    {
+        const QSignalBlocker quiet(m_undo);
+        m_undo->clear();
+    }
     fillMedia();
     fillRecords();
     if (LstRecords->count() > 0)
@@ -384,6 +450,10 @@ void QuilloWindow::fillRecords() {
 }
 
 void QuilloWindow::closeTopic() {
+    {
+        const QSignalBlocker quiet(m_undo);
+        m_undo->clear();
+    }
     m_topic = Topic{};
     m_encoding = TopicEncoding::Windows1252;
     m_subject.clear();
@@ -656,6 +726,11 @@ bool QuilloWindow::save() {
         return false;
     }
     m_encoding = result.encoding;
+    m_cleanIsFile = true;
+    {
+        const QSignalBlocker quiet(m_undo);
+        m_undo->setClean();
+    }
     setModified(false);
     if (!result.becameUtf8.isEmpty())
         tell(result.becameUtf8);
@@ -671,6 +746,8 @@ void QuilloWindow::addRecord() {
         return;
     if (int(m_topic.records.size()) >= MaxRecords)
         return tell(QStringLiteral("A topic holds at most %1 questions.").arg(MaxRecords));
+    const Topic before = m_topic;
+    const int rowBefore = currentRecord();
     const int row = currentRecord() + 1;
     Record r;
     r.label = QString::number(m_topic.records.size() + 1);
@@ -682,7 +759,7 @@ void QuilloWindow::addRecord() {
     m_shownRecord = -1;
     // The new question alone is chosen: a Remove right after must not take earlier rows with it.
     LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    setModified(true);
+    pushEdit(before, rowBefore);
     MemoQuestion->setFocus();
 }
 
@@ -694,6 +771,8 @@ void QuilloWindow::removeRecords() {
         rows << currentRecord();
     if (rows.isEmpty())
         return;
+    const Topic before = m_topic;
+    const int rowBefore = currentRecord();
     // From the last row up, so that each erase leaves the rows still to go where they were.
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (const int row : std::as_const(rows))
@@ -703,7 +782,7 @@ void QuilloWindow::removeRecords() {
         LstRecords->setCurrentRow(std::min(rows.constLast(), int(m_topic.records.size()) - 1));
     else
         showRecord(-1);
-    setModified(true);
+    pushEdit(before, rowBefore);
 }
 
 void QuilloWindow::moveRecord(int by) {
@@ -711,23 +790,25 @@ void QuilloWindow::moveRecord(int by) {
     const int to = row + by;
     if (row < 0 || to < 0 || to >= int(m_topic.records.size()))
         return;
+    const Topic before = m_topic;
     std::swap(m_topic.records[std::size_t(row)], m_topic.records[std::size_t(to)]);
     refreshRecordItem(row);
     refreshRecordItem(to);
     m_shownRecord = -1;
     LstRecords->setCurrentRow(to);
-    setModified(true);
+    pushEdit(before, row);
 }
 
 void QuilloWindow::renumberRecords() {
     if (m_topic.records.empty())
         return;
+    const Topic before = m_topic;
     renumber(m_topic);
     for (int i = 0; i < LstRecords->count(); ++i)
         refreshRecordItem(i);
     m_shownRecord = -1;
     showRecord(currentRecord());
-    setModified(true);
+    pushEdit(before, currentRecord());
 }
 
 void QuilloWindow::showRecord(int row) {
@@ -768,18 +849,26 @@ void QuilloWindow::showRecord(int row) {
 void QuilloWindow::fieldsChanged() {
     if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
         return;
+    const Topic before = m_topic;
     Record& r = m_topic.records[std::size_t(m_shownRecord)];
     r.label = EdtLabel->text();
     r.media = CbxMedia->currentData().toString();
     r.question = MemoQuestion->toPlainText();
     r.answer = MemoAnswer->toPlainText();
     refreshRecordItem(m_shownRecord);
-    setModified(true);
+    // Typing in one box is one step; a media choice is a step of its own.
+    const Record& was = before.records[std::size_t(m_shownRecord)];
+    const int typed = r.label != was.label         ? 1
+                      : r.question != was.question ? 2
+                      : r.answer != was.answer     ? 3
+                                                   : -1;
+    pushEdit(before, m_shownRecord, typed);
 }
 
 void QuilloWindow::fontChoicesChanged() {
     if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
         return;
+    const Topic before = m_topic;
     Record& r = m_topic.records[std::size_t(m_shownRecord)];
     if (ChkOwnFonts->isChecked()) {
         FontCodeChoices c;
@@ -798,8 +887,49 @@ void QuilloWindow::fontChoicesChanged() {
         r.font = DefaultFont;
     }
     LblFontLine->setText(QStringLiteral("Font line: ") + r.font);
-    setModified(true);
+    pushEdit(before, m_shownRecord);
     updateStates();
+}
+
+void QuilloWindow::pushEdit(Topic before, int rowBefore, int mergeId) {
+    if (before == m_topic)
+        return;
+    // The stack's index change marks the topic modified.
+    m_undo->push(new TopicEdit(std::move(before), rowBefore, m_topic, currentRecord(), mergeId,
+                               [this](const Topic& topic, int row) { restoreTopic(topic, row); }));
+}
+
+void QuilloWindow::restoreTopic(const Topic& topic, int row) {
+    if (!m_open)
+        return;
+    m_topic = topic;
+    fillRecords();
+    if (row >= 0 && row < LstRecords->count())
+        LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    else if (LstRecords->count() > 0)
+        LstRecords->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
+    else
+        showRecord(-1);
+}
+
+bool QuilloWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Left unclaimed, the keys reach the window's own Undo and Redo.
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        // A key sent to the box itself, past the shortcuts.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
+            key->matches(QKeySequence::Undo) ? m_undo->undo() : m_undo->redo();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QuilloWindow::refreshRecordItem(int row) {

@@ -12,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QUndoStack;
 
 namespace quillo {
 
@@ -19,6 +20,7 @@ class QuilloWindow : public QWidget {
     Q_OBJECT
   public:
     explicit QuilloWindow(QWidget* parent = nullptr);
+    ~QuilloWindow() override;
 
     // Controls, named as their objectNames.
     QListWidget* LstSubjects;
@@ -70,6 +72,8 @@ class QuilloWindow : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    // Keeps the text boxes' own undo out of the way: Ctrl+Z undoes the topic's last edit.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildControls();
@@ -104,6 +108,12 @@ class QuilloWindow : public QWidget {
     void moveRecord(int by);
     void renumberRecords();
 
+    // Puts an edit on the undo stack: the topic and chosen row before it, and as they are now.
+    // Edits of one field of one question typed in a row are one step.
+    void pushEdit(Topic before, int rowBefore, int mergeId = -1);
+    // Shows the topic as an undo or redo left it.
+    void restoreTopic(const Topic& topic, int row);
+
     void showRecord(int row);
     void fieldsChanged();
     void fontChoicesChanged();
@@ -133,6 +143,8 @@ class QuilloWindow : public QWidget {
     bool m_filling = false; // controls are being set by the program, not by the person
     int m_shownRecord = -1;
     std::vector<Problem> m_problems; // as listed in LstProblems
+    QUndoStack* m_undo = nullptr;    // the open topic's edits
+    bool m_cleanIsFile = true; // the stack's clean state is the file's content (not a new topic)
 };
 
 } // namespace quillo

@@ -6,19 +6,24 @@
 #include "support/fixture.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace quillo;
 using kovima::test::click;
 using kovima::test::keyToFocused;
+using kovima::test::TopicRecord;
 using kovima::test::WorkingFolder;
 using quillo::test::chooseRow;
 using quillo::test::EditorTest;
@@ -188,4 +193,132 @@ TEST_F(EditorTest, ANewSubjectAsksBeforeClosingUnsavedChanges) {
     EXPECT_EQ(find<QListWidget>("LstSubjects")->currentItem()->text(), QStringLiteral("S"));
     EXPECT_TRUE(window->isModified());
     EXPECT_TRUE(question->toPlainText().endsWith(QStringLiteral(" more")));
+}
+
+// ---- Undo and redo ----
+
+namespace {
+
+struct EditCase {
+    const char* name;
+    std::function<void(QuilloWindow&)> edit; // done with the second question chosen
+};
+
+void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+template <class T> T* child(QuilloWindow& w, const char* name) {
+    return w.findChild<T*>(QString::fromLatin1(name));
+}
+
+void typeAtEnd(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+// Every kind of edit is one step back with Ctrl+Z, whatever has the focus, and one step forward
+// again with Ctrl+Shift+Z; back at the file's content the topic no longer counts as changed.
+TEST_F(EditorTest, CtrlZTakesBackEachKindOfEditAndCtrlShiftZMakesItAgain) {
+    const EditCase cases[] = {
+        {"add", [](QuilloWindow& w) { click(child<QPushButton>(w, "BtnAddRecord")); }},
+        {"remove two",
+         [](QuilloWindow& w) {
+             clickRow(child<QListWidget>(w, "LstRecords"), 2, Qt::ShiftModifier);
+             click(child<QPushButton>(w, "BtnRemoveRecord"));
+         }},
+        {"move down", [](QuilloWindow& w) { click(child<QPushButton>(w, "BtnMoveDown")); }},
+        {"renumber", [](QuilloWindow& w) { click(child<QPushButton>(w, "BtnRenumber")); }},
+        {"question typed",
+         [](QuilloWindow& w) { typeAtEnd(child<QPlainTextEdit>(w, "MemoQuestion"), "abc"); }},
+        {"label typed", [](QuilloWindow& w) { typeAtEnd(child<QLineEdit>(w, "EdtLabel"), "b"); }},
+        {"media chosen",
+         [](QuilloWindow& w) {
+             kovima::test::choose(child<QComboBox>(w, "CbxMedia"), QStringLiteral("map.jpg"));
+         }},
+        {"own fonts",
+         [](QuilloWindow& w) {
+             auto* box = child<QCheckBox>(w, "ChkOwnFonts");
+             QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+         }},
+    };
+    // Labels out of order, for Renumber to have something to do.
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"),
+                      WorkingFolder::topicLines(
+                          4, [](int i, TopicRecord& r) { r.label = QString::number(10 - i); }));
+    folder.writeBytes(QStringLiteral("mediafiles/map.jpg"), "x");
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QuilloWindow& w = open();
+        clickRow(child<QListWidget>(w, "LstRecords"), 1);
+        const Topic before = w.topic();
+        c.edit(w);
+        const Topic after = w.topic();
+        ASSERT_NE(after, before);
+        ASSERT_TRUE(w.isModified());
+        // A list dropped down is a window of its own; the offscreen platform, unlike a desktop,
+        // does not give the keys back to the window when it closes.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&w] { return QApplication::activeWindow() == &w; }));
+
+        keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(w.topic(), before);
+        EXPECT_FALSE(w.isModified());
+        EXPECT_EQ(child<QLabel>(w, "LblTopicName")->text(), QStringLiteral("S / T"));
+        EXPECT_EQ(child<QListWidget>(w, "LstRecords")->count(), int(before.records.size()));
+
+        keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(w.topic(), after);
+        EXPECT_TRUE(w.isModified());
+        // What the boxes show is the question chosen, as it now stands.
+        const int row = child<QListWidget>(w, "LstRecords")->currentRow();
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(child<QPlainTextEdit>(w, "MemoQuestion")->toPlainText(),
+                  after.records[std::size_t(row)].question);
+    }
+}
+
+// Typing in one box is one step, however many keys; the next box typed in is the next step.
+TEST_F(EditorTest, TypingInOneBoxIsOneStepBack) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    QuilloWindow& w = open();
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    auto* answer = find<QPlainTextEdit>("MemoAnswer");
+    const QString question0 = question->toPlainText();
+    const QString answer0 = answer->toPlainText();
+    typeAtEnd(question, QStringLiteral(" one two"));
+    typeAtEnd(answer, QStringLiteral(" three"));
+
+    kovima::test::key(answer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(answer->toPlainText(), answer0);
+    EXPECT_EQ(question->toPlainText(), question0 + QStringLiteral(" one two"));
+    kovima::test::key(answer, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(question->toPlainText(), question0);
+    EXPECT_FALSE(w.isModified());
+    kovima::test::key(answer, Qt::Key_Z, Qt::ControlModifier); // nothing more to take back
+    EXPECT_EQ(question->toPlainText(), question0);
+}
+
+// After a save the saved content is where "not changed" lies: an undo past it is a change to
+// save again, a redo back to it is not.
+TEST_F(EditorTest, UndoPastASaveIsAChangeAgain) {
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(2));
+    QuilloWindow& w = open();
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    typeAtEnd(question, QStringLiteral("!"));
+    keyToFocused(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_FALSE(w.isModified());
+    const QString saved = question->toPlainText();
+
+    keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(w.isModified());
+    EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / T  (not saved)"));
+    keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(w.isModified());
+    EXPECT_EQ(question->toPlainText(), saved);
+    EXPECT_EQ(readTopic(QStringLiteral("S"), QStringLiteral("T")).records[0].question, saved);
 }
