@@ -10,6 +10,7 @@
 #include "editor/font_line.h"
 #include "editor/import_dialog.h"
 #include "editor/results_view.h"
+#include "editor/topic_find.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>
@@ -177,6 +178,19 @@ void QuilloWindow::buildControls() {
     LblTopicName->setFont(bold);
     right->addWidget(LblTopicName);
 
+    FindBar = named(new QWidget(this), "FindBar");
+    auto* findRow = new QHBoxLayout(FindBar);
+    findRow->setContentsMargins(0, 0, 0, 0);
+    EdtFind = named(new QLineEdit(FindBar), "EdtFind");
+    EdtFind->setPlaceholderText(QStringLiteral("Find in labels, questions and answers"));
+    EdtFind->setClearButtonEnabled(true);
+    EdtFind->installEventFilter(this);
+    findRow->addWidget(EdtFind, 1);
+    LblFind = named(new QLabel(FindBar), "LblFind");
+    findRow->addWidget(LblFind);
+    FindBar->hide();
+    right->addWidget(FindBar);
+
     auto* recordRow = new QHBoxLayout;
     LstRecords = named(new QListWidget(this), "LstRecords");
     // Many questions can be chosen and removed at once (a deck trimmed to size).
@@ -298,6 +312,14 @@ void QuilloWindow::connectHandlers() {
         if (m_open)
             setModified(!(m_undo->isClean() && m_cleanIsFile));
     });
+    auto* findKey = new QShortcut(QKeySequence::Find, this);
+    connect(findKey, &QShortcut::activated, this, guarded([this] { openFindBar(); }));
+    auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
+    connect(findNextKey, &QShortcut::activated, this, guarded([this] { findStep(true, true); }));
+    auto* findPreviousKey = new QShortcut(QKeySequence::FindPrevious, this);
+    connect(findPreviousKey, &QShortcut::activated, this,
+            guarded([this] { findStep(false, true); }));
+    connect(EdtFind, &QLineEdit::textEdited, this, guarded([this] { findStep(true, false); }));
     // The desktop's save key (Ctrl+S) saves wherever the focus is, when Save could be clicked.
     auto* saveKey = new QShortcut(QKeySequence::Save, this);
     connect(saveKey, &QShortcut::activated, this, guarded([this] {
@@ -454,6 +476,7 @@ void QuilloWindow::closeTopic() {
         const QSignalBlocker quiet(m_undo);
         m_undo->clear();
     }
+    FindBar->hide();
     m_topic = Topic{};
     m_encoding = TopicEncoding::Windows1252;
     m_subject.clear();
@@ -912,7 +935,52 @@ void QuilloWindow::restoreTopic(const Topic& topic, int row) {
         showRecord(-1);
 }
 
+void QuilloWindow::openFindBar() {
+    if (!m_open)
+        return;
+    FindBar->show();
+    EdtFind->setFocus(Qt::ShortcutFocusReason);
+    EdtFind->selectAll();
+}
+
+void QuilloWindow::closeFindBar() {
+    FindBar->hide();
+    LstRecords->setFocus(Qt::OtherFocusReason);
+}
+
+void QuilloWindow::findStep(bool forward, bool again) {
+    if (!m_open || !FindBar->isVisible())
+        return;
+    const std::vector<int> matches = matchingRecords(m_topic, EdtFind->text());
+    if (EdtFind->text().isEmpty()) {
+        LblFind->clear();
+        return;
+    }
+    // While typing, the question on show is kept as long as it still holds the text.
+    const int from = again ? currentRecord() : currentRecord() + (forward ? -1 : 1);
+    const int row = nextMatch(matches, from, forward);
+    if (row < 0) {
+        LblFind->setText(QStringLiteral("Not found"));
+        return;
+    }
+    LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    const auto at = std::find(matches.begin(), matches.end(), row) - matches.begin();
+    LblFind->setText(QStringLiteral("%1 of %2").arg(at + 1).arg(matches.size()));
+}
+
 bool QuilloWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EdtFind && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape) {
+            closeFindBar();
+            return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            findStep(!(key->modifiers() & Qt::ShiftModifier), true);
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Left unclaimed, the keys reach the window's own Undo and Redo.

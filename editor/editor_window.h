@@ -36,6 +36,9 @@ class QuilloWindow : public QWidget {
     QPushButton* BtnResults;
 
     QLabel* LblTopicName;
+    QWidget* FindBar; // Ctrl+F: finds in labels, questions and answers
+    QLineEdit* EdtFind;
+    QLabel* LblFind;
     QListWidget* LstRecords;
     QPushButton* BtnAddRecord;
     QPushButton* BtnRemoveRecord;
@@ -113,6 +116,12 @@ class QuilloWindow : public QWidget {
     void pushEdit(Topic before, int rowBefore, int mergeId = -1);
     // Shows the topic as an undo or redo left it.
     void restoreTopic(const Topic& topic, int row);
+
+    void openFindBar();
+    void closeFindBar();
+    // Chooses the next (or previous) question holding the find bar's text; `again` when the
+    // question chosen now counts as passed (Enter, F3), not when the text has just changed.
+    void findStep(bool forward, bool again);
 
     void showRecord(int row);
     void fieldsChanged();
