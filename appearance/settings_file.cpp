@@ -78,11 +78,11 @@ Look defaultLook() {
 }
 
 QString lineText(const Look& look, int line) {
-    const auto& field = info(line).field;
+    const Field& field = info(line).field;
     if (const auto* text = std::get_if<QString Look::*>(&field))
-        return look.**text;
+        return look.*(*text);
     if (const auto* size = std::get_if<int Look::*>(&field))
-        return look.**size > 0 ? QString::number(look.**size) : QString();
+        return look.*(*size) > 0 ? QString::number(look.*(*size)) : QString();
     switch (look.*std::get<Aspect Look::*>(field)) {
     case Aspect::Normal:
         return QStringLiteral("Normal");
@@ -99,16 +99,22 @@ void setLine(Look& look, int line, const QString& text) {
     const int index = match(row.values, text);
     const QStringList list = entries(row.values);
     if (const auto* size = std::get_if<int Look::*>(&row.field)) {
-        look.**size = index >= 0 ? list[index].toInt() : 0;
-    } else if (const auto* aspect = std::get_if<Aspect Look::*>(&row.field)) {
-        look.**aspect = index == 0 ? Aspect::Normal : index == 1 ? Aspect::Stretched : Aspect::Unset;
-    } else if (row.values == Values::Pictures) {
-        look.*std::get<QString Look::*>(row.field) = text;
-    } else if (row.values == Values::Alignment) {
-        look.*std::get<QString Look::*>(row.field) = alignmentText(text);
-    } else {
-        look.*std::get<QString Look::*>(row.field) = index >= 0 ? list[index] : QString();
+        look.*(*size) = index >= 0 ? list[index].toInt() : 0;
+        return;
     }
+    if (const auto* aspect = std::get_if<Aspect Look::*>(&row.field)) {
+        look.*(*aspect) = index == 0   ? Aspect::Normal
+                          : index == 1 ? Aspect::Stretched
+                                       : Aspect::Unset;
+        return;
+    }
+    QString& value = look.*std::get<QString Look::*>(row.field);
+    if (row.values == Values::Pictures)
+        value = text;
+    else if (row.values == Values::Alignment)
+        value = alignmentText(text);
+    else
+        value = index >= 0 ? list[index] : QString();
 }
 
 Look lookOf(const QStringList& lines) {

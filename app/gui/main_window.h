@@ -4,8 +4,8 @@
 #pragma once
 
 #include "app/app_state.h"
-#include "app/problem_verdict.h"
 #include "app/controls/widgets.h"
+#include "app/problem_verdict.h"
 #include "appearance/settings_file.h"
 #include "session/arrangement.h"
 #include "session/session_rules.h"

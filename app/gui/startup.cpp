@@ -2,16 +2,16 @@
 // work and the starter page.
 #include "app/gui/startup.h"
 
-#include "app/gui/disk_problem.h"
 #include "app/controls/error_box.h"
-#include "app/io_error.h"
+#include "app/gui/disk_problem.h"
 #include "app/gui/main_window.h"
-#include "app/paths.h"
 #include "app/gui/problem_report.h"
-#include "app/product_info.h"
-#include "app/seams.h"
 #include "app/gui/shutdown_window.h"
 #include "app/gui/splash.h"
+#include "app/io_error.h"
+#include "app/paths.h"
+#include "app/product_info.h"
+#include "app/seams.h"
 #include "app/text_codec.h"
 #include "appearance/gui/customise_window.h"
 #include "appearance/gui/picture_windows.h"
@@ -19,8 +19,8 @@
 #include "companions/gui/quotation_window.h"
 #include "companions/gui/search_window.h"
 #include "session/gui/interval_window.h"
-#include "session/results_record.h"
 #include "session/gui/shortcuts_window.h"
+#include "session/results_record.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,10 +2,10 @@
 #include "appearance/gui/customise_window.h"
 
 #include "app/io_error.h"
-#include "appearance/gui/appearance_settings.h"
 #include "appearance/colour_table.h"
-#include "appearance/picture_files.h"
+#include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/picture_windows.h"
+#include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
 
 #include <QKeyEvent>

@@ -3,8 +3,8 @@
 #include "app/text_codec.h"
 #include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/customise_window.h"
-#include "appearance/picture_files.h"
 #include "appearance/gui/picture_windows.h"
+#include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
 #include "presentation/picture_loader.h"
 
@@ -141,9 +141,8 @@ void TForm7::DeleteChosenPicture() {
     // own spelling is another file.
     const auto deleted = pictures::inLibrary(name);
     const auto current = pictures::inLibrary(shown);
-    const bool wasDefault = name == shown ||
-                            (name.compare(shown, Qt::CaseInsensitive) == 0 &&
-                             (!deleted || !current || *deleted == *current));
+    const bool wasDefault = name == shown || (name.compare(shown, Qt::CaseInsensitive) == 0 &&
+                                              (!deleted || !current || *deleted == *current));
 
     // A deletion that fails is not reported; the file is listed again at the next opening.
     if (deleted) {

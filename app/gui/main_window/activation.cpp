@@ -3,11 +3,11 @@
 #include "app/gui/main_window.h"
 
 #include "app/gui/disk_problem.h"
+#include "app/gui/splash.h"
 #include "app/io_error.h"
 #include "app/paths.h"
 #include "app/product_info.h"
 #include "app/seams.h"
-#include "app/gui/splash.h"
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "companions/gui/about_window.h"

@@ -139,10 +139,9 @@ void TForm1::ApplyStatisticsContrast() {
 
 void TForm1::BtnSetupClick() {
     const DisplayState& display = state.display;
-    const auto choice = Form7->edit({display.DefaultPictureName,
-                                     S::isStretched(display.PictureAspectSetting),
-                                     display.MediaTextAlignment,
-                                     [this] { defaultPictureDeleted(*this); }});
+    const auto choice =
+        Form7->edit({display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
+                     display.MediaTextAlignment, [this] { defaultPictureDeleted(*this); }});
     if (!choice)
         return;
     applyLook(choice->look);
