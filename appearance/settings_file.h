@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <optional>
+#include <variant>
 
 namespace kovima::settings {
 
@@ -42,11 +43,54 @@ enum Line : int {
 // What a line may hold.
 enum class Values { Colours20, Colours19, Sizes, Pictures, Aspects, Alignment };
 
+// What a colour or size line paints in the main window and the customise window's preview. The
+// picture lines and line 19 paint nothing: they have their own handling.
+enum class Paint { Nothing, Background, TextColour, TextSize };
+
+// Line 10: how the default picture fills its box; Unset when the file names neither.
+enum class Aspect { Unset, Normal, Stretched };
+
+// One look: the 19 lines as the program holds them. A list line holds its list's own spelling of
+// the entry the file named, or nothing (empty, a size 0, Aspect::Unset) when the file named none:
+// such a line paints nothing and is written back empty. The picture name and line 19 are kept as
+// written (line 19 cut to 25 characters).
+struct Look {
+    QString formBackground;
+    QString optionPanel;
+    QString optionsFont;
+    int textBoxFontSize = 0;
+    QString textBoxColour;
+    QString textBoxFont;
+    QString kovimaFont;
+    QString kovimaPanels;
+    QString pictureDefault;
+    Aspect pictureAspect = Aspect::Unset;
+    QString pictureBorder;
+    int questionSize = 0;
+    QString questionFont;
+    QString questionBox;
+    int answerSize = 0;
+    QString answerFont;
+    QString answerBox;
+    QString statisticsFont;
+    QString textBoxAlign;
+
+    bool operator==(const Look&) const = default;
+    // Line 19 asks for left-aligned media text.
+    bool left() const;
+    bool stretched() const { return pictureAspect == Aspect::Stretched; }
+};
+
+// Where a line lives in a Look; the line's Values say how it is read and written.
+using Field = std::variant<QString Look::*, int Look::*, Aspect Look::*>;
+
 struct LineInfo {
     const char* caption; // the caption of its list in the customise window
     const char* list;    // the list's objectName ("" for line 19)
     Values values;
     const char* defaultValue;
+    Paint paint;
+    Field field;
 };
 
 // Lines 1 to 19 at indices 0 to 18.
@@ -63,6 +107,18 @@ int match(Values values, const QString& text);
 
 // The 19 lines of the file written when none exists.
 QStringList defaultLines();
+// The look of that file.
+Look defaultLook();
+
+// A line as written to the file: the entry, the size, the aspect's word, or empty for none.
+QString lineText(const Look& look, int line);
+// Reads one line's text into the look: a list line takes its list's entry matching it without
+// regard to case (none when nothing matches), the picture name stays as it is, line 19 keeps its
+// first 25 characters.
+void setLine(Look& look, int line, const QString& text);
+// The look of 19 lines (missing lines read as empty), and the 19 lines of a look.
+Look lookOf(const QStringList& lines);
+QStringList linesOf(const Look& look);
 
 // The first 19 lines of a file's bytes (CR LF or LF, Windows-1252 or UTF-8 as detectEncoding
 // finds); missing lines read as empty.

@@ -33,6 +33,18 @@ QStringList readSettingsFile() {
     return settingsLines(readSettingsBytes());
 }
 
+S::Look settingsLook(const FileRead& file) {
+    return S::lookOf(settingsLines(file));
+}
+
+S::Look readSettingsLook() {
+    return settingsLook(readSettingsBytes());
+}
+
+void writeSettingsFile(const S::Look& look) {
+    writeSettingsFile(S::linesOf(look));
+}
+
 void writeSettingsFile(const QStringList& lines) {
     const QString path = paths::actual(S::FilePath);
     const auto bytes = S::serialise(lines);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/text_codec.h"
+#include "appearance/settings_file.h"
 
 #include <QFont>
 #include <QStringList>
@@ -20,6 +21,11 @@ FileRead readSettingsBytes();
 QStringList settingsLines(const FileRead& file);
 // The 19 lines of setup/config.ini (missing lines empty). Throws IoError when it cannot be read.
 QStringList readSettingsFile();
+// The look of a settings file read, and of setup/config.ini; the same failures as the lines.
+settings::Look settingsLook(const FileRead& file);
+settings::Look readSettingsLook();
+// Writes a look to setup/config.ini as writeSettingsFile writes its 19 lines.
+void writeSettingsFile(const settings::Look& look);
 // Writes 19 lines to setup/config.ini atomically, in Windows-1252 while they fit it, else in
 // UTF-8 (settings::serialise). Throws IoError, also for a character no encoding can store.
 void writeSettingsFile(const QStringList& lines);

@@ -1,12 +1,11 @@
 // The disk access problem window TForm8: the working folder cannot be written; the program ends.
 #include "app/gui/disk_problem.h"
 
-#include "app/gui/main_window.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
 
-TForm8::TForm8(TForm1& f) : form1(f) {
+TForm8::TForm8(std::function<void()> end) : endProgram(std::move(end)) {
     setupFixedWindow(this, "TForm8", QStringLiteral("Kovima"), 560, 359, colours::Yellow);
     const QString tahoma = QStringLiteral("Tahoma");
 
@@ -57,32 +56,11 @@ TForm8::TForm8(TForm1& f) : form1(f) {
 void TForm8::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
-    FormActivate();
     Button1->setFocus();
-}
-
-void TForm8::FormActivate() {
-    TForm1& m = form1;
-    for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
-        c->clear();
-        setBackground(c, colours::Red);
-    }
-    m.chooseOption(false);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit, m.BtnSetup,
-                                         m.BtnClose, m.BtnClock, m.BtnBrowser, m.BtnRefresh})
-        w->setEnabled(false);
-    setTextColour(m.PnlQuestion, colours::Silver);
-    setTextColour(m.PnlAnswer, colours::Silver);
-    m.Label3->setEnabled(false);
-    m.Label4->setEnabled(false);
-    m.LblTopic->setCaption(QStringLiteral("Topic"));
-    m.LblTopic->setEnabled(false);
-    m.Label6->setEnabled(false);
 }
 
 void TForm8::done(int result) {
     // OK, Esc and the close box all end the program.
     QDialog::done(result);
-    form1.endProgram();
+    endProgram();
 }

@@ -4,20 +4,19 @@
 #include "app/controls/widgets.h"
 
 #include <QDialog>
-
-class TForm1;
+#include <functional>
 
 class TForm8 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm8(TForm1& form1);
+    // `endProgram` runs however the window closes: the program cannot go on.
+    explicit TForm8(std::function<void()> endProgram);
 
-    TForm1& form1;
+    const std::function<void()> endProgram;
     kovima::Panel* Panel1;
     kovima::Memo* Memo1;
     QPushButton* Button1;
 
-    void FormActivate();
     void done(int result) override;
 
   protected:

@@ -6,6 +6,7 @@
 #include "app/app_state.h"
 #include "app/controls/widgets.h"
 #include "app/problem_verdict.h"
+#include "appearance/settings_file.h"
 #include "session/arrangement.h"
 #include "session/session_rules.h"
 #include "session/study_session.h"
@@ -141,9 +142,6 @@ class TForm1 : public QWidget {
     void ShowProblemReport();
     void showProblemVerdict(const kovima::ProblemVerdict& verdict);
 
-    // ---- Customise button (app/gui/main_window/main_window.cpp)
-    void BtnSetupClick();
-
     // ---- Launches and shut-down (app/gui/main_window/launches.cpp)
     void BtnEditClick();
     void BtnBrowserClick();
@@ -249,8 +247,13 @@ class TForm1 : public QWidget {
 
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
-    void SaveAppearanceSettings();
+    void SaveAppearanceSettings(const kovima::settings::Look& look);
     void ApplyStatisticsContrast();
+    // Gives the controls the look: its colours and sizes, the default picture and its aspect, the
+    // media text alignment and the statistics' contrast.
+    void applyLook(const kovima::settings::Look& look);
+    // The customise window: a look chosen there is applied, and saved when asked.
+    void BtnSetupClick();
 
     // ---- Companion windows (app/gui/main_window/companions.cpp)
     void BtnSearchClick();

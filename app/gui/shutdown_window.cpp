@@ -1,12 +1,11 @@
 // The shut-down confirmation window TForm12: "&Ok" ends the program, anything else goes back.
 #include "app/gui/shutdown_window.h"
 
-#include "app/gui/main_window.h"
 #include "appearance/colour_table.h"
 
 using namespace kovima;
 
-TForm12::TForm12(TForm1& f) : form1(f) {
+TForm12::TForm12(std::function<void()> end) : endProgram(std::move(end)) {
     setupFixedWindow(this, "TForm12", QStringLiteral("Kovima"), 375, 136, colours::Yellow);
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
     Panel1 = new Panel(this, Panel::Bevel::RaisedInner, 2);
@@ -30,7 +29,7 @@ TForm12::TForm12(TForm1& f) : form1(f) {
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
     connect(Button1, &QPushButton::clicked, this, [this] {
         accept();
-        form1.endProgram();
+        endProgram();
     });
 }
 

@@ -4,15 +4,15 @@
 #include "app/controls/widgets.h"
 
 #include <QDialog>
-
-class TForm1;
+#include <functional>
 
 class TForm12 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm12(TForm1& form1);
+    // `endProgram` runs when the learner confirms with "&Ok".
+    explicit TForm12(std::function<void()> endProgram);
 
-    TForm1& form1;
+    const std::function<void()> endProgram;
     kovima::Panel* Panel1;
     QPushButton* Button2; // "&Cancel"
     QPushButton* Button1; // "&Ok"

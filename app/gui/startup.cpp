@@ -73,16 +73,16 @@ void Program::start() {
     // The creation handler needs the customise window's lists (filled by the catalogue fill
     // and the settings), so the windows exist before FormCreate runs its steps.
     m_form4 = std::make_unique<TForm4>();
-    m_form7 = std::make_unique<TForm7>(f);
-    m_form8 = std::make_unique<TForm8>(f);
-    m_form9 = std::make_unique<TForm9>(f);
+    m_form11 = std::make_unique<TForm11>();
+    m_form15 = std::make_unique<TForm15>();
+    m_form7 = std::make_unique<TForm7>(*m_form15, *m_form11);
+    m_form8 = std::make_unique<TForm8>([&f] { f.endProgram(); });
+    m_form9 = std::make_unique<TForm9>();
     m_form10 = std::make_unique<TForm10>();
-    m_form11 = std::make_unique<TForm11>(f);
-    m_form12 = std::make_unique<TForm12>(f);
-    m_form13 = std::make_unique<TForm13>(f);
+    m_form12 = std::make_unique<TForm12>([&f] { f.endProgram(); });
+    m_form13 = std::make_unique<TForm13>(static_cast<QWidget&>(f));
     m_form14 = std::make_unique<TForm14>(f.study.topic(),
                                          [&f](std::uint16_t row) { f.goToQuestion(row); });
-    m_form15 = std::make_unique<TForm15>(f);
     m_form16 = std::make_unique<TForm16>();
     f.Form4 = m_form4.get();
     f.Form7 = m_form7.get();

@@ -1,7 +1,6 @@
 // The customise window TForm7: a preview of the main window's look, applied and saved on request.
 #include "appearance/gui/customise_window.h"
 
-#include "app/gui/main_window.h"
 #include "app/io_error.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/appearance_settings.h"
@@ -94,7 +93,8 @@ const QStringList SampleText = {
 
 } // namespace
 
-TForm7::TForm7(TForm1& f) : form1(f) {
+TForm7::TForm7(TForm15& pictureExists, TForm11& pictureDelete)
+    : m_pictureExists(pictureExists), m_pictureDelete(pictureDelete) {
     setupFixedWindow(this, "TForm7", QStringLiteral("Kovima"), 727, 560, buttonFace(), true);
     buildControls();
     connectHandlers();
@@ -264,6 +264,71 @@ ComboBox* TForm7::list(int line) const {
     return m_lists.at(static_cast<size_t>(line - 1));
 }
 
+std::vector<QWidget*> TForm7::previewControls(int line) {
+    switch (line) {
+    case S::FormBackground:
+        return {this};
+    case S::OptionPanel:
+        return {OptionPanel};
+    case S::OptionsFont:
+        return {LblSubject, LblTopic};
+    case S::TextBoxFontSize:
+    case S::TextBoxColour:
+    case S::TextBoxFont:
+        return {MemoMedia};
+    case S::KovimaFont:
+    case S::KovimaPanels:
+        return {PnlQuestion, PnlAnswer};
+    case S::PictureBorder:
+        return {PnlPicture};
+    case S::QuestionSize:
+    case S::QuestionFont:
+    case S::QuestionBox:
+        return {MemoQuestion};
+    case S::AnswerSize:
+    case S::AnswerFont:
+    case S::AnswerBox:
+        return {MemoAnswer};
+    case S::StatisticsFont:
+        return {Label7, Label8};
+    default:
+        return {};
+    }
+}
+
+std::optional<CustomiseChoice> TForm7::edit(const CustomiseOpening& opening) {
+    m_opening = opening;
+    m_alignment = opening.alignment;
+    m_choice.reset();
+    CheckBox1->setChecked(false);
+    exec();
+    return std::exchange(m_choice, std::nullopt);
+}
+
+void TForm7::takeLook(const S::Look& look, Preview preview) {
+    for (int line = 1; line <= S::ListCount; ++line) {
+        if (line != S::PictureDefault)
+            list(line)->selectText(S::lineText(look, line));
+    }
+    m_alignment = look.textBoxAlign;
+    if (preview == Preview::AsBuilt)
+        return;
+    appearance::paintLook(look, [this](int line) { return previewControls(line); });
+    if (const auto picture = pictures::inLibrary(look.pictureDefault))
+        pictures::show(Image1, *picture);
+    MemoMedia->setCentred(!look.left());
+}
+
+S::Look TForm7::chosenLook() const {
+    S::Look look;
+    for (int line = 1; line <= S::ListCount; ++line) {
+        const ComboBox* box = list(line);
+        S::setLine(look, line, box->currentIndex() >= 0 ? box->currentText() : QString());
+    }
+    look.textBoxAlign = m_alignment;
+    return look;
+}
+
 void TForm7::FillSampleText() {
     MemoMedia->clearLines();
     MemoMedia->setLines(SampleText);
@@ -302,8 +367,7 @@ void TForm7::previewLine(int line, bool chosenByLearner) {
     // A new text size starts the sample text again from its top.
     if (line == S::TextBoxFontSize && chosenByLearner && colours::sizeNamed(text))
         FillSampleText();
-    const auto controls = appearance::lineControls(line, form1, *this);
-    if (appearance::paintLine(controls.paint, text, controls.preview) &&
+    if (appearance::paintLine(S::info(line).paint, text, previewControls(line)) &&
         line == S::FormBackground && chosenByLearner)
         applyPreviewContrast();
 }
@@ -333,13 +397,14 @@ void TForm7::FormActivate() {
     CbxPictureDefault->clear();
     CbxPictureDefault->addItems(pictures::libraryNames());
     CbxPictureDefault->setCurrentIndex(-1);
-    const QString& name = form1.state.display.DefaultPictureName;
+    const QString& name = m_opening.defaultPicture;
     showPreviewPicture(name);
     selectPicture(name);
-    const bool stretched = S::isStretched(form1.state.display.PictureAspectSetting);
-    Image1->setStretched(stretched);
-    CbxPictureAspect->selectText(stretched ? QStringLiteral("Stretched")
-                                           : QStringLiteral("Normal"));
+    Image1->setStretched(m_opening.stretched);
+    CbxPictureAspect->selectText(m_opening.stretched ? QStringLiteral("Stretched")
+                                                     : QStringLiteral("Normal"));
+    // The sample shows the alignment an Apply would give.
+    MemoMedia->setCentred(!S::isLeft(m_alignment));
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* e) {
@@ -367,13 +432,12 @@ bool TForm7::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void TForm7::MemoMediaClick() {
-    auto& alignment = form1.state.display.MediaTextAlignment;
     if (MemoMedia->isCentred()) {
         MemoMedia->setCentred(false);
-        alignment = QStringLiteral("left");
+        m_alignment = QStringLiteral("left");
     } else {
         MemoMedia->setCentred(true);
-        alignment = QStringLiteral("center");
+        m_alignment = QStringLiteral("center");
     }
     BtnApply->setFocus(Qt::OtherFocusReason);
 }
@@ -394,61 +458,30 @@ void TForm7::Image1Click() {
 }
 
 void TForm7::BtnApplyClick() {
-    TForm1& f = form1;
-    auto& display = f.state.display;
-
-    for (int line = 1; line <= S::ListCount; ++line)
-        appearance::copyPreviewToMain(line, f, *this);
-    appearance::applyMainContrast(f);
-
-    // An empty list or a picture that cannot be shown keeps the picture the learner had.
-    if (CbxPictureDefault->currentIndex() >= 0) {
-        const QString name = CbxPictureDefault->currentText();
-        const auto path = pictures::inLibrary(name);
-        if (path && pictures::show(f.Image1, *path))
-            display.DefaultPictureName = name;
-    }
-
-    display.PictureMode = CbxPictureAspect->currentText();
-    const bool stretched = S::isStretched(display.PictureMode);
-    f.Image1->setStretched(stretched);
-    display.PictureAspectSetting =
-        stretched ? QStringLiteral("stretched") : QStringLiteral("normal");
-
-    const bool left =
-        display.MediaTextAlignment.compare(QLatin1String("left"), Qt::CaseInsensitive) == 0;
-    f.MemoMedia->setCentred(!left);
-    display.TextBoxAlignSetting = left ? QStringLiteral("left") : QStringLiteral("center");
-
-    // Close first: a failed save is reported, but the look has been applied all the same.
+    m_choice = CustomiseChoice{chosenLook(), CheckBox1->isChecked()};
     accept();
-    if (CheckBox1->isChecked())
-        f.SaveAppearanceSettings();
 }
 
 void TForm7::BtnDefaultClick() {
     // Read everything first, so an unreadable file leaves the preview as it was.
-    const QStringList lines = appearance::readSettingsFile();
+    const S::Look look = appearance::readSettingsLook();
     for (int line = 1; line <= S::ListCount; ++line) {
-        const QString& value = lines[line - 1];
+        const QString value = S::lineText(look, line);
         if (line == S::PictureDefault) {
-            TForm1& f = form1;
-            f.state.display.DefaultPictureName =
-                pictures::inLibrary(value) ? value : pictures::DefaultName;
             selectPicture(value);
             if (pictures::inLibrary(value))
                 showPreviewPicture(value);
             continue;
         }
         if (line == S::PictureAspect) {
-            CbxPictureAspect->selectText(value, Qt::CaseInsensitive);
-            Image1->setStretched(S::isStretched(value));
+            CbxPictureAspect->selectText(value);
+            Image1->setStretched(look.stretched());
             continue;
         }
-        if (list(line)->selectText(value, Qt::CaseInsensitive))
+        if (list(line)->selectText(value))
             previewLine(line, false);
     }
-    MemoMedia->setCentred(!S::isLeft(lines[S::TextBoxAlign - 1]));
+    MemoMedia->setCentred(!look.left());
 }
 
 void TForm7::BtnOriginalClick() {

@@ -9,15 +9,42 @@
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <optional>
 
-class TForm1;
+class TForm11;
+class TForm15;
+
+// What the customise window opens with: the main window's default picture, its aspect and the
+// media text alignment, and whom to tell when the learner deletes that picture from the library.
+struct CustomiseOpening {
+    QString defaultPicture;
+    bool stretched = false;
+    QString alignment;
+    std::function<void()> defaultPictureDeleted;
+};
+
+// A look chosen with "&Apply and Close", and whether "&Make Default" was ticked.
+struct CustomiseChoice {
+    kovima::settings::Look look;
+    bool makeDefault = false;
+};
 
 class TForm7 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm7(TForm1& form1);
+    // The picture library asks `pictureExists` before replacing a picture and `pictureDelete`
+    // before deleting one.
+    TForm7(TForm15& pictureExists, TForm11& pictureDelete);
 
-    TForm1& form1;
+    // Opens the window on a copy of the look: the lists keep an unapplied choice from one opening
+    // to the next, the picture, its aspect and the alignment start from `opening`. The chosen
+    // look on Apply; nullopt on Close, Esc or the close box.
+    std::optional<CustomiseChoice> edit(const CustomiseOpening& opening);
+    // The look read at start-up: the lists show it, and with Preview::Paint the preview too.
+    enum class Preview { AsBuilt, Paint };
+    void takeLook(const kovima::settings::Look& look, Preview preview);
+    // The look the lists and the alignment hold now.
+    kovima::settings::Look chosenLook() const;
 
     // ---- Choice panels and their lists (captions are labels named "Lbl" + the list's role)
     kovima::Panel* Panel3;
@@ -70,8 +97,6 @@ class TForm7 : public QDialog {
     // ---- Picture library state
     QString ChosenPicturePath;
     QString ChosenPictureName;
-    bool ReplaceChosen = false;
-    bool UseExistingChosen = false;
     // The open-picture dialog: the chosen file's full path, or empty when cancelled. Tests
     // replace it to answer without a real dialog.
     std::function<QString(QWidget* parent)> OpenPictureDialog;
@@ -107,6 +132,8 @@ class TForm7 : public QDialog {
     void CbxPictureDefaultContextPopup();
     void Image1ContextPopup();
     void CbxPictureDefaultKeyDown(int key);
+    // Deletes the picture chosen in the list from the library (after TForm11 confirmed it).
+    void DeleteChosenPicture();
     // Copies every byte of source to target through a temporary file renamed over the target, so
     // a failed copy leaves any old target as it was. Throws IoError.
     static void CopyPictureFile(const QString& source, const QString& target);
@@ -118,7 +145,14 @@ class TForm7 : public QDialog {
   private:
     void buildControls();
     void connectHandlers();
+    // The preview's stand-ins for the main window's controls of a colour or size line.
+    std::vector<QWidget*> previewControls(int line);
     std::array<kovima::ComboBox*, kovima::settings::ListCount> m_lists{};
+    TForm15& m_pictureExists;
+    TForm11& m_pictureDelete;
+    CustomiseOpening m_opening;
+    QString m_alignment; // line 19 of the look being edited
+    std::optional<CustomiseChoice> m_choice;
 };
 
 // The real open-picture dialog: title "Add a New Picture", three filters, a preview beside the

@@ -1,5 +1,4 @@
 // The default picture library: adding pictures to setup/pictures, replacing and deleting them.
-#include "app/gui/main_window.h"
 #include "app/io_error.h"
 #include "app/text_codec.h"
 #include "appearance/gui/appearance_settings.h"
@@ -96,10 +95,8 @@ void TForm7::AddNewPicture() {
         return;
     }
 
-    ReplaceChosen = false;
-    UseExistingChosen = false;
-    form1.Form15->exec();
-    if (ReplaceChosen) {
+    const TForm15::Answer answer = m_pictureExists.ask(ChosenPicturePath, ChosenPictureName);
+    if (answer == TForm15::Answer::Replace) {
         // Picked from the library itself: there is nothing to copy.
         if (!sameFile(ChosenPicturePath, *existing)) {
             makeWritable(*existing);
@@ -107,7 +104,7 @@ void TForm7::AddNewPicture() {
         }
         selectPicture(ChosenPictureName);
         showPreviewPicture(ChosenPictureName);
-    } else if (UseExistingChosen) {
+    } else if (answer == TForm15::Answer::UseExisting) {
         selectPicture(ChosenPictureName);
         showPreviewPicture(ChosenPictureName);
     }
@@ -132,41 +129,33 @@ void TForm7::CbxPictureDefaultKeyDown(int key) {
     if (CbxPictureDefault->currentIndex() < 0 || name.isEmpty() ||
         name.toUpper() == pictures::DefaultName.toUpper())
         return;
-    form1.Form11->exec();
+    if (m_pictureDelete.confirm(name))
+        DeleteChosenPicture();
 }
 
-void TForm11::BtnOkClick() {
-    TForm7& c = *form1.Form7;
-    auto& display = form1.state.display;
-    const QString name = c.CbxPictureDefault->currentText();
+void TForm7::DeleteChosenPicture() {
+    const QString name = CbxPictureDefault->currentText();
+    const QString shown = m_opening.defaultPicture;
     // Names in the library match without regard to case, so "Sunset.JPG" in the settings names
     // sunset.jpg; it is the default unless the folder holds both spellings and the settings'
     // own spelling is another file.
     const auto deleted = pictures::inLibrary(name);
-    const auto current = pictures::inLibrary(display.DefaultPictureName);
-    const bool wasDefault = name == display.DefaultPictureName ||
-                            (name.compare(display.DefaultPictureName, Qt::CaseInsensitive) == 0 &&
-                             (!deleted || !current || *deleted == *current));
+    const auto current = pictures::inLibrary(shown);
+    const bool wasDefault = name == shown || (name.compare(shown, Qt::CaseInsensitive) == 0 &&
+                                              (!deleted || !current || *deleted == *current));
 
     // A deletion that fails is not reported; the file is listed again at the next opening.
     if (deleted) {
         makeWritable(*deleted);
         QFile::remove(*deleted);
     }
-    c.CbxPictureDefault->removeItem(c.CbxPictureDefault->currentIndex());
-    c.selectPicture(pictures::DefaultName);
-    c.showPreviewPicture(pictures::DefaultName);
+    CbxPictureDefault->removeItem(CbxPictureDefault->currentIndex());
+    selectPicture(pictures::DefaultName);
+    showPreviewPicture(pictures::DefaultName);
 
-    if (!wasDefault) {
-        accept();
+    if (!wasDefault)
         return;
-    }
-    display.DefaultPictureName = pictures::DefaultName;
-    if (const auto path = pictures::inLibrary(pictures::DefaultName))
-        pictures::show(form1.Image1, *path);
-    accept();
-    // Only line 9 changes: the rest of the saved look stays as it was.
-    QStringList lines = appearance::readSettingsFile();
-    lines[settings::PictureDefault - 1] = pictures::DefaultName;
-    appearance::writeSettingsFile(lines);
+    m_opening.defaultPicture = pictures::DefaultName;
+    if (m_opening.defaultPictureDeleted)
+        m_opening.defaultPictureDeleted();
 }

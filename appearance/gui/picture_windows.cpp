@@ -2,7 +2,6 @@
 // and showing a picture of the library in a picture box.
 #include "appearance/gui/picture_windows.h"
 
-#include "app/gui/main_window.h"
 #include "app/io_error.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/customise_window.h"
@@ -58,7 +57,7 @@ bool isEscape(QEvent* e) {
 
 // ---- TForm15
 
-TForm15::TForm15(TForm1& f) : form1(f) {
+TForm15::TForm15() {
     setupFixedWindow(this, "TForm15", QStringLiteral("Kovima"), 469, 253, Yellow);
     Panel1 = namePanel(this, {26, 17, 417, 41}, 16);
     Label1 = caption(this, "Label1",
@@ -87,21 +86,28 @@ void TForm15::showEvent(QShowEvent* e) {
     runGuarded([this] { FormActivate(); });
 }
 
+TForm15::Answer TForm15::ask(const QString& path, const QString& name) {
+    m_path = path;
+    m_name = name;
+    m_answer = Answer::Cancel;
+    exec();
+    return m_answer;
+}
+
 void TForm15::FormActivate() {
-    const TForm7& c = *form1.Form7;
     Image1->setStretched(false);
-    if (!pictures::show(Image1, c.ChosenPicturePath))
+    if (!pictures::show(Image1, m_path))
         Image1->clear();
-    Panel1->setText(c.ChosenPictureName);
+    Panel1->setText(m_name);
 }
 
 void TForm15::BtnReplaceClick() {
-    form1.Form7->ReplaceChosen = true;
+    m_answer = Answer::Replace;
     accept();
 }
 
 void TForm15::BtnUseExistingClick() {
-    form1.Form7->UseExistingChosen = true;
+    m_answer = Answer::UseExisting;
     accept();
 }
 
@@ -119,7 +125,7 @@ bool TForm15::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- TForm11
 
-TForm11::TForm11(TForm1& f) : form1(f) {
+TForm11::TForm11() {
     setupFixedWindow(this, "TForm11", QStringLiteral("Kovima"), 444, 207, Yellow);
     Label1 = caption(this, "Label1",
                      QStringLiteral("The following picture file will be deleted from  SETUP \\ "
@@ -147,8 +153,17 @@ void TForm11::showEvent(QShowEvent* e) {
     runGuarded([this] { FormActivate(); });
 }
 
+bool TForm11::confirm(const QString& name) {
+    m_name = name;
+    return exec() == QDialog::Accepted;
+}
+
 void TForm11::FormActivate() {
-    Panel1->setText(form1.Form7->CbxPictureDefault->currentText());
+    Panel1->setText(m_name);
+}
+
+void TForm11::BtnOkClick() {
+    accept();
 }
 
 void TForm11::BtnCancelClick() {

@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QPushButton>
 
-class TForm1;
-
 namespace kovima::pictures {
 // Decodes a picture for the box's size and shows it; false (the box unchanged) when the file
 // cannot be read or decoded.
@@ -19,8 +17,11 @@ bool show(PictureBox* box, const QString& path);
 class TForm15 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm15(TForm1& form1);
-    TForm1& form1;
+    TForm15();
+
+    enum class Answer { Cancel, Replace, UseExisting };
+    // Shows the picture at `path` under `name` and returns the learner's answer.
+    Answer ask(const QString& path, const QString& name);
 
     kovima::Panel* Panel1;
     kovima::Label* Label1;
@@ -37,14 +38,21 @@ class TForm15 : public QDialog {
   protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    QString m_path;
+    QString m_name;
+    Answer m_answer = Answer::Cancel;
 };
 
 // Confirms the deletion of the picture chosen in the customise window's picture list.
 class TForm11 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm11(TForm1& form1);
-    TForm1& form1;
+    TForm11();
+
+    // Asks whether the picture `name` is to be deleted; true when the learner confirms.
+    bool confirm(const QString& name);
 
     kovima::Label* Label1;
     kovima::Panel* Panel1;
@@ -53,10 +61,13 @@ class TForm11 : public QDialog {
     QPushButton* BtnOk;
 
     void FormActivate();
-    void BtnOkClick(); // appearance/picture_library.cpp
+    void BtnOkClick();
     void BtnCancelClick();
 
   protected:
     void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    QString m_name;
 };

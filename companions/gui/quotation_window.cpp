@@ -1,7 +1,6 @@
 // The quotation window TForm13: a random quotation, typed onto the window one character at a time.
 #include "companions/gui/quotation_window.h"
 
-#include "app/gui/main_window.h"
 #include "app/io_error.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
@@ -31,7 +30,7 @@ QString authorLine(const QString& author) {
 
 } // namespace
 
-TForm13::TForm13(TForm1& f) : form1(f) {
+TForm13::TForm13(QWidget& main) : mainWindow(main) {
     setupFixedWindow(this, "TForm13", QStringLiteral("Kovima"), 455, 265, Background, true);
     setFont(pixelFont(QStringLiteral("Tahoma"), 13));
 
@@ -124,7 +123,7 @@ void TForm13::FormActivate() {
         setQuoteText(QuoteText[static_cast<size_t>(CurrentQuote)]);
         setAuthorText(authorLine(QuoteAuthor[static_cast<size_t>(CurrentQuote)]));
     }
-    form1.hide();
+    mainWindow.hide();
 }
 
 void TForm13::BtnAnotherClick() {
@@ -200,6 +199,6 @@ void TForm13::BtnCloseClick() {
 void TForm13::done(int result) {
     // Every way of closing stops the typing and brings the main window back.
     Timer1->stop();
-    form1.show();
+    mainWindow.show();
     QDialog::done(result);
 }

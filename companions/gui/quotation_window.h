@@ -7,14 +7,13 @@
 #include <QTimer>
 #include <vector>
 
-class TForm1;
-
 class TForm13 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm13(TForm1& form1);
+    // `mainWindow` steps aside while a quotation is on show.
+    explicit TForm13(QWidget& mainWindow);
 
-    TForm1& form1;
+    QWidget& mainWindow;
     kovima::Panel* Panel1;
     kovima::Label* LblQuote;
     kovima::Label* LblAuthor;

@@ -1,7 +1,6 @@
 // The automatic advance interval window TForm9.
 #include "session/gui/interval_window.h"
 
-#include "app/gui/main_window.h"
 #include "app/io_error.h"
 #include "appearance/colour_table.h"
 
@@ -9,7 +8,6 @@ using namespace kovima;
 
 namespace {
 
-using colours::Lime;
 using colours::Navy;
 
 // The radio items sit in two rows of seven inside the group's frame.
@@ -40,7 +38,7 @@ QString intervalGroupCaption(const QString& mode) {
 
 } // namespace kovima
 
-TForm9::TForm9(TForm1& f) : form1(f) {
+TForm9::TForm9() {
     setupFixedWindow(this, "TForm9", QStringLiteral("Kovima"), 488, 189, colours::GreenLight);
     const QString tahoma = QStringLiteral("Tahoma");
 
@@ -84,6 +82,18 @@ int TForm9::itemIndex() const {
     return m_items->checkedId();
 }
 
+int TForm9::chosenIndex() const {
+    return itemIndex() >= 0 ? itemIndex() : DefaultIntervalIndex;
+}
+
+TForm9::Outcome TForm9::ask(const QString& mode, bool armed) {
+    m_mode = mode;
+    m_armed = armed;
+    m_outcome = Outcome::None;
+    exec();
+    return m_outcome;
+}
+
 void TForm9::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     centreOnScreen(this);
@@ -91,8 +101,8 @@ void TForm9::showEvent(QShowEvent* e) {
 }
 
 void TForm9::FormActivate() {
-    RadioGroup1->setTitle(intervalGroupCaption(modeName(form1.study.mode())));
-    if (form1.study.autoAdvance()) {
+    RadioGroup1->setTitle(intervalGroupCaption(m_mode));
+    if (m_armed) {
         BtnCancel->setEnabled(true);
         BtnCancel->setFocus();
     } else {
@@ -103,15 +113,11 @@ void TForm9::FormActivate() {
 }
 
 void TForm9::BtnSetClick() {
-    const int index = itemIndex() >= 0 ? itemIndex() : DefaultIntervalIndex;
-    form1.Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
-    form1.BtnClock->setText(armedClockCaption(index, form1.isPractice()));
-    form1.study.setAutoAdvance(true);
-    setBackground(form1.PnlTimer, Lime);
+    m_outcome = Outcome::Set;
     accept();
 }
 
 void TForm9::BtnCancelClick() {
-    form1.DisarmAutoAdvance();
+    m_outcome = Outcome::Unset;
     accept();
 }

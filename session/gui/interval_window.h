@@ -10,8 +10,6 @@
 #include <QRadioButton>
 #include <array>
 
-class TForm1;
-
 namespace kovima {
 
 // One choice of the interval window: the item's text and its interval.
@@ -48,9 +46,11 @@ QString intervalGroupCaption(const QString& mode);
 class TForm9 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm9(TForm1& form1);
+    TForm9();
 
-    TForm1& form1;
+    // How the window closed: an interval set, automatic advance unset, or neither (Esc, the
+    // close box).
+    enum class Outcome { None, Set, Unset };
     kovima::Label* Label1;
     QGroupBox* RadioGroup1;
     std::array<QRadioButton*, kovima::IntervalChoices.size()> RadioItems{};
@@ -59,6 +59,11 @@ class TForm9 : public QDialog {
 
     // The index of the selected item (kept from one opening to the next).
     int itemIndex() const;
+    // Opens the window for the session's mode ("Learning", "Practice", "Test") and whether
+    // automatic advance is armed; returns how it closed. After Set, chosenIndex() is the interval.
+    Outcome ask(const QString& mode, bool armed);
+    // The item Set chose (the default item when none is selected).
+    int chosenIndex() const;
 
     void FormActivate();
     void BtnSetClick();
@@ -69,4 +74,7 @@ class TForm9 : public QDialog {
 
   private:
     QButtonGroup* m_items;
+    QString m_mode;
+    bool m_armed = false;
+    Outcome m_outcome = Outcome::None;
 };

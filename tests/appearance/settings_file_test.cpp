@@ -71,6 +71,93 @@ TEST(SettingsFile, APictureNameOutsideWindows1252IsWrittenInUtf8WithItsMark) {
     EXPECT_FALSE(settings::serialise(lines).has_value());
 }
 
+// One row per line of the file: a value another learner could have chosen (written in another
+// case), its own spelling, something no list holds, and what is kept of that.
+struct LookCase {
+    int line;
+    const char* chosen;
+    const char* spelled;
+    const char* garbage;
+    const char* kept;
+};
+const LookCase LookCases[] = {
+    {settings::FormBackground, "navy", "Navy", "Dark blue", ""},
+    {settings::OptionPanel, "BUTTON FACE", "Button Face", "Blue ", ""},
+    {settings::OptionsFont, "red", "Red", "Button Face", ""},
+    {settings::TextBoxFontSize, "18", "18", "13", ""},
+    {settings::TextBoxColour, "aqua", "Aqua", "#00FFFF", ""},
+    {settings::TextBoxFont, "MAROON", "Maroon", "", ""},
+    {settings::KovimaFont, "purple", "Purple", "Purple!", ""},
+    {settings::KovimaPanels, "lime", "Lime", "Green (dark)", ""},
+    {settings::PictureDefault, "Sunset.BMP", "Sunset.BMP", "  no such.gif", "  no such.gif"},
+    {settings::PictureAspect, "STRETCHED", "Stretched", "Fit", ""},
+    {settings::PictureBorder, "olive", "Olive", "0", ""},
+    {settings::QuestionSize, "8", "8", "twelve", ""},
+    {settings::QuestionFont, "blue", "Blue", "Bleu", ""},
+    {settings::QuestionBox, "white", "White", "Cream2", ""},
+    {settings::AnswerSize, "14", "14", "-12", ""},
+    {settings::AnswerFont, "teal", "Teal", "Teal Blue", ""},
+    {settings::AnswerBox, "FUCHSIA", "Fuchsia", "Magenta", ""},
+    {settings::StatisticsFont, "gray", "Gray", "Grey", ""},
+    {settings::TextBoxAlign, "center", "center", "right-aligned, then some more text",
+     "right-aligned, then some "},
+};
+
+QStringList withLine(QStringList lines, int line, const QString& text) {
+    lines[line - 1] = text;
+    return lines;
+}
+
+TEST(SettingsLook, EveryLineHasOneDefaultAndTheDefaultLookIsTheDefaultFile) {
+    ASSERT_EQ(std::size(LookCases), size_t(settings::LineCount));
+    const settings::Look look = settings::defaultLook();
+    for (const LookCase& c : LookCases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(settings::lineText(look, c.line),
+                  QString::fromLatin1(settings::info(c.line).defaultValue));
+    }
+    EXPECT_EQ(settings::serialise(settings::linesOf(look)),
+              settings::serialise(settings::defaultLines()));
+    EXPECT_TRUE(look.left());
+    EXPECT_FALSE(look.stretched());
+}
+
+TEST(SettingsLook, EachLineReadsIntoItsOwnValueAndIsWrittenBackInItsListsSpelling) {
+    for (const LookCase& c : LookCases) {
+        SCOPED_TRACE(c.line);
+        settings::Look look = settings::defaultLook();
+        settings::setLine(look, c.line, QString::fromLatin1(c.chosen));
+        const QStringList expected =
+            withLine(settings::defaultLines(), c.line, QString::fromLatin1(c.spelled));
+        // Only this line changed.
+        EXPECT_EQ(settings::linesOf(look), expected);
+        const auto bytes = settings::serialise(settings::linesOf(look));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(*bytes, settings::serialise(expected));
+        EXPECT_EQ(settings::lookOf(settings::parse(*bytes)), look);
+    }
+}
+
+TEST(SettingsLook, ALineNoListHoldsNamesNothingAndIsWrittenBackEmpty) {
+    for (const LookCase& c : LookCases) {
+        SCOPED_TRACE(c.line);
+        const QStringList lines =
+            withLine(settings::defaultLines(), c.line, QString::fromLatin1(c.garbage));
+        const settings::Look look = settings::lookOf(lines);
+        EXPECT_EQ(settings::linesOf(look),
+                  withLine(settings::defaultLines(), c.line, QString::fromLatin1(c.kept)));
+        // What was kept reads back as the same look.
+        EXPECT_EQ(settings::lookOf(settings::linesOf(look)), look);
+    }
+    // A file cut short: the missing lines name nothing, and line 19 is not "Left".
+    const settings::Look shortFile = settings::lookOf(settings::parse("Navy\r\n"));
+    EXPECT_EQ(shortFile.formBackground, "Navy");
+    EXPECT_EQ(shortFile.textBoxFontSize, 0);
+    EXPECT_EQ(shortFile.pictureAspect, settings::Aspect::Unset);
+    EXPECT_FALSE(shortFile.left());
+    EXPECT_EQ(settings::linesOf(shortFile), withLine(QStringList(19, QString()), 1, "Navy"));
+}
+
 TEST(SettingsFile, EntriesMatchWithoutRegardToCase) {
     using settings::Values;
     struct Case {

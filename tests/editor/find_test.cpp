@@ -41,12 +41,12 @@ TEST(TopicFind, MatchesLabelsQuestionsAndAnswersWhateverTheCaseAndAccentForm) {
         const char* text;
         std::vector<int> rows;
     } cases[] = {
-        {"france", {0, 2}},         // a question, and a label
-        {"COFFEE", {1, 3}},         // answers, case ignored
-        {"caf\u00E9", {1, 3}},      // composed é typed, found composed and decomposed
-        {"cafe\u0301", {1, 3}},     // decomposed typed
-        {"cafe", {}},               // the accent is part of the letter
-        {"coffee with", {}},        // a line break is not a blank
+        {"france", {0, 2}},          // a question, and a label
+        {"COFFEE", {1, 3}},          // answers, case ignored
+        {"caf\u00E9", {1, 3}},       // composed é typed, found composed and decomposed
+        {"cafe\u0301", {1, 3}},      // decomposed typed
+        {"cafe", {}},                // the accent is part of the letter
+        {"coffee with", {}},         // a line break is not a blank
         {"white coffee\nwith", {3}}, // across the break when it is typed
         {"", {}},
         {"zebra", {}},

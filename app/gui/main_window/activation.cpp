@@ -9,6 +9,7 @@
 #include "app/product_info.h"
 #include "app/seams.h"
 #include "app/text_codec.h"
+#include "appearance/colour_table.h"
 #include "companions/gui/about_window.h"
 
 #include <QDir>
@@ -18,6 +19,26 @@
 using namespace kovima;
 
 namespace {
+
+// The window behind the disk-problem report: nothing left to choose or start.
+void showDiskProblem(TForm1& m) {
+    for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
+        c->clear();
+        setBackground(c, colours::Red);
+    }
+    m.chooseOption(false);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit, m.BtnSetup,
+                                         m.BtnClose, m.BtnClock, m.BtnBrowser, m.BtnRefresh})
+        w->setEnabled(false);
+    setTextColour(m.PnlQuestion, colours::Silver);
+    setTextColour(m.PnlAnswer, colours::Silver);
+    m.Label3->setEnabled(false);
+    m.Label4->setEnabled(false);
+    m.LblTopic->setCaption(QStringLiteral("Topic"));
+    m.LblTopic->setEnabled(false);
+    m.Label6->setEnabled(false);
+}
 
 // A folder of that name, itself (not a link to one).
 bool isOwnFolder(const QString& path) {
@@ -72,6 +93,7 @@ void TForm1::FormActivate() {
     PnlAnswer->setText(RestingAnswerCaption);
 
     if (state.DiskNotWritable) {
+        showDiskProblem(*this);
         Form8->exec();
         return;
     }

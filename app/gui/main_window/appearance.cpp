@@ -1,5 +1,5 @@
-// The main window's appearance: the settings file read into the controls at start-up, written
-// back from them, and the statistics' contrast.
+// The main window's appearance: the settings file read into the controls at start-up, a look
+// chosen in the customise window applied and saved, and the statistics' contrast.
 #include "app/gui/main_window.h"
 
 #include "app/text_codec.h"
@@ -8,7 +8,7 @@
 #include "appearance/gui/customise_window.h"
 #include "appearance/gui/picture_windows.h"
 #include "appearance/picture_files.h"
-#include "appearance/settings_file.h"
+#include "appearance/settings_store.h"
 
 namespace S = kovima::settings;
 using namespace kovima;
@@ -16,89 +16,136 @@ using namespace kovima::appearance;
 
 namespace {
 
-void applyFile(TForm1& f, const QStringList& lines) {
-    TForm7& c = *f.Form7;
-    auto& display = f.state.display;
-    // A size line naming no known size leaves the default branch at the default file's sizes.
-    display.TextBoxSizeSetting = QString::fromLatin1(S::info(S::TextBoxFontSize).defaultValue);
-    display.QuestionSizeSetting = QString::fromLatin1(S::info(S::QuestionSize).defaultValue);
-    display.AnswerSizeSetting = QString::fromLatin1(S::info(S::AnswerSize).defaultValue);
-
-    for (int line = 1; line <= S::ListCount; ++line) {
-        if (line == S::PictureDefault || line == S::PictureAspect)
-            continue;
-        ComboBox* box = c.list(line);
-        if (!box->selectText(lines[line - 1], Qt::CaseInsensitive))
-            continue;
-        c.previewLine(line, false);
-        const auto controls = appearance::lineControls(line, f, c);
-        if (appearance::paintLine(controls.paint, box->currentText(), controls.main) &&
-            controls.sizeSetting)
-            display.*controls.sizeSetting = box->currentText();
+// The controls each colour and size line paints; the customise window's preview has its own
+// stand-ins for them.
+std::vector<QWidget*> mainControls(TForm1& f, int line) {
+    switch (line) {
+    case S::FormBackground:
+        return {&f};
+    case S::OptionPanel:
+        return {f.Panel1, f.CheckBox1};
+    case S::OptionsFont:
+        return {f.Label6, f.LblTopic, f.Label3, f.Label4, f.CheckBox1};
+    case S::TextBoxFontSize:
+    case S::TextBoxColour:
+    case S::TextBoxFont:
+        return {f.MemoMedia};
+    case S::KovimaFont:
+    case S::KovimaPanels:
+        return {f.PnlQuestion, f.PnlAnswer};
+    case S::PictureBorder:
+        return {f.PnlPicture};
+    case S::QuestionSize:
+    case S::QuestionFont:
+    case S::QuestionBox:
+        return {f.MemoQuestion};
+    case S::AnswerSize:
+    case S::AnswerFont:
+    case S::AnswerBox:
+        return {f.MemoAnswer};
+    case S::StatisticsFont:
+        return {f.Label7, f.Label8, f.Label9, f.Label10};
+    default:
+        return {};
     }
-
-    // A missing or unreadable picture falls back to default.jpg without a message.
-    display.DefaultPictureName = lines[S::PictureDefault - 1];
-    const auto picture = pictures::inLibrary(display.DefaultPictureName);
-    if (picture && pictures::show(f.Image1, *picture))
-        pictures::show(c.Image1, *picture);
-    else
-        display.DefaultPictureName = pictures::DefaultName;
-
-    c.CbxPictureAspect->selectText(lines[S::PictureAspect - 1], Qt::CaseInsensitive);
-    display.PictureMode = c.CbxPictureAspect->currentText();
-    const bool stretched = S::isStretched(display.PictureMode);
-    f.Image1->setStretched(stretched);
-    display.PictureAspectSetting =
-        stretched ? QStringLiteral("stretched") : QStringLiteral("normal");
-
-    display.MediaTextAlignment = S::alignmentText(lines[S::TextBoxAlign - 1]);
-    const bool left = S::isLeft(display.MediaTextAlignment);
-    f.MemoMedia->setCentred(!left);
-    c.MemoMedia->setCentred(!left);
-    display.TextBoxAlignSetting = left ? QStringLiteral("left") : QStringLiteral("center");
 }
 
-void writeDefaultFile(TForm1& f) {
-    appearance::writeSettingsFile(S::defaultLines());
-    auto& display = f.state.display;
-    display.TextBoxSizeSetting = QStringLiteral("10");
-    display.PictureAspectSetting = QStringLiteral("normal");
-    display.QuestionSizeSetting = QStringLiteral("12");
-    display.AnswerSizeSetting = QStringLiteral("12");
-    // Both windows were built with this look already; only the lists learn it.
-    for (int line = 1; line <= S::ListCount; ++line) {
-        if (line != S::PictureDefault && line != S::PictureAspect)
-            f.Form7->list(line)->selectText(QString::fromLatin1(S::info(line).defaultValue));
-    }
-    display.MediaTextAlignment = QStringLiteral("Left");
+// The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white on
+// a dark one, otherwise black.
+void applyMainContrast(TForm1& f) {
+    const QColor text = colours::textOn(background(&f), colours::Black);
+    for (QWidget* w : std::initializer_list<QWidget*>{f.LblCorrect, f.LblIncorrect, f.LblAttempted,
+                                                      f.LblPercentage, f.ChkSwopQA})
+        setTextColour(w, text);
+    for (int i = 1; i <= 11; ++i)
+        f.Shape[static_cast<size_t>(i)]->setLineColour(text);
+}
+
+// A size line's setting, read by the font code for questions without their own sizes: the
+// look's size, or the default file's when the look names none.
+QString sizeSetting(const S::Look& look, int line) {
+    const QString size = S::lineText(look, line);
+    return size.isEmpty() ? QString::fromLatin1(S::info(line).defaultValue) : size;
+}
+
+// The default picture deleted from the library in the customise window: default.jpg takes its
+// place here and in the settings file, whose other lines stay as they were.
+void defaultPictureDeleted(TForm1& f) {
+    f.state.display.DefaultPictureName = pictures::DefaultName;
+    if (const auto path = pictures::inLibrary(pictures::DefaultName))
+        pictures::show(f.Image1, *path);
+    QStringList lines = appearance::readSettingsFile();
+    lines[S::PictureDefault - 1] = pictures::DefaultName;
+    appearance::writeSettingsFile(lines);
 }
 
 } // namespace
+
+void TForm1::applyLook(const S::Look& look) {
+    auto& display = state.display;
+    paintLook(look, [this](int line) { return mainControls(*this, line); });
+    display.TextBoxSizeSetting = sizeSetting(look, S::TextBoxFontSize);
+    display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
+    display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
+    applyMainContrast(*this);
+
+    // A missing or unreadable picture keeps the one shown before, without a message.
+    const auto picture = pictures::inLibrary(look.pictureDefault);
+    if (picture && pictures::show(Image1, *picture))
+        display.DefaultPictureName = look.pictureDefault;
+
+    display.PictureMode = S::lineText(look, S::PictureAspect);
+    Image1->setStretched(look.stretched());
+    display.PictureAspectSetting =
+        look.stretched() ? QStringLiteral("stretched") : QStringLiteral("normal");
+
+    display.MediaTextAlignment = look.textBoxAlign;
+    MemoMedia->setCentred(!look.left());
+    display.TextBoxAlignSetting = look.left() ? QStringLiteral("left") : QStringLiteral("center");
+}
 
 void TForm1::LoadAppearanceSettings() {
     // Only a missing file gets the default one: a file that cannot be read, or is a named pipe,
     // a device or a link to nothing, is reported and left as it is.
     const FileRead file = appearance::readSettingsBytes();
-    if (file.failure == ReadFailure::Missing)
-        writeDefaultFile(*this);
-    else
-        applyFile(*this, appearance::settingsLines(file));
+    if (file.failure == ReadFailure::Missing) {
+        appearance::writeSettingsFile(S::defaultLines());
+        // Both windows were built with this look already: only the settings and the lists learn it.
+        const S::Look look = S::defaultLook();
+        auto& display = state.display;
+        display.TextBoxSizeSetting = sizeSetting(look, S::TextBoxFontSize);
+        display.PictureAspectSetting = QStringLiteral("normal");
+        display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
+        display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
+        display.MediaTextAlignment = look.textBoxAlign;
+        Form7->takeLook(look, TForm7::Preview::AsBuilt);
+    } else {
+        const S::Look look = appearance::settingsLook(file);
+        applyLook(look);
+        Form7->takeLook(look, TForm7::Preview::Paint);
+    }
     ApplyStatisticsContrast();
 }
 
-void TForm1::SaveAppearanceSettings() {
-    QStringList lines;
-    for (int line = 1; line <= S::ListCount; ++line) {
-        const ComboBox* box = Form7->list(line);
-        lines << (box->currentIndex() >= 0 ? box->currentText() : QString());
-    }
-    lines << state.display.MediaTextAlignment;
-    appearance::writeSettingsFile(lines);
+void TForm1::SaveAppearanceSettings(const S::Look& look) {
+    appearance::writeSettingsFile(look);
 }
 
 void TForm1::ApplyStatisticsContrast() {
-    appearance::applyMainContrast(*this);
+    applyMainContrast(*this);
     // The customise window has the same colour as this one when the settings are read.
     Form7->applyTitleContrast(background(this));
+}
+
+void TForm1::BtnSetupClick() {
+    const DisplayState& display = state.display;
+    const auto choice =
+        Form7->edit({display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
+                     display.MediaTextAlignment, [this] { defaultPictureDeleted(*this); }});
+    if (!choice)
+        return;
+    applyLook(choice->look);
+    // Applied first: a failed save is reported, but the look stays.
+    if (choice->makeDefault)
+        SaveAppearanceSettings(choice->look);
 }

@@ -1,12 +1,27 @@
 // Automatic advance: arming, the interval timer's tick, pausing and resuming.
 #include "app/gui/main_window.h"
 
+#include "appearance/colour_table.h"
 #include "session/gui/interval_window.h"
 
 using namespace kovima;
 
 void TForm1::BtnClockClick() {
-    Form9->exec();
+    switch (Form9->ask(modeName(study.mode()), study.autoAdvance())) {
+    case TForm9::Outcome::Set: {
+        const int index = Form9->chosenIndex();
+        Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
+        BtnClock->setText(armedClockCaption(index, isPractice()));
+        study.setAutoAdvance(true);
+        setBackground(PnlTimer, colours::Lime);
+        break;
+    }
+    case TForm9::Outcome::Unset:
+        DisarmAutoAdvance();
+        break;
+    case TForm9::Outcome::None:
+        break;
+    }
 }
 
 void TForm1::DisarmAutoAdvance() {

@@ -5,7 +5,6 @@
 #include "app/io_error.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
-#include "appearance/gui/customise_window.h"
 #include "session/results_record.h"
 
 #include <QCloseEvent>
@@ -347,11 +346,6 @@ void TForm1::writeEndedSessions() {
 void TForm1::focusControl(QWidget* w) {
     if (w)
         w->setFocus(Qt::OtherFocusReason);
-}
-
-void TForm1::BtnSetupClick() {
-    Form7->CheckBox1->setChecked(false);
-    Form7->exec();
 }
 
 bool TForm1::event(QEvent* e) {

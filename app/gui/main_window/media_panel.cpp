@@ -5,7 +5,6 @@
 #include "app/paths.h"
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
-#include "appearance/gui/customise_window.h"
 #include "content/topic_file.h"
 #include "presentation/picture_loader.h"
 
@@ -148,10 +147,7 @@ void TForm1::ShowDefaultPicture() {
 }
 
 void TForm1::ApplyPictureAspect() {
-    // The customise window's list holds the applied choice; the setting holds the same otherwise.
-    const QString aspect =
-        Form7 ? Form7->CbxPictureAspect->currentText() : state.display.PictureAspectSetting;
-    Image1->setStretched(aspect.toUpper() == QLatin1String("STRETCHED"));
+    Image1->setStretched(settings::isStretched(state.display.PictureAspectSetting));
 }
 
 void TForm1::Image1Click() {

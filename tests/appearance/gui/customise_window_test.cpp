@@ -133,6 +133,27 @@ TEST_F(CustomiseWindow, EscClosesWithoutApplyingAndBackspaceDoesNothingInAList) 
     EXPECT_EQ(background(form().PnlQuestion), buttonFace());
 }
 
+// The alignment chosen by clicking the sample belongs to the look being edited: Close drops it,
+// and the next opening shows the sample as Apply would align it.
+TEST_F(CustomiseWindow, CloseDropsTheChosenAlignmentAndTheNextOpeningShowsTheMainWindows) {
+    startProgram();
+    inCustomise([](TForm7& c) {
+        ASSERT_FALSE(c.MemoMedia->isCentred());
+        clickText(c.MemoMedia);
+        ASSERT_TRUE(c.MemoMedia->isCentred());
+        click(c.BtnClose);
+    });
+    EXPECT_EQ(form().state.display.MediaTextAlignment, "Left");
+    EXPECT_FALSE(form().MemoMedia->isCentred());
+    inCustomise([](TForm7& c) {
+        EXPECT_FALSE(c.MemoMedia->isCentred());
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    EXPECT_FALSE(form().MemoMedia->isCentred());
+    EXPECT_EQ(settingsLines(), defaults());
+}
+
 TEST_F(CustomiseWindow, ApplyWithMakeDefaultSavesTheListsAndTheChosenAlignment) {
     startProgram();
     inCustomise([](TForm7& c) {
