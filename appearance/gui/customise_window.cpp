@@ -403,8 +403,7 @@ void TForm7::FormActivate() {
     Image1->setStretched(m_opening.stretched);
     CbxPictureAspect->selectText(m_opening.stretched ? QStringLiteral("Stretched")
                                                      : QStringLiteral("Normal"));
-    // The sample shows the alignment an Apply would give.
-    MemoMedia->setCentred(!S::isLeft(m_alignment));
+    // The sample keeps the alignment it showed when the window was last closed.
 }
 
 bool TForm7::eventFilter(QObject* watched, QEvent* e) {
@@ -439,6 +438,8 @@ void TForm7::MemoMediaClick() {
         MemoMedia->setCentred(true);
         m_alignment = QStringLiteral("center");
     }
+    if (m_opening.alignmentChosen)
+        m_opening.alignmentChosen(m_alignment);
     BtnApply->setFocus(Qt::OtherFocusReason);
 }
 
@@ -468,6 +469,9 @@ void TForm7::BtnDefaultClick() {
     for (int line = 1; line <= S::ListCount; ++line) {
         const QString value = S::lineText(look, line);
         if (line == S::PictureDefault) {
+            if (m_opening.defaultPictureChosen)
+                m_opening.defaultPictureChosen(pictures::inLibrary(value) ? value
+                                                                          : pictures::DefaultName);
             selectPicture(value);
             if (pictures::inLibrary(value))
                 showPreviewPicture(value);

@@ -16,11 +16,15 @@ class TForm15;
 
 // What the customise window opens with: the main window's default picture, its aspect and the
 // media text alignment, and whom to tell when the learner deletes that picture from the library.
+// The alignment and the default picture are the main window's own state, which the sample click
+// and Default change at once, before any Apply (a Close keeps those changes).
 struct CustomiseOpening {
     QString defaultPicture;
     bool stretched = false;
     QString alignment;
     std::function<void()> defaultPictureDeleted;
+    std::function<void(const QString& alignment)> alignmentChosen;
+    std::function<void(const QString& name)> defaultPictureChosen;
 };
 
 // A look chosen with "&Apply and Close", and whether "&Make Default" was ticked.

@@ -4,7 +4,6 @@
 
 #include "app/io_error.h"
 #include "appearance/colour_table.h"
-#include "appearance/gui/customise_window.h"
 #include "appearance/picture_files.h"
 #include "presentation/picture_loader.h"
 

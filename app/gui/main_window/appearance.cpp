@@ -139,9 +139,11 @@ void TForm1::ApplyStatisticsContrast() {
 
 void TForm1::BtnSetupClick() {
     const DisplayState& display = state.display;
-    const auto choice =
-        Form7->edit({display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
-                     display.MediaTextAlignment, [this] { defaultPictureDeleted(*this); }});
+    const auto choice = Form7->edit(
+        {display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
+         display.MediaTextAlignment, [this] { defaultPictureDeleted(*this); },
+         [this](const QString& alignment) { state.display.MediaTextAlignment = alignment; },
+         [this](const QString& name) { state.display.DefaultPictureName = name; }});
     if (!choice)
         return;
     applyLook(choice->look);

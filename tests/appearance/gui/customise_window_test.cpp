@@ -135,7 +135,10 @@ TEST_F(CustomiseWindow, EscClosesWithoutApplyingAndBackspaceDoesNothingInAList) 
 
 // The alignment chosen by clicking the sample belongs to the look being edited: Close drops it,
 // and the next opening shows the sample as Apply would align it.
-TEST_F(CustomiseWindow, CloseDropsTheChosenAlignmentAndTheNextOpeningShowsTheMainWindows) {
+// The sample click chooses the media text alignment at once, as the main window's own state:
+// a Close keeps it, the sample still shows it at the next opening, and the next Apply (here with
+// Make Default, so line 19 shows it) uses it; the main window's text box follows only on Apply.
+TEST_F(CustomiseWindow, TheSampleClickChoosesTheAlignmentAtOnceAndTheNextApplyUsesIt) {
     startProgram();
     inCustomise([](TForm7& c) {
         ASSERT_FALSE(c.MemoMedia->isCentred());
@@ -143,15 +146,32 @@ TEST_F(CustomiseWindow, CloseDropsTheChosenAlignmentAndTheNextOpeningShowsTheMai
         ASSERT_TRUE(c.MemoMedia->isCentred());
         click(c.BtnClose);
     });
-    EXPECT_EQ(form().state.display.MediaTextAlignment, "Left");
+    EXPECT_EQ(form().state.display.MediaTextAlignment, "center");
     EXPECT_FALSE(form().MemoMedia->isCentred());
     inCustomise([](TForm7& c) {
-        EXPECT_FALSE(c.MemoMedia->isCentred());
+        EXPECT_TRUE(c.MemoMedia->isCentred());
         click(c.CheckBox1);
         click(c.BtnApply);
     });
-    EXPECT_FALSE(form().MemoMedia->isCentred());
-    EXPECT_EQ(settingsLines(), defaults());
+    EXPECT_TRUE(form().MemoMedia->isCentred());
+    EXPECT_EQ(settingsLines(), with(defaults(), S::TextBoxAlign, "center"));
+}
+
+// Default reads the saved file into the window only, except the default picture's name, which
+// it sets at once: a Close keeps that name.
+TEST_F(CustomiseWindow, DefaultSetsTheDefaultPictureAtOnceAndNothingElseOfTheMainWindow) {
+    writePicture("setup/pictures/sea.jpg", QColor(0, 0, 200), "JPG");
+    QStringList saved = with(defaults(), S::PictureDefault, "sea.jpg");
+    saved = with(saved, S::FormBackground, "Navy");
+    startProgram();
+    writeSettings(saved);
+    inCustomise([](TForm7& c) {
+        click(c.BtnDefault);
+        EXPECT_EQ(c.CbxPictureDefault->currentText(), "sea.jpg");
+        click(c.BtnClose);
+    });
+    EXPECT_EQ(form().state.display.DefaultPictureName, "sea.jpg");
+    EXPECT_NE(background(&form()), colours::Navy);
 }
 
 TEST_F(CustomiseWindow, ApplyWithMakeDefaultSavesTheListsAndTheChosenAlignment) {
