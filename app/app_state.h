@@ -2,6 +2,7 @@
 // display and appearance settings. One KovimaState lives in the main window for the whole run.
 #pragma once
 
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
 
 #include <QString>
@@ -71,7 +72,7 @@ struct DisplayState {
     QString LastMediaFile;
     QString PictureMode;
     QString MediaTextAlignment;
-    QString DefaultPictureName = QStringLiteral("default.jpg");
+    QString DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
     QString TextBoxSizeSetting;
     QString QuestionSizeSetting;
     QString AnswerSizeSetting;

@@ -2,6 +2,7 @@
 #include "editor/topic_store.h"
 
 #include "app/io_error.h"
+#include "app/kovima_folder.h"
 #include "app/paths.h"
 #include "app/text_codec.h"
 #include "content/catalogue_listing.h"
@@ -15,16 +16,16 @@
 namespace quillo {
 namespace {
 
-const QString SubjectsFolder = QStringLiteral("subjects");
-const QString MediaFolder = QStringLiteral("mediafiles");
-const QString TopicExtension = QStringLiteral(".txt");
+using kovima::KovimaFolder;
+
+const QString TopicExtension = KovimaFolder::topicExtension();
 
 QString subjectRelative(const QString& subject) {
-    return SubjectsFolder + u'/' + subject;
+    return KovimaFolder::subjectRelative(subject);
 }
 
 QString topicRelative(const QString& subject, const QString& topic) {
-    return subjectRelative(subject) + u'/' + topic + TopicExtension;
+    return KovimaFolder::topicRelative(subject, topic);
 }
 
 // The folder of an existing subject, or nullopt.
@@ -74,7 +75,8 @@ std::optional<QString> nameProblem(const QString& name) {
 
 QStringList subjects() {
     QStringList names;
-    if (const auto dir = kovima::paths::resolve(SubjectsFolder); dir && QFileInfo(*dir).isDir())
+    if (const auto dir = KovimaFolder().find(KovimaFolder::Subjects);
+        dir && QFileInfo(*dir).isDir())
         names = QDir(*dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     kovima::sortNames(names);
     return names;
@@ -95,7 +97,8 @@ QStringList topics(const QString& subject) {
 
 QStringList mediaFiles() {
     QStringList names;
-    if (const auto dir = kovima::paths::resolve(MediaFolder); dir && QFileInfo(*dir).isDir()) {
+    if (const auto dir = KovimaFolder().find(KovimaFolder::MediaFiles);
+        dir && QFileInfo(*dir).isDir()) {
         for (const QString& file : QDir(*dir).entryList(QDir::Files)) {
             const QString ext = file.right(4).toUpper();
             if (ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP") ||
@@ -112,7 +115,7 @@ std::optional<QString> createSubject(const QString& name) {
         return problem;
     if (kovima::paths::exists(subjectRelative(name)))
         return QStringLiteral("A subject called \"%1\" exists already.").arg(name);
-    const QString parent = kovima::paths::ensureFolder(SubjectsFolder);
+    const QString parent = KovimaFolder().ensure(KovimaFolder::Subjects);
     const QString path = parent + u'/' + name;
     errno = 0;
     if (!QDir().mkdir(path))
