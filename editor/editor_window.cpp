@@ -1,9 +1,9 @@
 // Quillo's main window: its controls, the handlers of the subject, topic and record buttons.
 #include "editor/editor_window.h"
 
+#include "app/controls/widgets.h"
 #include "app/io_error.h"
 #include "app/text_codec.h"
-#include "app/controls/widgets.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
 #include "editor/flashcard_import.h"
@@ -723,9 +723,9 @@ void QuilloWindow::showRecord(int row) {
         media = CbxMedia->count() - 1;
     }
     CbxMedia->setCurrentIndex(media);
-    const auto code = decodeFontCode(r.font);
+    const auto code = kovima::readFontCode(r.font);
     ChkOwnFonts->setChecked(code.has_value());
-    const FontCodeChoices c = code.value_or(FontCodeChoices{});
+    const kovima::FontCode c = code.value_or(kovima::FontCode{});
     CbxMediaSize->setCurrentIndex(c.mediaSize);
     CbxMediaFont->setCurrentIndex(c.mediaFont);
     CbxMediaAlign->setCurrentIndex(c.mediaAlign);
@@ -760,7 +760,7 @@ void QuilloWindow::fontChoicesChanged() {
         return;
     Record& r = m_topic.records[std::size_t(m_shownRecord)];
     if (ChkOwnFonts->isChecked()) {
-        FontCodeChoices c;
+        kovima::FontCode c;
         c.mediaSize = CbxMediaSize->currentIndex();
         c.mediaFont = CbxMediaFont->currentIndex();
         c.mediaAlign = CbxMediaAlign->currentIndex();
@@ -771,8 +771,8 @@ void QuilloWindow::fontChoicesChanged() {
         c.answerFont = CbxAnswerFont->currentIndex();
         c.answerAlign = CbxAnswerAlign->currentIndex();
         c.stretchPicture = CbxPicture->currentIndex();
-        r.font = encodeFontCode(c);
-    } else if (decodeFontCode(r.font)) {
+        r.font = kovima::writeFontCode(c);
+    } else if (kovima::isFontCode(r.font)) {
         r.font = DefaultFont;
     }
     LblFontLine->setText(QStringLiteral("Font line: ") + r.font);

@@ -1,7 +1,6 @@
 // The editor's topic model: what it writes is what Kovima checks and loads, and what it refuses.
 #include "app/text_codec.h"
 #include "content/topic_file.h"
-#include "editor/font_line.h"
 #include "editor/topic_model.h"
 #include "editor/topic_store.h"
 #include "presentation/font_code.h"
@@ -248,52 +247,6 @@ TEST(Combine, KeepsRecordsInOrderAndNumbersThemAfresh) {
     EXPECT_EQ(all.records[1].font, QStringLiteral("aaaeaaaaaa"));
     EXPECT_EQ(all.records[1].media, QStringLiteral("x.bmp"));
     EXPECT_EQ(all.records[2].answer, QStringLiteral("b1"));
-}
-
-// ---- Font codes ----
-
-TEST(FontLine, EncodesTheChoicesAsKovimaDecodesThem) {
-    struct Case {
-        FontCodeChoices choices;
-        const char* code;
-        int mediaPt, questionPt, answerPt;
-        const char* questionFamily;
-        bool questionCentred;
-        const char* picture;
-    };
-    const Case cases[] = {
-        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", true, "stretched"},
-        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", false, "normal"},
-        {{}, "baacaacaaa", 10, 12, 12, "Arial", false, "normal"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const QString code = encodeFontCode(c.choices);
-        EXPECT_EQ(code, QString::fromLatin1(c.code));
-        EXPECT_EQ(decodeFontCode(code), c.choices);
-        EXPECT_EQ(decodeFontCode(code.toUpper()), c.choices);
-        const auto kovimaSide = kovima::decodeFontCode(code);
-        ASSERT_TRUE(kovimaSide);
-        EXPECT_EQ(kovimaSide->media.pointSize, c.mediaPt);
-        EXPECT_EQ(kovimaSide->question.pointSize, c.questionPt);
-        EXPECT_EQ(kovimaSide->answer.pointSize, c.answerPt);
-        EXPECT_EQ(kovimaSide->question.family, QString::fromLatin1(c.questionFamily));
-        EXPECT_EQ(kovimaSide->question.centred, c.questionCentred);
-        EXPECT_EQ(kovimaSide->pictureMode, QString::fromLatin1(c.picture));
-    }
-}
-
-TEST(FontLine, DefaultAndBrokenLinesAreNoCode) {
-    for (const char* line : {"FONT", "RESERVED", "", "faadcbbaab", "acadcbbaab", "aaaaaaaaa",
-                             "aaaaaaaaaaa", "aaaadaaaaa", "aaaaaaaaac"})
-        EXPECT_FALSE(decodeFontCode(QString::fromLatin1(line))) << line;
-}
-
-TEST(FontLine, ACharacterOfTwoUnitsIsNoLetter) {
-    for (const QString& line :
-         {QStringLiteral("aaaaaaaaa\U0001F600"), QStringLiteral("aaaaaaaa\U00020000"),
-          QStringLiteral("\U0001D11E").repeated(5)})
-        EXPECT_FALSE(decodeFontCode(line)) << line.toStdString();
 }
 
 // Where each listed problem points, as the text at that place.
