@@ -4,6 +4,7 @@
 
 #include "app/kovima_folder.h"
 #include "app/text_codec.h"
+#include "content/topic_limit.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,8 +13,6 @@
 #include <vector>
 
 namespace kovima {
-
-constexpr int MaxQuestions = 1000;
 
 // The line separator inside a joined multi-line question or answer.
 inline const QString LineSeparator = QStringLiteral("~[)");

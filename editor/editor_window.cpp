@@ -519,11 +519,11 @@ void QuilloWindow::combineTopics() {
     if (const auto problem = nameProblem(name))
         return tell(*problem);
     Topic combined = combine(parts);
-    if (int(combined.records.size()) > MaxRecords)
+    if (int(combined.records.size()) > kovima::MaxQuestions)
         return tell(
             QStringLiteral("Together these topics have %1 questions; a topic holds at most %2.")
                 .arg(combined.records.size())
-                .arg(MaxRecords));
+                .arg(kovima::MaxQuestions));
     const CombinedSave result = saveCombinedTopic(name, combined);
     if (!result.saved)
         return tell(result.message);
@@ -648,8 +648,9 @@ bool QuilloWindow::save() {
 void QuilloWindow::addRecord() {
     if (!m_open)
         return;
-    if (int(m_topic.records.size()) >= MaxRecords)
-        return tell(QStringLiteral("A topic holds at most %1 questions.").arg(MaxRecords));
+    if (int(m_topic.records.size()) >= kovima::MaxQuestions)
+        return tell(
+            QStringLiteral("A topic holds at most %1 questions.").arg(kovima::MaxQuestions));
     const int row = currentRecord() + 1;
     Record r;
     r.label = QString::number(m_topic.records.size() + 1);
@@ -874,11 +875,11 @@ void QuilloWindow::goToProblem(int row) {
     const int count = LstRecords->count();
     if (problem.record == 0) {
         // Too many questions: choose those past the limit, ready to be removed at once.
-        if (count <= MaxRecords)
+        if (count <= kovima::MaxQuestions)
             return;
-        LstRecords->setCurrentRow(MaxRecords);
+        LstRecords->setCurrentRow(kovima::MaxQuestions);
         LstRecords->selectionModel()->select(
-            QItemSelection(LstRecords->model()->index(MaxRecords, 0),
+            QItemSelection(LstRecords->model()->index(kovima::MaxQuestions, 0),
                            LstRecords->model()->index(count - 1, 0)),
             QItemSelectionModel::Select);
         LstRecords->setFocus();

@@ -417,11 +417,11 @@ void ResultsWindow::studyMissed() {
                                          "incorrect, and Kovima studies topics of at least 2 "
                                          "questions. Please choose more sessions.") +
                               lost);
-    if (count > MaxRecords)
+    if (count > kovima::MaxQuestions)
         return tell(this, QStringLiteral("The chosen sessions missed %1 questions; a topic holds "
                                          "at most %2. Please choose fewer sessions.")
                               .arg(count)
-                              .arg(MaxRecords));
+                              .arg(kovima::MaxQuestions));
     const QString initial = topics.size() == 1 ? topics.first() + QStringLiteral(" - missed")
                                                : QStringLiteral("Missed questions");
     const auto name = askName(

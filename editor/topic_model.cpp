@@ -147,11 +147,11 @@ bool encodingHolds(TopicEncoding encoding, QStringView text) {
 
 std::vector<Problem> findProblems(const Topic& topic, TopicEncoding encoding) {
     std::vector<Problem> problems;
-    if (int(topic.records.size()) > MaxRecords)
+    if (int(topic.records.size()) > kovima::MaxQuestions)
         problems.push_back(
             Problem{0,
                     QStringLiteral("A topic holds at most %1 questions; this one has %2.")
-                        .arg(MaxRecords)
+                        .arg(kovima::MaxQuestions)
                         .arg(topic.records.size()),
                     Field::None, 0, 0});
     for (std::size_t i = 0; i < topic.records.size(); ++i) {

@@ -12,8 +12,6 @@
 
 namespace quillo {
 
-// A topic holds at most this many records (Kovima's tables have 1000 rows).
-constexpr int MaxRecords = 1000;
 // The line Kovima reads as the end of a topic, compared exactly.
 inline const QString& EndMark = kovima::TopicEndMark;
 inline const QString DefaultMedia = QStringLiteral("MEDIA");

@@ -218,7 +218,7 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
 
 TEST(TopicModel, RefusesMoreRecordsThanKovimaHolds) {
     Topic t;
-    t.records.assign(MaxRecords,
+    t.records.assign(kovima::MaxQuestions,
                      record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
     EXPECT_FALSE(findProblem(t));
     t.records.push_back(t.records.back());
@@ -311,7 +311,7 @@ TEST(TopicProblems, DecomposedLettersAreJudgedAndSavedComposed) {
 
 TEST(TopicProblems, TooManyRecordsIsOneProblemOfTheWholeTopic) {
     Topic t;
-    t.records.assign(MaxRecords + 3,
+    t.records.assign(kovima::MaxQuestions + 3,
                      record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
     const auto problems = findProblems(t, TopicEncoding::Windows1252);
     ASSERT_EQ(problems.size(), 1u);
