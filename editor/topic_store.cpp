@@ -226,33 +226,8 @@ Verdict checkBytes(const QByteArray& bytes) {
     return v;
 }
 
-TopicEncoding saveEncoding(const Topic& topic, TopicEncoding readIn) {
-    // A UTF-8 topic stays so: its first line is a mark, never a U+FEFF to be taken for the mark.
-    if (kovima::isUtf8(readIn))
-        return readIn;
-    Topic written = topic;
-    normalise(written);
-    return kovima::encodingForSave(readIn, serialise(written));
-}
-
 QString encodingNote(TopicEncoding encoding) {
     return QStringLiteral("Encoding: %1.").arg(kovima::encodingName(encoding));
-}
-
-std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem, TopicEncoding encoding) {
-    const std::vector<Problem> problems = findProblems(topic, encoding);
-    if (!problems.empty()) {
-        if (problem)
-            *problem = problems.front().message;
-        return std::nullopt;
-    }
-    Topic written = topic;
-    normalise(written);
-    auto bytes = kovima::encodeLines(serialise(written), encoding);
-    // findProblems names every character first; this only guards a gap between the two.
-    if (!bytes && problem)
-        *problem = QStringLiteral("A character cannot be written in a topic file.");
-    return bytes;
 }
 
 TopicStatus topicStatus(const Topic& topic, TopicEncoding readIn) {

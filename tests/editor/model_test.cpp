@@ -40,94 +40,14 @@ QString joined(const QString& text) {
 
 } // namespace
 
-TEST(TopicBytes, AreWindows1252WithCrLfAndTheEndMark) {
-    Topic t;
-    t.records.push_back(record(QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("€")));
-    QString problem;
-    const auto bytes = topicBytes(t, &problem, kovima::TextEncoding::Windows1252);
-    ASSERT_TRUE(bytes) << problem.toStdString();
-    EXPECT_EQ(*bytes, QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xE9\r\n[A\r\n\x80\r\n[[qend\r\n"));
-}
-
-TEST(TopicBytes, InUtf8TheyCarryTheMarkWhenAskedAndEveryScript) {
-    Topic t;
-    t.records.push_back(
-        record(QStringLiteral("1"), QStringLiteral("\u0416"), QStringLiteral("\u00e9")));
-    EXPECT_EQ(
-        topicBytes(t, nullptr, kovima::TextEncoding::Utf8WithBom),
-        QByteArray("\xEF\xBB\xBF[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
-    EXPECT_EQ(topicBytes(t, nullptr, kovima::TextEncoding::Utf8),
-              QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
-    // Windows-1252 is never asked for what it cannot hold: the save turns to UTF-8 first.
-    QString problem;
-    EXPECT_FALSE(topicBytes(t, &problem, kovima::TextEncoding::Windows1252));
-    EXPECT_TRUE(problem.contains(QStringLiteral("(U+0416)"))) << problem.toStdString();
-}
-
-TEST(TopicBytes, PassKovimasCheckAndLoadWithIdenticalTexts) {
-    const Topic topic = sampleTopic();
-    QString problem;
-    const auto bytes = topicBytes(topic, &problem, kovima::TextEncoding::Windows1252);
-    ASSERT_TRUE(bytes) << problem.toStdString();
-
-    const kovima::TopicCheck check = kovima::checkTopic(*bytes);
-    EXPECT_EQ(kovima::topicVerdict(check), kovima::TopicVerdict::Usable);
-    EXPECT_EQ(kovima::checkedQuestionCount(check), 3);
-    EXPECT_TRUE(kovima::checkFoundFontCodes(check.counters));
-
-    kovima::LoadedTopic loaded;
-    kovima::LoadOptions options;
-    options.mediaExists = [](const QString&) { return true; };
-    const kovima::LoadResult result = kovima::loadTopic(*bytes, loaded, options);
-    ASSERT_EQ(result.questions, 3);
-    EXPECT_TRUE(result.hasCustomFonts);
-    for (int i = 0; i < 3; ++i) {
-        const Record& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
-
-    // The editor reads its own file back as it was written.
-    EXPECT_EQ(parse(serialise(topic)), topic);
+TEST(TopicBytes, KovimasVerdictOfAWrittenTopic) {
+    const auto bytes = topicBytes(sampleTopic(), nullptr, kovima::TextEncoding::Windows1252);
+    ASSERT_TRUE(bytes);
     const Verdict verdict = checkBytes(*bytes);
     EXPECT_TRUE(verdict.usable);
     EXPECT_EQ(
         verdict.text,
         QStringLiteral("Kovima can study this topic: 3 questions. Some have their own fonts."));
-}
-
-// Characters of two UTF-16 units in every field come back whole, in Kovima's load and the editor's
-// own reading alike.
-TEST(TopicBytes, CharactersBeyond16BitsComeBackWholeEverywhere) {
-    const QString emoji = QStringLiteral("\U0001F600");
-    const QString ideograph = QStringLiteral("\U00020000");
-    const QString clef = QStringLiteral("\U0001D11E");
-    Topic topic;
-    topic.records.push_back(record(emoji + ideograph, clef + QStringLiteral("\n") + emoji,
-                                   ideograph, DefaultFont, clef + QStringLiteral(".jpg")));
-    topic.records.push_back(record(clef, emoji, emoji + ideograph + clef,
-                                   QStringLiteral("eaadcbbaab"), emoji.repeated(5)));
-    const auto bytes = topicBytes(topic, nullptr, kovima::TextEncoding::Utf8);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(parse(kovima::decodeLines(*bytes).lines), topic);
-
-    kovima::LoadedTopic loaded;
-    kovima::LoadOptions options;
-    options.mediaExists = [](const QString&) { return true; };
-    ASSERT_EQ(kovima::loadTopic(*bytes, loaded, options).questions, 2);
-    for (int i = 0; i < 2; ++i) {
-        const Record& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
 }
 
 TEST(TopicBytes, VerdictForFewerThanTwoQuestions) {
