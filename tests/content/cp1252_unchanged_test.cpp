@@ -187,9 +187,8 @@ QStringList differences(const QByteArray& expected, const QByteArray& actual) {
 
 // Where a golden that differs is written, for a deliberate change to be a copy away.
 QString writeActual(const QString& relative, const QByteArray& account) {
-    const QString path = QCoreApplication::applicationDirPath() +
-                         QStringLiteral("/golden/cp1252_loads/") + relative +
-                         QStringLiteral(".golden");
+    QString path = QCoreApplication::applicationDirPath() +
+                   QStringLiteral("/golden/cp1252_loads/") + relative + QStringLiteral(".golden");
     QDir().mkpath(QFileInfo(path).path());
     QFile out(path);
     if (out.open(QIODevice::WriteOnly))

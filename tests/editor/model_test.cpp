@@ -34,10 +34,6 @@ Topic sampleTopic() {
     return t;
 }
 
-QString joined(const QString& text) {
-    return QString(text).replace(u'\n', QStringLiteral("~[)"));
-}
-
 } // namespace
 
 TEST(TopicBytes, KovimasVerdictOfAWrittenTopic) {
