@@ -2,7 +2,9 @@
 // display and appearance settings. One KovimaState lives in the main window for the whole run.
 #pragma once
 
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
+#include "content/topic_limit.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,6 @@
 #include <vector>
 
 namespace kovima {
-
-constexpr int MaxQuestions = 1000;
 
 // The line separator inside a joined multi-line question or answer.
 inline const QString LineSeparator = QStringLiteral("~[)");
@@ -71,7 +71,7 @@ struct DisplayState {
     QString LastMediaFile;
     QString PictureMode;
     QString MediaTextAlignment;
-    QString DefaultPictureName = QStringLiteral("default.jpg");
+    QString DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
     QString TextBoxSizeSetting;
     QString QuestionSizeSetting;
     QString AnswerSizeSetting;

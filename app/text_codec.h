@@ -127,8 +127,8 @@ class LineSplitter : public LineWalker<QByteArrayView> {
 };
 
 // The most each kind of file is read; a larger file gets the failure its reader gives.
-// Topics: 1000 records (the tables' rows), each with a question and an answer of a printed page
-// (4 KiB each), come to 8 MiB; real topics are a few hundred KiB at most.
+// Topics: MaxQuestions records (content/topic_limit.h), each with a question and an answer of a
+// printed page (4 KiB each), come to 8 MiB; real topics are a few hundred KiB at most.
 constexpr qint64 MaxTopicFileBytes = 8LL << 20;
 // The settings file: 19 lines, all short names but line 9, a picture file name (a path is at
 // most 4 KiB); whatever lies beyond this is never read.

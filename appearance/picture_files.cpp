@@ -1,26 +1,24 @@
 // The default picture library folder setup/pictures.
 #include "appearance/picture_files.h"
 
-#include "app/paths.h"
-
 #include <QDir>
 #include <QFileInfo>
 
 namespace kovima::pictures {
 
 std::optional<QString> inLibrary(const QString& name) {
-    auto path = paths::resolveInside(Folder, name);
+    auto path = KovimaFolder().findInside(KovimaFolder::Pictures, name);
     if (!path || !QFileInfo(*path).isFile())
         return std::nullopt;
     return path;
 }
 
 QString libraryPath(const QString& name) {
-    return paths::actual(Folder + QLatin1Char('/') + name);
+    return KovimaFolder().pathInside(KovimaFolder::Pictures, name);
 }
 
 QStringList libraryNames() {
-    const auto folder = paths::resolve(Folder);
+    const auto folder = KovimaFolder().find(KovimaFolder::Pictures);
     if (!folder)
         return {};
     QStringList names;

@@ -1,14 +1,15 @@
 // The default picture library folder setup/pictures.
 #pragma once
 
+#include "app/kovima_folder.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
 namespace kovima::pictures {
 
-inline const QString Folder = QStringLiteral("setup/pictures");
-inline const QString DefaultName = QStringLiteral("default.jpg");
+inline const QString DefaultName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
 
 // The existing file setup/pictures/<name> (matched without regard to case), or nullopt when it
 // is missing, not a file, or the name would leave the folder.

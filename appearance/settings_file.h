@@ -14,8 +14,6 @@ inline constexpr int LineCount = 19;
 // Lines 1 to ListCount each have a list in the customise window; the last line, the media text
 // alignment, has none.
 inline constexpr int ListCount = LineCount - 1;
-// The relative path of the file (each component matched without regard to case).
-inline const QString FilePath = QStringLiteral("setup/config.ini");
 
 // Line numbers, 1-based as in the file.
 enum Line : int {

@@ -3,7 +3,7 @@
 #include "appearance/settings_store.h"
 
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "appearance/settings_file.h"
 
 #include <cerrno>
@@ -20,12 +20,13 @@ int pointSize(const QFont& font) {
 
 FileRead readSettingsBytes() {
     // Only the start of an oversized file is read: its 19 lines, if they are anywhere, are there.
-    return readFile(paths::actual(S::FilePath), MaxSettingsFileBytes, WhenTooLarge::KeepStart);
+    return readFile(KovimaFolder().path(KovimaFolder::SettingsFile), MaxSettingsFileBytes,
+                    WhenTooLarge::KeepStart);
 }
 
 QStringList settingsLines(const FileRead& file) {
     if (!file.ok() && file.failure != ReadFailure::TooLarge)
-        throwReadFailure(paths::actual(S::FilePath), file);
+        throwReadFailure(KovimaFolder().path(KovimaFolder::SettingsFile), file);
     return S::parse(file.bytes);
 }
 
@@ -46,7 +47,7 @@ void writeSettingsFile(const S::Look& look) {
 }
 
 void writeSettingsFile(const QStringList& lines) {
-    const QString path = paths::actual(S::FilePath);
+    const QString path = KovimaFolder().path(KovimaFolder::SettingsFile);
     const auto bytes = S::serialise(lines);
     if (!bytes)
         throwIoError(path, EILSEQ);

@@ -43,7 +43,8 @@ void StatusOfAFullTopic(benchmark::State& state) {
     plan.headerRow = true;
     plan.appendOtherColumns = true;
     plan.splitLargeDeck = false;
-    const Topic topic = buildImport(readExport(deck(MaxRecords)), plan).topics.front().topic;
+    const Topic topic =
+        buildImport(readExport(deck(kovima::MaxQuestions)), plan).topics.front().topic;
     for (auto _ : state)
         benchmark::DoNotOptimize(topicStatus(topic));
 }

@@ -1,5 +1,6 @@
 // The review store at scale: 100,000 cards with 1,000,000 reviews written once into a temporary
 // setup/reviews.db, then one mark recorded, the due cards listed, and the bytes a review takes.
+#include "app/kovima_folder.h"
 #include "app/sqlite.h"
 #include "session/results_record.h"
 #include "session/review_store.h"
@@ -46,7 +47,8 @@ struct Library {
 
     Library() {
         ReviewStore::open(dir.path()); // the schema, as Kovima makes it
-        const QString path = QDir(dir.path()).filePath(ReviewStoreFileName);
+        const QString path =
+            QDir(dir.path()).filePath(KovimaFolder::relative(KovimaFolder::ReviewsFile));
 
         // Each card's history: reviewed roughly when due, Good four times in five; the whole
         // history then moved in time (whole days, the schedule is unchanged) so that the card

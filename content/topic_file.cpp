@@ -1,7 +1,7 @@
 // Topic files: the quick check, its verdict, the full load into the loaded-topic tables.
 #include "content/topic_file.h"
 
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ QString searchForm(const std::vector<QStringView>& lines, const QString& joined)
 }
 
 bool mediaInWorkingFolder(const QString& name) {
-    return paths::resolveInside(QStringLiteral("mediafiles"), name).has_value();
+    return KovimaFolder().findInside(KovimaFolder::MediaFiles, name).has_value();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/app_state.h"
+#include "content/topic_limit.h"
 
 #include <QByteArray>
 #include <QString>

@@ -633,11 +633,11 @@ void QuilloWindow::combineTopics() {
     if (const auto problem = nameProblem(name))
         return tell(*problem);
     Topic combined = combine(parts);
-    if (int(combined.records.size()) > MaxRecords)
+    if (int(combined.records.size()) > kovima::MaxQuestions)
         return tell(
             QStringLiteral("Together these topics have %1 questions; a topic holds at most %2.")
                 .arg(combined.records.size())
-                .arg(MaxRecords));
+                .arg(kovima::MaxQuestions));
     const CombinedSave result = saveCombinedTopic(name, combined);
     if (!result.saved)
         return tell(result.message);
@@ -767,8 +767,9 @@ bool QuilloWindow::save() {
 void QuilloWindow::addRecord() {
     if (!m_open)
         return;
-    if (int(m_topic.records.size()) >= MaxRecords)
-        return tell(QStringLiteral("A topic holds at most %1 questions.").arg(MaxRecords));
+    if (int(m_topic.records.size()) >= kovima::MaxQuestions)
+        return tell(
+            QStringLiteral("A topic holds at most %1 questions.").arg(kovima::MaxQuestions));
     const Topic before = m_topic;
     const int rowBefore = currentRecord();
     const int row = currentRecord() + 1;
@@ -849,9 +850,9 @@ void QuilloWindow::showRecord(int row) {
         media = CbxMedia->count() - 1;
     }
     CbxMedia->setCurrentIndex(media);
-    const auto code = decodeFontCode(r.font);
+    const auto code = kovima::readFontCode(r.font);
     ChkOwnFonts->setChecked(code.has_value());
-    const FontCodeChoices c = code.value_or(FontCodeChoices{});
+    const kovima::FontCode c = code.value_or(kovima::FontCode{});
     CbxMediaSize->setCurrentIndex(c.mediaSize);
     CbxMediaFont->setCurrentIndex(c.mediaFont);
     CbxMediaAlign->setCurrentIndex(c.mediaAlign);
@@ -894,7 +895,7 @@ void QuilloWindow::fontChoicesChanged() {
     const Topic before = m_topic;
     Record& r = m_topic.records[std::size_t(m_shownRecord)];
     if (ChkOwnFonts->isChecked()) {
-        FontCodeChoices c;
+        kovima::FontCode c;
         c.mediaSize = CbxMediaSize->currentIndex();
         c.mediaFont = CbxMediaFont->currentIndex();
         c.mediaAlign = CbxMediaAlign->currentIndex();
@@ -905,8 +906,8 @@ void QuilloWindow::fontChoicesChanged() {
         c.answerFont = CbxAnswerFont->currentIndex();
         c.answerAlign = CbxAnswerAlign->currentIndex();
         c.stretchPicture = CbxPicture->currentIndex();
-        r.font = encodeFontCode(c);
-    } else if (decodeFontCode(r.font)) {
+        r.font = kovima::writeFontCode(c);
+    } else if (kovima::isFontCode(r.font)) {
         r.font = DefaultFont;
     }
     LblFontLine->setText(QStringLiteral("Font line: ") + r.font);
@@ -1094,11 +1095,11 @@ void QuilloWindow::goToProblem(int row) {
     const int count = LstRecords->count();
     if (problem.record == 0) {
         // Too many questions: choose those past the limit, ready to be removed at once.
-        if (count <= MaxRecords)
+        if (count <= kovima::MaxQuestions)
             return;
-        LstRecords->setCurrentRow(MaxRecords);
+        LstRecords->setCurrentRow(kovima::MaxQuestions);
         LstRecords->selectionModel()->select(
-            QItemSelection(LstRecords->model()->index(MaxRecords, 0),
+            QItemSelection(LstRecords->model()->index(kovima::MaxQuestions, 0),
                            LstRecords->model()->index(count - 1, 0)),
             QItemSelectionModel::Select);
         LstRecords->setFocus();

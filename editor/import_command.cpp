@@ -33,7 +33,7 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         QStringLiteral("topic"),
         QStringLiteral("The topic's name; default the file's name. A deck of more than %1 rows "
                        "becomes \"NAME 1\", \"NAME 2\" ...")
-            .arg(MaxRecords),
+            .arg(kovima::MaxQuestions),
         QStringLiteral("NAME"));
     parser.addOptions({import, subject, topic});
     const QCommandLineOption help = parser.addHelpOption();

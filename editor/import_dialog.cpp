@@ -82,7 +82,8 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     layout->addWidget(ChkImportAppend);
 
     GrpImportLarge = named(
-        new QGroupBox(QStringLiteral("A topic holds at most %1 questions").arg(MaxRecords), this),
+        new QGroupBox(
+            QStringLiteral("A topic holds at most %1 questions").arg(kovima::MaxQuestions), this),
         "GrpImportLarge");
     auto* large = new QVBoxLayout(GrpImportLarge);
     RbnImportSplit = named(
@@ -90,8 +91,9 @@ void ImportDialog::buildControls(const QStringList& subjects) {
                          GrpImportLarge),
         "RbnImportSplit");
     RbnImportKeep =
-        named(new QRadioButton(QStringLiteral("&Keep only the first %1 questions").arg(MaxRecords),
-                               GrpImportLarge),
+        named(new QRadioButton(
+                  QStringLiteral("&Keep only the first %1 questions").arg(kovima::MaxQuestions),
+                  GrpImportLarge),
               "RbnImportKeep");
     large->addWidget(RbnImportSplit);
     large->addWidget(RbnImportKeep);
@@ -228,7 +230,7 @@ const ImportBuild& ImportDialog::build() {
 void ImportDialog::showOutcome() {
     fillPreview();
     const ImportBuild& build = this->build();
-    GrpImportLarge->setVisible(build.questions > MaxRecords);
+    GrpImportLarge->setVisible(build.questions > kovima::MaxQuestions);
     ChkImportAppend->setEnabled(textColumns(m_file).size() > 2);
     LblImportSummary->setText(planSummary(m_plan, build));
     const auto problem = planProblem(m_plan, build);

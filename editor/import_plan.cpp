@@ -165,12 +165,12 @@ ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan) {
         return build;
 
     int parts = 1;
-    if (build.questions > MaxRecords) {
+    if (build.questions > kovima::MaxQuestions) {
         if (plan.splitLargeDeck) {
-            parts = (build.questions + MaxRecords - 1) / MaxRecords;
+            parts = (build.questions + kovima::MaxQuestions - 1) / kovima::MaxQuestions;
         } else {
-            build.leftOut = build.questions - MaxRecords;
-            records.resize(MaxRecords);
+            build.leftOut = build.questions - kovima::MaxQuestions;
+            records.resize(kovima::MaxQuestions);
         }
     }
     const QStringList names = partNames(plan.topic, parts);
@@ -234,7 +234,7 @@ QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
     } else if (build.leftOut > 0) {
         sentences << QStringLiteral("The first %1 of %2 questions go into the topic \"%3\" of %4; "
                                     "%5 left out.")
-                         .arg(MaxRecords)
+                         .arg(kovima::MaxQuestions)
                          .arg(build.questions)
                          .arg(build.topics.front().name, subject,
                               countOf(build.leftOut, "row is", "rows are"));
@@ -336,7 +336,7 @@ QStringList importNotes(const ExportFile& file, const ImportPlan& plan, const Im
     if (build.leftOut > 0)
         notes << QStringLiteral("%1 after the first %2 %3 left out.")
                      .arg(countOf(build.leftOut, "row", "rows"))
-                     .arg(MaxRecords)
+                     .arg(kovima::MaxQuestions)
                      .arg(build.leftOut == 1 ? QStringLiteral("was") : QStringLiteral("were"));
     return notes;
 }

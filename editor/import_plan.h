@@ -27,7 +27,7 @@ struct ImportPlan {
     int questionColumn = 0; // 0-based
     int answerColumn = 1;
     bool appendOtherColumns = false; // the other text columns go under the answer, a line each
-    bool splitLargeDeck = true;      // more than MaxRecords rows: several topics, else the first
+    bool splitLargeDeck = true;      // more than MaxQuestions rows: several topics, else the first
 
     bool operator==(const ImportPlan&) const = default;
 };
@@ -67,7 +67,7 @@ struct ImportBuild {
     std::vector<PlannedTopic> topics;
     int questions = 0;   // rows that became questions, before any were left out
     int skippedRows = 0; // rows without the question or the answer
-    int leftOut = 0;     // rows after the first MaxRecords when the deck is not split
+    int leftOut = 0;     // rows after the first MaxQuestions when the deck is not split
     int unsavable = 0;   // places in the topics that cannot be saved as written
 };
 
@@ -78,8 +78,8 @@ QStringList partNames(const QString& topic, int parts);
 void renameParts(ImportBuild& build, const QString& topic);
 
 // Reads the rows into records (composed, see normalise) and cuts them into topics: one topic of
-// them all, or, above MaxRecords, parts of nearly equal size, none above MaxRecords (so no part is
-// left too small to study), or the first MaxRecords.
+// them all, or, above MaxQuestions, parts of nearly equal size, none above MaxQuestions (so no part
+// is left too small to study), or the first MaxQuestions.
 ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan);
 
 // What keeps the plan from being carried out (a name, the columns, a topic that exists), or

@@ -3,7 +3,7 @@
 #include "editor/results_view.h"
 
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
 #include "editor/topic_store.h"
@@ -176,7 +176,7 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     : QDialog(parent) {
     setObjectName(QStringLiteral("ResultsWindow"));
     setWindowTitle(QStringLiteral("Results - Quillo"));
-    const auto file = kovima::paths::resolve(kovima::ResultsFileName);
+    const auto file = kovima::KovimaFolder().find(kovima::KovimaFolder::ResultsFile);
     if (file) {
         m_history = readResultsFile(*file);
     } else {
@@ -359,7 +359,7 @@ QString ResultsWindow::note(int sessions, int topics) const {
     } else if (m_history.missing || m_history.records.empty()) {
         parts << QStringLiteral("No Practice or Test has been recorded yet. Kovima writes one line "
                                 "into %1 for each one that ends, or is stopped after a marking.")
-                     .arg(kovima::ResultsFileName);
+                     .arg(kovima::KovimaFolder::relative(kovima::KovimaFolder::ResultsFile));
     } else if (CbxResultsTopic->currentIndex() > 0) {
         parts << counted(sessions, "session") + QStringLiteral(" of this topic.");
     } else {
@@ -377,7 +377,7 @@ QString ResultsWindow::note(int sessions, int topics) const {
         parts << (bad.size() == 1
                       ? QStringLiteral("Line %1 of %2 could not be read and is left out.")
                       : QStringLiteral("%3 lines of %2 could not be read and are left out: %1."))
-                     .arg(which, kovima::ResultsFileName)
+                     .arg(which, kovima::KovimaFolder::relative(kovima::KovimaFolder::ResultsFile))
                      .arg(bad.size());
     }
     return parts.join(QLatin1Char(' '));
@@ -417,11 +417,11 @@ void ResultsWindow::studyMissed() {
                                          "incorrect, and Kovima studies topics of at least 2 "
                                          "questions. Please choose more sessions.") +
                               lost);
-    if (count > MaxRecords)
+    if (count > kovima::MaxQuestions)
         return tell(this, QStringLiteral("The chosen sessions missed %1 questions; a topic holds "
                                          "at most %2. Please choose fewer sessions.")
                               .arg(count)
-                              .arg(MaxRecords));
+                              .arg(kovima::MaxQuestions));
     const QString initial = topics.size() == 1 ? topics.first() + QStringLiteral(" - missed")
                                                : QStringLiteral("Missed questions");
     const auto name = askName(

@@ -2,6 +2,7 @@
 #include "editor/topic_store.h"
 
 #include "app/io_error.h"
+#include "app/kovima_folder.h"
 #include "app/paths.h"
 #include "app/text_codec.h"
 #include "content/catalogue_listing.h"
@@ -15,16 +16,16 @@
 namespace quillo {
 namespace {
 
-const QString SubjectsFolder = QStringLiteral("subjects");
-const QString MediaFolder = QStringLiteral("mediafiles");
-const QString TopicExtension = QStringLiteral(".txt");
+using kovima::KovimaFolder;
+
+const QString TopicExtension = KovimaFolder::topicExtension();
 
 QString subjectRelative(const QString& subject) {
-    return SubjectsFolder + u'/' + subject;
+    return KovimaFolder::subjectRelative(subject);
 }
 
 QString topicRelative(const QString& subject, const QString& topic) {
-    return subjectRelative(subject) + u'/' + topic + TopicExtension;
+    return KovimaFolder::topicRelative(subject, topic);
 }
 
 // The folder of an existing subject, or nullopt.
@@ -74,7 +75,8 @@ std::optional<QString> nameProblem(const QString& name) {
 
 QStringList subjects() {
     QStringList names;
-    if (const auto dir = kovima::paths::resolve(SubjectsFolder); dir && QFileInfo(*dir).isDir())
+    if (const auto dir = KovimaFolder().find(KovimaFolder::Subjects);
+        dir && QFileInfo(*dir).isDir())
         names = QDir(*dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     kovima::sortNames(names);
     return names;
@@ -95,7 +97,8 @@ QStringList topics(const QString& subject) {
 
 QStringList mediaFiles() {
     QStringList names;
-    if (const auto dir = kovima::paths::resolve(MediaFolder); dir && QFileInfo(*dir).isDir()) {
+    if (const auto dir = KovimaFolder().find(KovimaFolder::MediaFiles);
+        dir && QFileInfo(*dir).isDir()) {
         for (const QString& file : QDir(*dir).entryList(QDir::Files)) {
             const QString ext = file.right(4).toUpper();
             if (ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP") ||
@@ -112,7 +115,7 @@ std::optional<QString> createSubject(const QString& name) {
         return problem;
     if (kovima::paths::exists(subjectRelative(name)))
         return QStringLiteral("A subject called \"%1\" exists already.").arg(name);
-    const QString parent = kovima::paths::ensureFolder(SubjectsFolder);
+    const QString parent = KovimaFolder().ensure(KovimaFolder::Subjects);
     const QString path = parent + u'/' + name;
     errno = 0;
     if (!QDir().mkdir(path))
@@ -223,33 +226,8 @@ Verdict checkBytes(const QByteArray& bytes) {
     return v;
 }
 
-TopicEncoding saveEncoding(const Topic& topic, TopicEncoding readIn) {
-    // A UTF-8 topic stays so: its first line is a mark, never a U+FEFF to be taken for the mark.
-    if (kovima::isUtf8(readIn))
-        return readIn;
-    Topic written = topic;
-    normalise(written);
-    return kovima::encodingForSave(readIn, serialise(written));
-}
-
 QString encodingNote(TopicEncoding encoding) {
     return QStringLiteral("Encoding: %1.").arg(kovima::encodingName(encoding));
-}
-
-std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem, TopicEncoding encoding) {
-    const std::vector<Problem> problems = findProblems(topic, encoding);
-    if (!problems.empty()) {
-        if (problem)
-            *problem = problems.front().message;
-        return std::nullopt;
-    }
-    Topic written = topic;
-    normalise(written);
-    auto bytes = kovima::encodeLines(serialise(written), encoding);
-    // findProblems names every character first; this only guards a gap between the two.
-    if (!bytes && problem)
-        *problem = QStringLiteral("A character cannot be written in a topic file.");
-    return bytes;
 }
 
 TopicStatus topicStatus(const Topic& topic, TopicEncoding readIn) {

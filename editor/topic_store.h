@@ -46,17 +46,8 @@ struct Verdict {
 };
 Verdict checkBytes(const QByteArray& bytes);
 
-// The encoding a save writes a topic read in `readIn` (a new topic: Windows-1252) in: UTF-8 stays
-// UTF-8; Windows-1252 stays while every character of the composed texts fits it and reads back
-// as written, else the topic becomes UTF-8 with a byte-order mark (kovima::encodingForSave).
-TopicEncoding saveEncoding(const Topic& topic, TopicEncoding readIn = TopicEncoding::Windows1252);
-
 // "Encoding: UTF-8." for the status line.
 QString encodingNote(TopicEncoding encoding);
-
-// The bytes a save writes: the topic as it is (see normalise), in `encoding`, CR LF after every
-// line. nullopt when a problem (the first, in `problem`) keeps it from being written faithfully.
-std::optional<QByteArray> topicBytes(const Topic& topic, QString* problem, TopicEncoding encoding);
 
 // What the status line says about a topic as edited: Kovima's verdict after a save with the
 // encoding it would be written in, or what keeps it from being saved.

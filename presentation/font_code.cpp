@@ -1,26 +1,22 @@
 // The 10-letter font code of a question and the fonts it chooses for the three text boxes.
 #include "presentation/font_code.h"
 
-#include <array>
+#include <algorithm>
 
 namespace kovima {
 
 namespace {
 
-constexpr std::array<int, 5> Sizes = {8, 10, 12, 14, 18};
+// How many letters each of the ten places allows (a, b, c ...).
+constexpr std::array<int, 10> Allowed = {5, 2, 2, 5, 3, 2, 5, 3, 2, 2};
 
-// The last letter allowed at each position; every position starts at 'A'.
-constexpr std::array<char, 10> LastLetter = {'E', 'B', 'B', 'E', 'C', 'B', 'E', 'C', 'B', 'B'};
+std::array<int*, 10> fields(FontCode& c) {
+    return {&c.mediaSize,     &c.mediaFont,  &c.mediaAlign, &c.questionSize, &c.questionFont,
+            &c.questionAlign, &c.answerSize, &c.answerFont, &c.answerAlign,  &c.stretchPicture};
+}
 
-QString familyFor(int index) {
-    switch (index) {
-    case 0:
-        return QStringLiteral("Arial");
-    case 1:
-        return QStringLiteral("Lucida Console");
-    default:
-        return QStringLiteral("SPIonic");
-    }
+BoxFont boxFont(int size, int family, int align) {
+    return {FontCodeSizes[static_cast<size_t>(size)], fontCodeFamily(family), align == 1};
 }
 
 int sizeSetting(const QString& text, int fallback) {
@@ -31,37 +27,65 @@ int sizeSetting(const QString& text, int fallback) {
 
 } // namespace
 
-bool isFontCode(const QString& line) {
+QString fontCodeFamily(int index) {
+    switch (index) {
+    case 0:
+        return QStringLiteral("Arial");
+    case 1:
+        return QStringLiteral("Lucida Console");
+    default:
+        return QStringLiteral("SPIonic");
+    }
+}
+
+std::optional<FontCode> readFontCode(const QString& line) {
     // Every letter of a code is ASCII, so counting UTF-16 units counts its characters: a line
     // holding a character of two units fails at that letter whatever the count.
-    if (line.size() != static_cast<qsizetype>(LastLetter.size()))
-        return false;
-    for (size_t i = 0; i < LastLetter.size(); ++i) {
-        const QChar c = line.at(static_cast<qsizetype>(i)).toUpper();
-        if (c < QLatin1Char('A') || c > QLatin1Char(LastLetter[i]))
-            return false;
+    if (line.size() != static_cast<qsizetype>(Allowed.size()))
+        return std::nullopt;
+    FontCode code;
+    const auto f = fields(code);
+    for (size_t i = 0; i < f.size(); ++i) {
+        const int index = line.at(static_cast<qsizetype>(i)).toLower().unicode() - u'a';
+        if (index < 0 || index >= Allowed[i])
+            return std::nullopt;
+        *f[i] = index;
     }
-    return true;
+    return code;
+}
+
+QString writeFontCode(const FontCode& code) {
+    FontCode c = code;
+    QString text;
+    const auto f = fields(c);
+    for (size_t i = 0; i < f.size(); ++i)
+        text += QChar(u'a' + std::clamp(*f[i], 0, Allowed[i] - 1));
+    return text;
+}
+
+bool isFontCode(const QString& line) {
+    return readFontCode(line).has_value();
 }
 
 std::optional<FontChoice> decodeFontCode(const QString& line) {
-    if (!isFontCode(line))
+    const std::optional<FontCode> code = readFontCode(line);
+    if (!code)
         return std::nullopt;
-    auto at = [&line](int position) { return line.at(position - 1).toUpper().toLatin1() - 'A'; };
     FontChoice c;
     c.fromCode = true;
-    c.media = {Sizes[static_cast<size_t>(at(1))], familyFor(at(2)), at(3) == 1};
-    c.mediaAlignment = at(3) == 1 ? QStringLiteral("center") : QStringLiteral("left");
-    c.question = {Sizes[static_cast<size_t>(at(4))], familyFor(at(5)), at(6) == 1};
-    c.questionAlign = at(6) == 1 ? QStringLiteral("Center") : QStringLiteral("Left");
-    c.answer = {Sizes[static_cast<size_t>(at(7))], familyFor(at(8)), at(9) == 1};
-    c.answerAlign = at(9) == 1 ? QStringLiteral("Center") : QStringLiteral("Left");
-    c.pictureMode = at(10) == 1 ? QStringLiteral("stretched") : QStringLiteral("normal");
+    c.media = boxFont(code->mediaSize, code->mediaFont, code->mediaAlign);
+    c.mediaAlignment = c.media.centred ? QStringLiteral("center") : QStringLiteral("left");
+    c.question = boxFont(code->questionSize, code->questionFont, code->questionAlign);
+    c.questionAlign = c.question.centred ? QStringLiteral("Center") : QStringLiteral("Left");
+    c.answer = boxFont(code->answerSize, code->answerFont, code->answerAlign);
+    c.answerAlign = c.answer.centred ? QStringLiteral("Center") : QStringLiteral("Left");
+    c.pictureMode =
+        code->stretchPicture == 1 ? QStringLiteral("stretched") : QStringLiteral("normal");
     return c;
 }
 
 FontChoice defaultFonts(const FontSettings& s) {
-    const QString arial = QStringLiteral("Arial");
+    const QString arial = fontCodeFamily(0);
     FontChoice c;
     const bool centred = s.textBoxAlign == QLatin1String("center");
     c.media = {sizeSetting(s.textBoxSize, 10), arial, centred};

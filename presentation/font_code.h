@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <optional>
 
 namespace kovima {
@@ -37,6 +38,35 @@ struct FontSettings {
     QString textBoxAlign;
     QString pictureAspect;
 };
+
+// The ten letters of a code, each as the index of its choice (0 = letter a). Kovima decodes it
+// into fonts; Quillo shows and edits the choices.
+struct FontCode {
+    int mediaSize = 1;  // FontCodeSizes
+    int mediaFont = 0;  // fontCodeFamily 0 or 1
+    int mediaAlign = 0; // left, centred
+    int questionSize = 2;
+    int questionFont = 0; // fontCodeFamily 0, 1 or 2
+    int questionAlign = 0;
+    int answerSize = 2;
+    int answerFont = 0;
+    int answerAlign = 0;
+    int stretchPicture = 0; // whole and proportional, stretched
+
+    bool operator==(const FontCode&) const = default;
+};
+
+// The point sizes a size letter chooses, a to e.
+inline constexpr std::array<int, 5> FontCodeSizes = {8, 10, 12, 14, 18};
+// The family a font letter chooses: Arial, Lucida Console, SPIonic.
+QString fontCodeFamily(int index);
+
+// The choices of a valid code (exactly 10 letters, each allowed at its place, any case);
+// nullopt for "FONT", "RESERVED" and anything else.
+std::optional<FontCode> readFontCode(const QString& line);
+
+// The code in lower-case letters, e.g. "eaadcbbaab". Out-of-range choices are clamped.
+QString writeFontCode(const FontCode& code);
 
 // True when `line` is exactly 10 letters, each allowed at its position (any case).
 bool isFontCode(const QString& line);

@@ -3,7 +3,7 @@
 
 #include "app/app_state.h"
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "content/topic_file.h"
 
 #include <QDateTime>
@@ -131,7 +131,7 @@ void prefetchNeighbourPictures(const LoadedTopic& topic, int counter, QSize box)
         const QString& media = topic.QuestionArray[static_cast<size_t>(row)].media;
         if (mediaKindOf(media) != MediaKind::Picture)
             continue;
-        if (const auto path = paths::resolveInside(QStringLiteral("mediafiles"), media))
+        if (const auto path = KovimaFolder().findInside(KovimaFolder::MediaFiles, media))
             PicturePrefetch::instance().request(*path, box);
     }
 }

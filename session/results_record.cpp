@@ -2,7 +2,7 @@
 #include "session/results_record.h"
 
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
 #include "session/sequencing.h"
 
@@ -445,8 +445,9 @@ void appendResultsLine(const QString& path, const QByteArray& line) {
 
 void recordResults(const ResultsRecord& record) {
     runGuarded([&record] {
-        paths::ensureFolder(QStringLiteral("setup"));
-        appendResultsLine(paths::actual(ResultsFileName), formatResultsLine(record));
+        const KovimaFolder here;
+        here.ensure(KovimaFolder::Setup);
+        appendResultsLine(here.path(KovimaFolder::ResultsFile), formatResultsLine(record));
     });
 }
 

@@ -36,9 +36,6 @@ struct ResultsRecord {
     bool operator==(const ResultsRecord&) const = default;
 };
 
-// The working folder's results file.
-inline const QString ResultsFileName = QStringLiteral("setup/results.csv");
-
 // The first line of a results file, with its CR LF.
 QByteArray resultsHeader();
 

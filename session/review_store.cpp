@@ -3,7 +3,7 @@
 #include "session/review_store.h"
 
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "session/results_record.h"
 
 #include <QByteArray>
@@ -198,7 +198,7 @@ QString moveAside(const QString& path) {
 QString cannotRecord(const QString& reason) {
     return QStringLiteral("Kovima cannot record reviews in %1: %2. Study goes on, but the marks "
                           "of this session are not kept for review.")
-        .arg(ReviewStoreFileName, reason);
+        .arg(KovimaFolder::relative(KovimaFolder::ReviewsFile), reason);
 }
 
 QString reasonOf(const sqlite::Error& error) {
@@ -327,11 +327,11 @@ struct ReviewStore::Statements {
 
 ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
     // The setup folder in whatever case the working folder spells it, never a second one.
-    const QDir here(workingFolder);
-    const QString setup = paths::ensureFolder(here.absoluteFilePath(QStringLiteral("setup")));
+    const KovimaFolder here(workingFolder);
+    const QString setup = here.ensure(KovimaFolder::Setup);
     if (!QFileInfo(setup).isDir())
         return {nullptr, cannotRecord(QStringLiteral("its folder cannot be made"))};
-    const QString path = paths::actual(here.absoluteFilePath(ReviewStoreFileName));
+    const QString path = here.path(KovimaFolder::ReviewsFile);
     Attempt first = attempt(path);
     QString moved;
     if (first.damage != Damage::None) {
@@ -343,10 +343,12 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
                     cannotRecord(damageWords(first.damage) +
                                  QStringLiteral(", and it cannot be moved aside: ") + e.message())};
         }
-        moved = QStringLiteral("%1 could not be used (%2). It has been kept as %3, and a new "
-                               "review history begins.")
-                    .arg(ReviewStoreFileName, damageWords(first.damage),
-                         QStringLiteral("setup/") + QFileInfo(aside).fileName());
+        moved =
+            QStringLiteral("%1 could not be used (%2). It has been kept as %3, and a new "
+                           "review history begins.")
+                .arg(KovimaFolder::relative(KovimaFolder::ReviewsFile), damageWords(first.damage),
+                     KovimaFolder::relative(KovimaFolder::Setup) + QLatin1Char('/') +
+                         QFileInfo(aside).fileName());
         first = attempt(path);
         if (first.damage != Damage::None) {
             first.failure = cannotRecord(damageWords(first.damage));

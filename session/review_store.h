@@ -14,7 +14,6 @@
 
 namespace kovima {
 
-inline const QString ReviewStoreFileName = QStringLiteral("setup/reviews.db");
 // The layout this Kovima writes; a file of a later one is left alone.
 inline constexpr int ReviewStoreVersion = 1;
 

@@ -1,7 +1,6 @@
 // The editor's topic model: what it writes is what Kovima checks and loads, and what it refuses.
 #include "app/text_codec.h"
 #include "content/topic_file.h"
-#include "editor/font_line.h"
 #include "editor/topic_model.h"
 #include "editor/topic_store.h"
 #include "presentation/font_code.h"
@@ -35,100 +34,16 @@ Topic sampleTopic() {
     return t;
 }
 
-QString joined(const QString& text) {
-    return QString(text).replace(u'\n', QStringLiteral("~[)"));
-}
-
 } // namespace
 
-TEST(TopicBytes, AreWindows1252WithCrLfAndTheEndMark) {
-    Topic t;
-    t.records.push_back(record(QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("€")));
-    QString problem;
-    const auto bytes = topicBytes(t, &problem, kovima::TextEncoding::Windows1252);
-    ASSERT_TRUE(bytes) << problem.toStdString();
-    EXPECT_EQ(*bytes, QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xE9\r\n[A\r\n\x80\r\n[[qend\r\n"));
-}
-
-TEST(TopicBytes, InUtf8TheyCarryTheMarkWhenAskedAndEveryScript) {
-    Topic t;
-    t.records.push_back(
-        record(QStringLiteral("1"), QStringLiteral("\u0416"), QStringLiteral("\u00e9")));
-    EXPECT_EQ(
-        topicBytes(t, nullptr, kovima::TextEncoding::Utf8WithBom),
-        QByteArray("\xEF\xBB\xBF[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
-    EXPECT_EQ(topicBytes(t, nullptr, kovima::TextEncoding::Utf8),
-              QByteArray("[Q1\r\nMEDIA\r\nFONT\r\n\xD0\x96\r\n[A\r\n\xC3\xA9\r\n[[qend\r\n"));
-    // Windows-1252 is never asked for what it cannot hold: the save turns to UTF-8 first.
-    QString problem;
-    EXPECT_FALSE(topicBytes(t, &problem, kovima::TextEncoding::Windows1252));
-    EXPECT_TRUE(problem.contains(QStringLiteral("(U+0416)"))) << problem.toStdString();
-}
-
-TEST(TopicBytes, PassKovimasCheckAndLoadWithIdenticalTexts) {
-    const Topic topic = sampleTopic();
-    QString problem;
-    const auto bytes = topicBytes(topic, &problem, kovima::TextEncoding::Windows1252);
-    ASSERT_TRUE(bytes) << problem.toStdString();
-
-    const kovima::TopicCheck check = kovima::checkTopic(*bytes);
-    EXPECT_EQ(kovima::topicVerdict(check), kovima::TopicVerdict::Usable);
-    EXPECT_EQ(kovima::checkedQuestionCount(check), 3);
-    EXPECT_TRUE(kovima::checkFoundFontCodes(check.counters));
-
-    kovima::LoadedTopic loaded;
-    kovima::LoadOptions options;
-    options.mediaExists = [](const QString&) { return true; };
-    const kovima::LoadResult result = kovima::loadTopic(*bytes, loaded, options);
-    ASSERT_EQ(result.questions, 3);
-    EXPECT_TRUE(result.hasCustomFonts);
-    for (int i = 0; i < 3; ++i) {
-        const Record& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
-
-    // The editor reads its own file back as it was written.
-    EXPECT_EQ(parse(serialise(topic)), topic);
+TEST(TopicBytes, KovimasVerdictOfAWrittenTopic) {
+    const auto bytes = topicBytes(sampleTopic(), nullptr, kovima::TextEncoding::Windows1252);
+    ASSERT_TRUE(bytes);
     const Verdict verdict = checkBytes(*bytes);
     EXPECT_TRUE(verdict.usable);
     EXPECT_EQ(
         verdict.text,
         QStringLiteral("Kovima can study this topic: 3 questions. Some have their own fonts."));
-}
-
-// Characters of two UTF-16 units in every field come back whole, in Kovima's load and the editor's
-// own reading alike.
-TEST(TopicBytes, CharactersBeyond16BitsComeBackWholeEverywhere) {
-    const QString emoji = QStringLiteral("\U0001F600");
-    const QString ideograph = QStringLiteral("\U00020000");
-    const QString clef = QStringLiteral("\U0001D11E");
-    Topic topic;
-    topic.records.push_back(record(emoji + ideograph, clef + QStringLiteral("\n") + emoji,
-                                   ideograph, DefaultFont, clef + QStringLiteral(".jpg")));
-    topic.records.push_back(record(clef, emoji, emoji + ideograph + clef,
-                                   QStringLiteral("eaadcbbaab"), emoji.repeated(5)));
-    const auto bytes = topicBytes(topic, nullptr, kovima::TextEncoding::Utf8);
-    ASSERT_TRUE(bytes);
-    EXPECT_EQ(parse(kovima::decodeLines(*bytes).lines), topic);
-
-    kovima::LoadedTopic loaded;
-    kovima::LoadOptions options;
-    options.mediaExists = [](const QString&) { return true; };
-    ASSERT_EQ(kovima::loadTopic(*bytes, loaded, options).questions, 2);
-    for (int i = 0; i < 2; ++i) {
-        const Record& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
 }
 
 TEST(TopicBytes, VerdictForFewerThanTwoQuestions) {
@@ -219,7 +134,7 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
 
 TEST(TopicModel, RefusesMoreRecordsThanKovimaHolds) {
     Topic t;
-    t.records.assign(MaxRecords,
+    t.records.assign(kovima::MaxQuestions,
                      record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
     EXPECT_FALSE(findProblem(t));
     t.records.push_back(t.records.back());
@@ -248,52 +163,6 @@ TEST(Combine, KeepsRecordsInOrderAndNumbersThemAfresh) {
     EXPECT_EQ(all.records[1].font, QStringLiteral("aaaeaaaaaa"));
     EXPECT_EQ(all.records[1].media, QStringLiteral("x.bmp"));
     EXPECT_EQ(all.records[2].answer, QStringLiteral("b1"));
-}
-
-// ---- Font codes ----
-
-TEST(FontLine, EncodesTheChoicesAsKovimaDecodesThem) {
-    struct Case {
-        FontCodeChoices choices;
-        const char* code;
-        int mediaPt, questionPt, answerPt;
-        const char* questionFamily;
-        bool questionCentred;
-        const char* picture;
-    };
-    const Case cases[] = {
-        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", true, "stretched"},
-        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", false, "normal"},
-        {{}, "baacaacaaa", 10, 12, 12, "Arial", false, "normal"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
-        const QString code = encodeFontCode(c.choices);
-        EXPECT_EQ(code, QString::fromLatin1(c.code));
-        EXPECT_EQ(decodeFontCode(code), c.choices);
-        EXPECT_EQ(decodeFontCode(code.toUpper()), c.choices);
-        const auto kovimaSide = kovima::decodeFontCode(code);
-        ASSERT_TRUE(kovimaSide);
-        EXPECT_EQ(kovimaSide->media.pointSize, c.mediaPt);
-        EXPECT_EQ(kovimaSide->question.pointSize, c.questionPt);
-        EXPECT_EQ(kovimaSide->answer.pointSize, c.answerPt);
-        EXPECT_EQ(kovimaSide->question.family, QString::fromLatin1(c.questionFamily));
-        EXPECT_EQ(kovimaSide->question.centred, c.questionCentred);
-        EXPECT_EQ(kovimaSide->pictureMode, QString::fromLatin1(c.picture));
-    }
-}
-
-TEST(FontLine, DefaultAndBrokenLinesAreNoCode) {
-    for (const char* line : {"FONT", "RESERVED", "", "faadcbbaab", "acadcbbaab", "aaaaaaaaa",
-                             "aaaaaaaaaaa", "aaaadaaaaa", "aaaaaaaaac"})
-        EXPECT_FALSE(decodeFontCode(QString::fromLatin1(line))) << line;
-}
-
-TEST(FontLine, ACharacterOfTwoUnitsIsNoLetter) {
-    for (const QString& line :
-         {QStringLiteral("aaaaaaaaa\U0001F600"), QStringLiteral("aaaaaaaa\U00020000"),
-          QStringLiteral("\U0001D11E").repeated(5)})
-        EXPECT_FALSE(decodeFontCode(line)) << line.toStdString();
 }
 
 // Where each listed problem points, as the text at that place.
@@ -358,7 +227,7 @@ TEST(TopicProblems, DecomposedLettersAreJudgedAndSavedComposed) {
 
 TEST(TopicProblems, TooManyRecordsIsOneProblemOfTheWholeTopic) {
     Topic t;
-    t.records.assign(MaxRecords + 3,
+    t.records.assign(kovima::MaxQuestions + 3,
                      record(QStringLiteral("1"), QStringLiteral("q"), QStringLiteral("a")));
     const auto problems = findProblems(t, TopicEncoding::Windows1252);
     ASSERT_EQ(problems.size(), 1u);

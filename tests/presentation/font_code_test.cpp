@@ -1,4 +1,5 @@
-// The font code: which lines are codes, what each letter chooses, the settings' defaults, the swap.
+// The font code Kovima and Quillo share: which lines are codes, the choices each letter stands for
+// and the fonts they give, writing a code back, the settings' defaults, the swap.
 #include "presentation/font_code.h"
 
 #include <gtest/gtest.h>
@@ -42,15 +43,51 @@ TEST(FontCode, EachLetterChoosesItsValue) {
     EXPECT_EQ(mid->answer, (BoxFont{12, "Lucida Console", false}));
 }
 
+TEST(FontCode, ChoicesWriteTheCodeThatReadsBackAsTheSameFonts) {
+    struct Case {
+        FontCode choices;
+        const char* code;
+        int mediaPt, questionPt, answerPt;
+        const char* questionFamily;
+        bool questionCentred;
+        const char* picture;
+    };
+    const Case cases[] = {
+        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", true, "stretched"},
+        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", false, "normal"},
+        {{}, "baacaacaaa", 10, 12, 12, "Arial", false, "normal"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const QString code = writeFontCode(c.choices);
+        EXPECT_EQ(code, QString::fromLatin1(c.code));
+        EXPECT_EQ(readFontCode(code), c.choices);
+        EXPECT_EQ(readFontCode(code.toUpper()), c.choices);
+        const auto fonts = decodeFontCode(code);
+        ASSERT_TRUE(fonts);
+        EXPECT_EQ(fonts->media.pointSize, c.mediaPt);
+        EXPECT_EQ(fonts->question.pointSize, c.questionPt);
+        EXPECT_EQ(fonts->answer.pointSize, c.answerPt);
+        EXPECT_EQ(fonts->question.family, QString::fromLatin1(c.questionFamily));
+        EXPECT_EQ(fonts->question.centred, c.questionCentred);
+        EXPECT_EQ(fonts->pictureMode, QString::fromLatin1(c.picture));
+    }
+}
+
+TEST(FontCode, ChoicesOutOfRangeAreWrittenAsTheNearestLetter) {
+    EXPECT_EQ(writeFontCode({9, -1, 2, 5, 3, 7, -4, 0, 1, 2}), "eabecbaabb");
+}
+
 TEST(FontCode, LinesThatAreNotCodesGetTheSettings) {
     // Letters out of range at each position, wrong lengths, and the default words.
     const char* lines[] = {"faadcbbaab", "acadcbbaab",  "aacdcbbaab", "aaafcbbaab", "aaaedbbaab",
                            "aaaeccbaab", "aaaecbfaab",  "aaaecbadab", "aaaecbaacb", "aaaecbaaac",
                            "aaaecbaaa",  "aaaecbaaaaa", "FONT",       "font",       "RESERVED",
-                           "",           "aaaecbaa1a",  "aaaecb aaa"};
+                           "",           "aaaecbaa1a",  "aaaecb aaa", "aaaadaaaaa", "aaaaaaaaac"};
     const FontChoice defaults = defaultFonts(Settings);
     for (const char* line : lines) {
         EXPECT_FALSE(isFontCode(QString::fromLatin1(line))) << line;
+        EXPECT_FALSE(readFontCode(QString::fromLatin1(line))) << line;
         EXPECT_EQ(chooseFonts(QString::fromLatin1(line), false, Settings), defaults) << line;
         EXPECT_EQ(chooseFonts(QString::fromLatin1(line), true, Settings), defaults) << line;
     }
@@ -64,7 +101,7 @@ TEST(FontCode, ACharacterOfTwoUnitsIsNoLetterAtAnyCount) {
         for (const QString& line :
              {QStringLiteral("aaaecbaaa") + pair, QStringLiteral("aaaecbaa") + pair,
               pair.repeated(5), pair + QStringLiteral("aaecbaaab")}) {
-            EXPECT_FALSE(isFontCode(line)) << line.toStdString();
+            EXPECT_FALSE(readFontCode(line)) << line.toStdString();
             EXPECT_EQ(chooseFonts(line, false, Settings), defaultFonts(Settings));
         }
     }

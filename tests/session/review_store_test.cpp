@@ -24,6 +24,9 @@ using kovima::test::WorkingFolder;
 
 namespace {
 
+// Where the store lives in the working folder, written out as a person would look for it.
+const QString ReviewStoreFileName = QStringLiteral("setup/reviews.db");
+
 QDateTime at(const char* iso) {
     return *parseIsoTimeWithOffset(QByteArrayView(iso));
 }

@@ -5,6 +5,7 @@
 #include "app/gui/disk_problem.h"
 #include "app/gui/splash.h"
 #include "app/io_error.h"
+#include "app/kovima_folder.h"
 #include "app/paths.h"
 #include "app/product_info.h"
 #include "app/seams.h"
@@ -68,7 +69,7 @@ bool workingFolderWritable() {
 void TForm1::FormCreate() {
     state.DiskNotWritable = false;
     state.problems.MediaFilesOk = true;
-    state.display.DefaultPictureName = QStringLiteral("default.jpg");
+    state.display.DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
 
     state.DiskNotWritable = !workingFolderWritable();
 
@@ -98,19 +99,20 @@ void TForm1::FormActivate() {
         return;
     }
 
-    for (const char* folder : {"setup", "setup/pictures", "subjects", "mediafiles", "browser"})
-        paths::ensureFolder(QString::fromLatin1(folder));
+    const KovimaFolder here;
+    for (const KovimaFolder::Place folder : KovimaFolder::Folders)
+        here.ensure(folder);
 
-    if (!paths::fileExists(QStringLiteral("browser/index.htm")))
+    if (!here.hasFile(KovimaFolder::BrowserPage))
         WriteBrowserPage();
 
-    const auto source = paths::resolve(QStringLiteral("default.jpg"));
+    const auto source = here.find(KovimaFolder::PictureSource);
     if (!source || !QFileInfo(*source).isFile())
         state.problems.DefaultPictureMissing = true;
     // A failed copy is not reported; a half-written one is never left behind either.
-    if (!paths::fileExists(QStringLiteral("setup/pictures/default.jpg")) && source) {
+    if (!here.hasFile(KovimaFolder::DefaultPicture) && source) {
         try {
-            copyFileAtomically(*source, paths::actual(QStringLiteral("setup/pictures/default.jpg")),
+            copyFileAtomically(*source, here.path(KovimaFolder::DefaultPicture),
                                MaxPictureFileBytes);
         } catch (const IoError&) {
         }
@@ -162,5 +164,5 @@ void TForm1::WriteBrowserPage() {
         QStringLiteral("</body>"),
         QStringLiteral("</html>"),
     };
-    writeCp1252Lines(paths::actual(QStringLiteral("browser/index.htm")), lines);
+    writeCp1252Lines(KovimaFolder().path(KovimaFolder::BrowserPage), lines);
 }

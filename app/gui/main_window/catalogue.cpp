@@ -1,6 +1,7 @@
 // The subject and topic catalogue: the two lists, choices and Refresh.
 #include "app/gui/main_window.h"
 
+#include "app/kovima_folder.h"
 #include "app/paths.h"
 #include "content/catalogue_listing.h"
 #include "content/topic_file.h"
@@ -8,8 +9,6 @@
 using namespace kovima;
 
 namespace {
-
-const QString Subjects = QStringLiteral("subjects");
 
 // Shows a checked topic's count in the number panel and keeps it as the total.
 void showCheckedCount(TForm1& f) {
@@ -21,7 +20,8 @@ void showCheckedCount(TForm1& f) {
 
 void TForm1::FillCatalogue() {
     CbxSubject->clear();
-    CbxSubject->addItems(subjectNames(listFolder(Subjects, false)));
+    CbxSubject->addItems(
+        subjectNames(listFolder(KovimaFolder::relative(KovimaFolder::Subjects), false)));
     if (CbxSubject->count() > 0)
         CbxSubject->setCurrentIndex(0);
 
@@ -43,14 +43,14 @@ void TForm1::FillCatalogue() {
 void TForm1::ListTopics() {
     if (CbxSubject->currentIndex() < 0)
         return;
-    const QString folder = Subjects + QLatin1Char('/') + CbxSubject->currentText();
+    const QString folder = KovimaFolder::subjectRelative(CbxSubject->currentText());
     CbxTopic->addItems(topicNames(listFolder(folder, true)));
 }
 
 void TForm1::CbxSubjectClick() {
     CbxTopic->clear();
     setBackground(CbxSubject, Qt::white);
-    if (!paths::dirExists(Subjects + QLatin1Char('/') + CbxSubject->currentText())) {
+    if (!paths::dirExists(KovimaFolder::subjectRelative(CbxSubject->currentText()))) {
         FillCatalogue();
         return;
     }

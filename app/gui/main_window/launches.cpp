@@ -2,7 +2,7 @@
 #include "app/gui/main_window.h"
 #include "app/gui/shutdown_window.h"
 #include "app/io_error.h"
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "app/seams.h"
 
 #include <QFileInfo>
@@ -11,7 +11,7 @@ using namespace kovima;
 
 void TForm1::BtnEditClick() {
     state.problems.EditorMissing = false;
-    const auto editor = paths::resolve(QStringLiteral("quillo.exe"));
+    const auto editor = KovimaFolder().find(KovimaFolder::EditorProgram);
     if (editor && QFileInfo(*editor).isFile()) {
         const auto result = seams::launch(*editor, seams::LaunchKind::Program);
         if (!result.ok)
@@ -23,7 +23,7 @@ void TForm1::BtnEditClick() {
 }
 
 void TForm1::BtnBrowserClick() {
-    const auto page = paths::resolve(QStringLiteral("browser/index.htm"));
+    const auto page = KovimaFolder().find(KovimaFolder::BrowserPage);
     if (!page || !QFileInfo(*page).isFile())
         return;
     const auto result = seams::launch(*page, seams::LaunchKind::File);

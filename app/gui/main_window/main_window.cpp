@@ -3,6 +3,7 @@
 
 #include "app/gui/glyphs.h"
 #include "app/io_error.h"
+#include "app/kovima_folder.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
 #include "session/results_record.h"
@@ -334,8 +335,7 @@ void TForm1::connectHandlers() {
 }
 
 QString TForm1::topicPath() const {
-    return QStringLiteral("subjects/%1/%2.txt")
-        .arg(CbxSubject->currentText(), CbxTopic->currentText());
+    return KovimaFolder::topicRelative(CbxSubject->currentText(), CbxTopic->currentText());
 }
 
 void TForm1::writeEndedSessions() {

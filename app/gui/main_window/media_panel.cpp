@@ -2,7 +2,7 @@
 #include "app/gui/main_window.h"
 #include "presentation/picture_prefetch.h"
 
-#include "app/paths.h"
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "content/topic_file.h"
@@ -11,9 +11,6 @@
 using namespace kovima;
 
 namespace {
-
-const QString MediaFolder = QStringLiteral("mediafiles");
-const QString PicturesFolder = QStringLiteral("setup/pictures");
 
 // Caption size in points for a name of n characters: longer names get smaller type.
 int captionPointSize(qsizetype n) {
@@ -71,7 +68,7 @@ bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
 // The default picture into Image1; a missing one leaves the box empty.
 void loadDefaultPicture(TForm1& f) {
     const QString& name = f.state.display.DefaultPictureName;
-    const auto path = paths::resolveInside(PicturesFolder, name);
+    const auto path = KovimaFolder().findInside(KovimaFolder::Pictures, name);
     if (!path) {
         f.Image1->clear();
         return;
@@ -88,7 +85,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
 
     if (kind == MediaKind::Picture) {
         MemoMedia->hide();
-        const auto path = paths::resolveInside(MediaFolder, media);
+        const auto path = KovimaFolder().findInside(KovimaFolder::MediaFiles, media);
         if (!path) {
             showNameMessage(*this, media, "not found");
             return;
@@ -103,7 +100,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
 
     if (kind == MediaKind::Text) {
         Image1->hide();
-        const auto path = paths::resolveInside(MediaFolder, media);
+        const auto path = KovimaFolder().findInside(KovimaFolder::MediaFiles, media);
         if (!path) {
             MemoMedia->hide();
             showNameMessage(*this, media, "not found");
