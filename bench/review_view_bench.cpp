@@ -54,7 +54,7 @@ void BM_ReviewViewOpened(benchmark::State& state) {
     kovima::seams::setClock([] { return QDateTime(Today, QTime(12, 0)); });
     int rows = 0;
     for (auto _ : state) {
-        quillo::ReviewView view(QString(), QString());
+        quillo::ReviewView view{QString(), QString()};
         view.resize(960, 640);
         view.show();
         const QImage shown = view.grab().toImage();

@@ -66,6 +66,8 @@ ReviewReader::Opening ReviewReader::open(const QString& workingFolder) {
         // last. It creates no file where there is none.
         Database db = Database::open(path, Database::Mode::ReadWrite);
         db.execute("PRAGMA query_only = ON");
+        // Every review is read once, straight from the mapped file rather than copied page by page.
+        db.execute("PRAGMA mmap_size=1073741824");
         // Kovima may be recording a mark at this moment.
         db.setBusyTimeout(5000);
         Statement check =
@@ -176,29 +178,106 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
     out.averageRecall = out.cards > 0 ? recallSum / out.cards : 0;
 }
 
+namespace {
+
+// The first `count` digits of a stored time or day as one number that orders as the text does,
+// padded with zeros: digitsOf("2024-05-06T14:03:27.125+02:00", 17) is 20240506140327125,
+// digitsOf("2024-05-06", 8) 20240506. The offset is left out, as in the text's order.
+qint64 digitsOf(QStringView text, int count) {
+    qint64 value = 0;
+    int taken = 0;
+    for (const QChar c : text) {
+        if (taken == count || c == u'+' || c == u'Z' || (c == u'-' && taken >= 14))
+            break;
+        if (c.isDigit()) {
+            value = value * 10 + (c.unicode() - '0');
+            ++taken;
+        }
+    }
+    for (; taken < count; ++taken)
+        value *= 10;
+    return value;
+}
+
+constexpr int TimeDigits = 17; // YYYYMMDDhhmmssmmm
+constexpr int DayDigits = 8;   // YYYYMMDD
+
+// What the retention count keeps of a card between its reviews: numbers, not texts, since a
+// million reviews pass through here.
+struct LastReview {
+    qint64 at = 0;  // the time of its latest review as TimeDigits, 0 before the first
+    qint64 due = 0; // the due day that review gave it as DayDigits
+    qint64 dueReviews = 0;
+    qint64 remembered = 0;
+    bool inOrder = true; // its reviews came in time order
+};
+
+// Whether a review at `at` was made on or after `due`: before 04:00 on the clock as written it
+// belongs to the study day before, so it must then be written after the due day.
+bool madeWhenDue(qint64 at, qint64 due) {
+    const qint64 day = at / 1'000'000'000;
+    const bool beforeDayStart = at / 10'000'000 % 100 < kovima::StudyDayStartHour;
+    return beforeDayStart ? day > due : day >= due;
+}
+
+void count(LastReview& card, qint64 at, int rating, qint64 due) {
+    if (card.at != 0 && madeWhenDue(at, card.due)) {
+        ++card.dueReviews;
+        if (rating > 1)
+            ++card.remembered;
+    }
+    card.at = at;
+    card.due = due;
+}
+
+} // namespace
+
 void ReviewReader::readRetention(const ReviewScope& scope, ReviewOverview& out) {
-    // Each review beside the due day its card's previous review gave (in the order of the
-    // reviews_once index, so SQLite need not sort a million rows). A review belongs to its study
-    // day: before 04:00 on the clock as written, the day before; so a review written on day D is
-    // on or after the due day when D >= due, or D > due before 04:00.
+    // One pass over the reviews as they were written, usually oldest first: each beside the due
+    // day its card's previous review gave it. (SQLite's window functions take seconds for a
+    // million reviews; this takes a fraction of one.) A card whose reviews were not written in
+    // time order, an imported history, is counted again from its reviews in time order.
     const QByteArray sql =
-        QByteArrayLiteral(
-            "SELECT count(*), total(rating > 1) FROM ("
-            "  SELECT r.rating, r.reviewed_at,"
-            "    lag(r.due) OVER (PARTITION BY r.card ORDER BY r.reviewed_at, r.rating) AS before"
-            "  FROM reviews r") +
+        QByteArrayLiteral("SELECT card, reviewed_at, rating, due FROM reviews") +
         (scope.subject.isEmpty()
              ? QByteArray()
-             : QByteArrayLiteral(" JOIN cards c ON c.id = r.card WHERE ") + scopeCondition(scope)) +
-        QByteArrayLiteral(
-            ") WHERE before IS NOT NULL AND CASE WHEN substr(reviewed_at, 12, 2) < '04' "
-            "THEN substr(reviewed_at, 1, 10) > before ELSE substr(reviewed_at, 1, 10) >= before "
-            "END");
-    Statement retention = m_db.prepare(sql.constData());
-    bindScope(retention, scope);
-    if (retention.step()) {
-        out.dueReviews = retention.integer(0);
-        out.rememberedDueReviews = qint64(retention.real(1));
+             : QByteArrayLiteral(" WHERE card IN (SELECT id FROM cards c WHERE ") +
+                   scopeCondition(scope) + ')');
+    // Card ids are the cards table's row ids, 1 and up: a table by id, not a hash of them.
+    Statement highest = m_db.prepare("SELECT max(id) FROM cards");
+    const qint64 lastId = highest.step() ? highest.integer(0) : 0;
+    highest = Statement();
+    std::vector<LastReview> cards(size_t(std::max<qint64>(lastId, 0)) + 1);
+    Statement reviews = m_db.prepare(sql.constData());
+    bindScope(reviews, scope);
+    while (reviews.step()) {
+        const qint64 id = reviews.integer(0);
+        if (id < 1 || id > lastId)
+            continue; // no such card: nothing to count it for
+        LastReview& card = cards[size_t(id)];
+        if (!card.inOrder)
+            continue;
+        const qint64 at = digitsOf(reviews.text(1), TimeDigits);
+        if (at < card.at) {
+            card.inOrder = false;
+            continue;
+        }
+        count(card, at, int(reviews.integer(2)), digitsOf(reviews.text(3), DayDigits));
+    }
+    Statement history = m_db.prepare("SELECT reviewed_at, rating, due FROM reviews WHERE card = ?1 "
+                                     "ORDER BY reviewed_at, rating");
+    for (size_t id = 1; id < cards.size(); ++id) {
+        LastReview& card = cards[id];
+        if (!card.inOrder) {
+            card = LastReview();
+            history.bind(1, qint64(id));
+            while (history.step())
+                count(card, digitsOf(history.text(0), TimeDigits), int(history.integer(1)),
+                      digitsOf(history.text(2), DayDigits));
+            history.reset();
+        }
+        out.dueReviews += card.dueReviews;
+        out.rememberedDueReviews += card.remembered;
     }
 }
 
