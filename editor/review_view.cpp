@@ -9,9 +9,9 @@
 #include "session/review_store.h"
 
 #include <QAbstractTableModel>
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -36,7 +36,7 @@ namespace {
 const QString AllSubjects = QStringLiteral("All subjects");
 const QString AllTopics = QStringLiteral("All topics");
 // The question column is cut here; the whole text is in its tooltip.
-constexpr int QuestionWidth = 340;
+constexpr int QuestionWidth = 220;
 // Column widths are measured on this many rows, not on every card.
 constexpr int MeasuredRows = 200;
 
@@ -62,7 +62,7 @@ QString columnTitle(Column c) {
     case Column::Topic:
         return QStringLiteral("Topic");
     case Column::Stability:
-        return QStringLiteral("Stability (days)");
+        return QStringLiteral("Stability");
     case Column::Difficulty:
         return QStringLiteral("Difficulty");
     case Column::Due:
@@ -74,9 +74,27 @@ QString columnTitle(Column c) {
     case Column::Last:
         return QStringLiteral("Last review");
     case Column::Recall:
-        return QStringLiteral("Recall today");
+        return QStringLiteral("Recall");
     }
     return {};
+}
+
+// What a column's header explains when pointed at.
+QString columnHint(Column c) {
+    switch (c) {
+    case Column::Stability:
+        return QStringLiteral("Days until the probability of recall falls to 90 %");
+    case Column::Difficulty:
+        return QStringLiteral("From 1 (easy) to 10 (hard)");
+    case Column::Due:
+        return QStringLiteral("The study day the card is due on (a study day begins at 04:00)");
+    case Column::Lapses:
+        return QStringLiteral("Times it was marked incorrect after it had been learnt");
+    case Column::Recall:
+        return QStringLiteral("The probability of recall today");
+    default:
+        return {};
+    }
 }
 
 QString percent(double share) {
@@ -158,8 +176,12 @@ class ReviewCardsModel : public QAbstractTableModel {
         return parent.isValid() ? 0 : int(m_columns.size());
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        if (orientation != Qt::Horizontal)
+            return {};
+        if (role == Qt::DisplayRole)
             return columnTitle(m_columns[size_t(section)]);
+        if (role == Qt::ToolTipRole)
+            return columnHint(m_columns[size_t(section)]);
         return {};
     }
     QVariant data(const QModelIndex& index, int role) const override {
@@ -185,7 +207,7 @@ class ReviewCardsModel : public QAbstractTableModel {
         case Column::Topic:
             return r.topic;
         case Column::Stability:
-            return QString::number(r.stability, 'f', 1);
+            return QString::number(r.stability, 'f', 1) + QStringLiteral(" d");
         case Column::Difficulty:
             return QString::number(r.difficulty, 'f', 2);
         case Column::Due:
@@ -252,6 +274,7 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     LblReviewDue = named(new QLabel(this), "LblReviewDue");
     LblReviewRecall = named(new QLabel(this), "LblReviewRecall");
     LblReviewRetention = named(new QLabel(this), "LblReviewRetention");
+    LblReviewRetention->setWordWrap(true);
     EdtRetention = named(new QLineEdit(this), "EdtRetention");
     EdtRetention->setMaximumWidth(80);
     EdtRetention->setToolTip(
@@ -275,7 +298,8 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
 
     ChartForecast = named(new QChartView(this), "ChartForecast");
     ChartForecast->setRenderHint(QPainter::Antialiasing);
-    ChartForecast->setMinimumHeight(220);
+    ChartForecast->setMinimumHeight(240);
+    ChartForecast->setMinimumWidth(480);
 
     m_model = new ReviewCardsModel(this);
     TblCards = named(new QTableView(this), "TblCards");
@@ -470,22 +494,27 @@ void ReviewView::showForecast(const ReviewOverview* overview) {
     auto* chart = new QChart;
     chart->setTitle(QStringLiteral("Reviews due per day, the next %1 days").arg(ForecastDays));
     auto* set = new QBarSet(QStringLiteral("Cards due"), chart);
-    QStringList days;
     int highest = 0;
-    const QDate today = overview ? overview->today : kovima::studyDayOf(kovima::seams::now());
     for (int i = 0; i < ForecastDays; ++i) {
         const int count = overview ? overview->forecast[size_t(i)] : 0;
         *set << count;
         highest = std::max(highest, count);
-        days << (i == 0 ? QStringLiteral("Today")
-                        : today.addDays(i).toString(QStringLiteral("d MMM")));
     }
     auto* series = new QBarSeries(chart);
     series->append(set);
+    series->setBarWidth(0.7);
     chart->addSeries(series);
-    auto* x = new QBarCategoryAxis(chart);
-    x->append(days);
-    x->setLabelsAngle(-90);
+    // Bar i stands at i; thirty day names would not fit under the bars, so only today and every
+    // seventh day after it are named.
+    const QDate today = overview ? overview->today : kovima::studyDayOf(kovima::seams::now());
+    auto* x = new QCategoryAxis(chart);
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setRange(-0.5, ForecastDays - 0.5);
+    x->setStartValue(-0.5);
+    x->append(QStringLiteral("Today"), 0);
+    for (int i = 7; i < ForecastDays; i += 7)
+        x->append(today.addDays(i).toString(QStringLiteral("d MMM")), i);
+    x->setGridLineVisible(false);
     auto* y = new QValueAxis(chart);
     y->setRange(0, std::max(highest, 4));
     y->setLabelFormat(QStringLiteral("%d"));

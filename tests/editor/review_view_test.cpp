@@ -156,18 +156,20 @@ TEST_F(ReviewViewTest, ClickingAHeaderSortsNumbersAsNumbersAndAgainTheOtherWay) 
         kovima::test::choose(v.CbxReviewSubject, QStringLiteral("All subjects"));
         const auto numbers = [&v] {
             std::vector<double> out;
-            for (const QString& s : column(v, "Stability (days)"))
-                out.push_back(s.toDouble());
+            for (const QString& s : column(v, "Stability")) {
+                EXPECT_TRUE(s.endsWith(" d")) << s.toStdString();
+                out.push_back(s.chopped(2).toDouble());
+            }
             return out;
         };
-        clickHeader(v, "Stability (days)");
+        clickHeader(v, "Stability");
         const std::vector<double> up = numbers();
         ASSERT_EQ(up.size(), 7u);
         EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
         EXPECT_GE(up.back(), 10) << "the case where text order differs";
         EXPECT_LT(up.front(), 10);
 
-        clickHeader(v, "Stability (days)");
+        clickHeader(v, "Stability");
         const std::vector<double> down = numbers();
         EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
         EXPECT_EQ(column(v, "Question").first(), "Ash");
