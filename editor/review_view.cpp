@@ -422,10 +422,6 @@ void ReviewView::showChoice() {
         scope.topic = CbxReviewTopic->currentText();
     CbxReviewSubject->setEnabled(CbxReviewSubject->count() > 1);
     CbxReviewTopic->setEnabled(CbxReviewTopic->count() > 1);
-    // A damaged file is left to Kovima, which moves it aside when it next starts.
-    EdtRetention->setEnabled(m_problem.isEmpty());
-    BtnSaveRetention->setEnabled(m_problem.isEmpty());
-
     std::optional<ReviewOverview> overview;
     if (m_reader) {
         try {
@@ -435,6 +431,9 @@ void ReviewView::showChoice() {
                             .arg(kovima::ReviewStoreFileName, e.message());
         }
     }
+    // A damaged file is left to Kovima, which moves it aside when it next starts.
+    EdtRetention->setEnabled(m_problem.isEmpty());
+    BtnSaveRetention->setEnabled(m_problem.isEmpty());
     if (overview) {
         m_desired = overview->desiredRetention;
         showFigures(*overview);

@@ -217,4 +217,18 @@ TEST_F(ReviewViewTest, WithoutAStoreTheViewSaysNoReviewsYetAndCreatesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/setup/reviews.db"));
 }
 
+TEST_F(ReviewViewTest, AStoreThatCannotBeReadIsNamedAndNeitherChangedNorMoved) {
+    folder.writeBytes(QStringLiteral("setup/reviews.db"), QByteArray("not a database\n"));
+    openReview(QString(), [](ReviewView& v) {
+        EXPECT_TRUE(v.LblReviewNote->text().startsWith(
+            "setup/reviews.db cannot be read: it is not a review database"))
+            << v.LblReviewNote->text().toStdString();
+        EXPECT_FALSE(v.BtnSaveRetention->isEnabled()) << "saving would move the file aside";
+        EXPECT_FALSE(v.EdtRetention->isEnabled());
+        EXPECT_EQ(v.TblCards->model()->rowCount(), 0);
+    });
+    EXPECT_EQ(folder.readBytes(QStringLiteral("setup/reviews.db")), "not a database\n");
+    EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files), QStringList{"reviews.db"});
+}
+
 } // namespace
