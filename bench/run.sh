@@ -33,7 +33,7 @@ read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
 read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 
 # Google Benchmark programs, as JSON; `bm FILE NAME FIELD` reads one figure (times in ms).
-for b in topic picture navigation results text import review; do
+for b in topic picture navigation results text import review review_view; do
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
@@ -89,4 +89,7 @@ row "Quillo: status line of a full topic (problems listed), CPU" "$(calc %.1f "$
 row "record one mark in setup/reviews.db (100,000 cards, 1,000,000 reviews), wall" "$(calc %.2f "$(bm review BM_RecordMark/real_time real_time)") ms" "" "" "≤ 2 ms"
 row "the due cards of that store, least likely remembered first ($(calc %.0f "$(bm review BM_DueCards due_cards)") due), CPU" "$(calc %.1f "$(bm review BM_DueCards cpu_time)") ms" "" "" "≤ 50 ms"
 row "opening that store (checks, schema, statements), CPU" "$(calc %.2f "$(bm review BM_OpenStore cpu_time)") ms" "" "" ""
+row "Quillo's Review view opened on that store (all subjects, 100,000 rows drawn), wall" "$(calc %.0f "$(bm review_view BM_ReviewViewOpened/iterations:5/real_time real_time)") ms" "" "" "≤ 1000 ms"
+row "of which its figures, forecast and rows read, all subjects, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:0/real_time real_time)") ms" "" "" ""
+row "the same for one subject of 5,000 cards, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:1/real_time real_time)") ms" "" "" ""
 row "store size per review" "$(calc %.0f "$(bm review BM_BytesPerReview/iterations:1 bytes_per_review)") bytes" "" "" "≤ 200 bytes"

@@ -6,6 +6,7 @@
 #include "app/kovima_folder.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
+#include "editor/review_view.h"
 #include "editor/topic_store.h"
 
 #include <QAbstractTableModel>
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -216,22 +218,36 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     TblSessions->verticalHeader()->hide();
     TblSessions->horizontalHeader()->setStretchLastSection(true);
 
-    auto* buttons = new QHBoxLayout;
     BtnStudyMissed = named(new QPushButton(QStringLiteral("Study the &missed questions..."), this),
                            "BtnStudyMissed");
     BtnStudyMissed->setToolTip(QStringLiteral("Write the questions marked incorrect in the chosen "
                                               "sessions into a new topic of \"%1\"")
                                    .arg(CombinedSubject));
     BtnResultsClose = named(new QPushButton(QStringLiteral("&Close"), this), "BtnResultsClose");
-    buttons->addWidget(BtnStudyMissed);
+
+    auto* sessionsPage = new QWidget(this);
+    auto* sessions = new QVBoxLayout(sessionsPage);
+    sessions->addLayout(choices);
+    sessions->addWidget(LblResultsNote);
+    sessions->addWidget(ChartResults, 3);
+    sessions->addWidget(TblSessions, 2);
+    auto* missedRow = new QHBoxLayout;
+    missedRow->addWidget(BtnStudyMissed);
+    missedRow->addStretch();
+    sessions->addLayout(missedRow);
+
+    // The review schedule is read only when its tab is first shown.
+    Review = new ReviewView(subject, topic, this);
+    TabResults = named(new QTabWidget(this), "TabResults");
+    TabResults->addTab(sessionsPage, QStringLiteral("Sess&ions"));
+    TabResults->addTab(Review, QStringLiteral("&Review"));
+
+    auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(BtnResultsClose);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(choices);
-    layout->addWidget(LblResultsNote);
-    layout->addWidget(ChartResults, 3);
-    layout->addWidget(TblSessions, 2);
+    layout->addWidget(TabResults);
     layout->addLayout(buttons);
     resize(960, 680);
 

@@ -1,5 +1,5 @@
 // Quillo's results window: the recorded sessions of a topic or subject, their chart, and a topic
-// made of the questions they missed.
+// made of the questions they missed; beside them, the Review view of the review schedule.
 #pragma once
 
 #include "editor/results_history.h"
@@ -13,9 +13,11 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+class QTabWidget;
 
 namespace quillo {
 
+class ReviewView;
 class SessionsModel;
 
 class ResultsWindow : public QDialog {
@@ -25,6 +27,7 @@ class ResultsWindow : public QDialog {
     ResultsWindow(const QString& subject, const QString& topic, QWidget* parent = nullptr);
     ~ResultsWindow() override;
 
+    QTabWidget* TabResults; // "Sessions" and "Review"
     QComboBox* CbxResultsSubject;
     QComboBox* CbxResultsTopic; // its first entry stands for the whole subject
     QLabel* LblResultsNote;
@@ -32,6 +35,7 @@ class ResultsWindow : public QDialog {
     QTableView* TblSessions;
     QPushButton* BtnStudyMissed;
     QPushButton* BtnResultsClose;
+    ReviewView* Review;
 
     // The subject and name of the topic of missed questions written last, if any.
     std::optional<std::pair<QString, QString>> madeTopic() const { return m_made; }

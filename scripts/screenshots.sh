@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xvfb.sh"
 
-SHOTS=(main_idle practice any_script customise quillo quillo_results)
+SHOTS=(main_idle practice any_script customise quillo quillo_results quillo_review)
 
 # Places in Kovima's main window (its fixed layout, in pixels of the window).
 SUBJECT_LIST=(596 49)
@@ -98,6 +98,24 @@ shot_quillo_results() {
   capture "$results" quillo-results
 }
 
+# The Review view of Quillo's results window on six weeks of made-up reviews of the demo topics
+# (setup/reviews.db, removed again after the shot). The editor's first subject has no cards, so
+# the view shows all subjects.
+shot_quillo_review() {
+  local quillo results
+  "$build/tests/editor/demo_review_history" "$work/demo" 6 >>"$work/programs.log"
+  start_program ./quillo.exe
+  quillo=$(wait_window "(.* - )?Quillo" "")
+  click_at "$quillo" 60 120
+  press_keys Home alt+e
+  results=$(wait_window "Results - Quillo" "" "$quillo")
+  press_keys alt+r
+  sleep 1 # the chart's first paint
+  capture "$results" quillo-review
+  stop_programs
+  rm -f "$work/demo/setup/reviews.db" "$work/demo/setup/reviews.db-wal" "$work/demo/setup/reviews.db-shm"
+}
+
 # ---- Helpers
 
 # One learner's Geography: World Capitals practised every few days with a Test each fortnight,
@@ -166,7 +184,7 @@ capture() {
 # ---- On the display
 
 if [ "${1:-}" = "--inner" ]; then
-  work="$2"; out="$3"
+  work="$2"; out="$3"; build="$4"
   pids=()
   trap stop_programs EXIT
   xvfb_wait_server
@@ -181,8 +199,8 @@ build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 missing=$(xvfb_missing_tool)
 [ -z "$missing" ] || { echo "$missing is not installed (bash scripts/setup.sh installs it)"; exit 1; }
-cmake --build "$build" --target kovima quillo >/dev/null
+cmake --build "$build" --target kovima quillo demo_review_history >/dev/null
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 bash "$root/scripts/make-demo.sh" "$build" "$work/demo" >/dev/null
 mkdir -p "$root/docs"
-xvfb_run bash "$0" --inner "$work" "$root/docs" || { cat "$work/programs.log" 2>/dev/null; exit 1; }
+xvfb_run bash "$0" --inner "$work" "$root/docs" "$build" || { cat "$work/programs.log" 2>/dev/null; exit 1; }

@@ -287,6 +287,14 @@ QString cardIdentityText(const QString& text) {
     return text.normalized(QString::NormalizationForm_C).simplified();
 }
 
+QDate storedDay(QStringView text) {
+    return leadingDay(text);
+}
+
+QDate storedStudyDay(QStringView text) {
+    return writtenStudyDay(text);
+}
+
 struct ReviewStore::Statements {
     sqlite::Statement retention;
     sqlite::Statement findCard;

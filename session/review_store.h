@@ -30,6 +30,12 @@ struct CardText {
 // The texts a card is known by: NFC, each run of white space one blank, no blanks at the ends.
 QString cardIdentityText(const QString& text);
 
+// A stored day, "YYYY-MM-DD" at the start of `text` (invalid when it is not one).
+QDate storedDay(QStringView text);
+// The study day of a stored time ("2024-05-07T02:30:00.000+02:00" is 6 May): the clock as
+// written decides, so a file read in another time zone gives the same days.
+QDate storedStudyDay(QStringView text);
+
 // A card of the store with its schedule; question and answer in their identity form.
 struct StoredCard {
     qint64 id = 0;

@@ -1,0 +1,234 @@
+// The Review view of Quillo's results window, opened from the editor and driven by clicks and
+// keys: its figures and forecast for a small store, sorting the cards, saving the desired
+// retention (and refusing one out of range), and a folder with no store.
+#include "editor/results_view.h"
+#include "editor/review_view.h"
+#include "editor_fixture.h"
+#include "review_history.h"
+
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+
+using namespace quillo;
+using kovima::test::click;
+using kovima::test::WorkingFolder;
+using quillo::test::chooseRow;
+using quillo::test::EditorTest;
+
+namespace {
+
+class ReviewViewTest : public EditorTest {
+  protected:
+    void SetUp() override {
+        EditorTest::SetUp();
+        folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
+                          WorkingFolder::topicLines(2));
+        // Today is 6 March 2024.
+        kovima::seams::setClock(
+            [] { return QDateTime(QDate(2024, 3, 6), QTime(12, 0), Qt::LocalTime); });
+    }
+
+    // Opens the results window from the editor on the Science subject (and `topic`), clicks the
+    // Review tab, runs `inside` on the view, then closes the window.
+    void openReview(const QString& topic, const std::function<void(ReviewView&)>& inside) {
+        open();
+        chooseRow(find<QListWidget>("LstSubjects"), QStringLiteral("Science"));
+        if (!topic.isEmpty())
+            chooseRow(find<QListWidget>("LstTopics"), topic);
+        bool ran = false;
+        thenAnswer([&](QWidget* w) {
+            auto* results = qobject_cast<ResultsWindow*>(w);
+            ASSERT_NE(results, nullptr) << w->objectName().toStdString();
+            auto* tabs = results->findChild<QTabWidget*>(QStringLiteral("TabResults"));
+            ASSERT_NE(tabs, nullptr);
+            QTabBar* bar = tabs->tabBar();
+            QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+            auto* view = results->findChild<ReviewView*>(QStringLiteral("ReviewView"));
+            ASSERT_NE(view, nullptr);
+            EXPECT_TRUE(view->isVisible());
+            ran = true;
+            inside(*view);
+            click(results->findChild<QPushButton*>(QStringLiteral("BtnResultsClose")));
+        });
+        click(find<QPushButton>("BtnResults"));
+        EXPECT_TRUE(ran);
+        EXPECT_TRUE(allAnswered());
+    }
+
+    static QStringList column(ReviewView& v, const QString& title) {
+        const QAbstractItemModel* model = v.TblCards->model();
+        int c = 0;
+        while (c < model->columnCount() && model->headerData(c, Qt::Horizontal) != title)
+            ++c;
+        QStringList out;
+        for (int r = 0; r < model->rowCount(); ++r)
+            out << model->index(r, c).data().toString();
+        return out;
+    }
+    static void clickHeader(ReviewView& v, const QString& title) {
+        QHeaderView* header = v.TblCards->horizontalHeader();
+        const QAbstractItemModel* model = v.TblCards->model();
+        for (int c = 0; c < model->columnCount(); ++c) {
+            if (model->headerData(c, Qt::Horizontal) == title) {
+                const QPoint middle(header->sectionViewportPosition(c) + header->sectionSize(c) / 2,
+                                    header->height() / 2);
+                QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, middle);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no column " << title.toStdString();
+    }
+    static QList<qreal> forecast(ReviewView& v) {
+        const auto series = v.ChartForecast->chart()->series();
+        EXPECT_EQ(series.size(), 1);
+        const auto* bars = qobject_cast<QBarSeries*>(series.value(0));
+        QList<qreal> out;
+        if (bars != nullptr && bars->count() == 1) {
+            for (int i = 0; i < bars->barSets()[0]->count(); ++i)
+                out << bars->barSets()[0]->at(i);
+        }
+        return out;
+    }
+    static void type(QLineEdit* edit, const QString& text) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, text);
+    }
+};
+
+TEST_F(ReviewViewTest, FiguresForecastAndCardsOfTheEditorsTopicThenOfEverySubject) {
+    quillo::test::writeMixedHistory(folder.path());
+    openReview(QStringLiteral("Volcanoes"), [](ReviewView& v) {
+        EXPECT_EQ(v.CbxReviewSubject->currentText(), "Science");
+        EXPECT_EQ(v.CbxReviewTopic->currentText(), "Volcanoes");
+        EXPECT_EQ(v.LblReviewCards->text(), "2");
+        EXPECT_EQ(v.LblReviewRetention->text(),
+                  "100 % of 1 review of due cards remembered, desired 90 %");
+        EXPECT_EQ(column(v, "Question"), (QStringList{"Lava", "Magma"})) << "due first";
+        EXPECT_EQ(column(v, "Subject"), (QStringList{"", ""})) << "no subject column for one";
+
+        kovima::test::choose(v.CbxReviewSubject, QStringLiteral("All subjects"));
+        EXPECT_FALSE(v.CbxReviewTopic->isEnabled());
+        EXPECT_EQ(v.LblReviewCards->text(), "6");
+        EXPECT_EQ(v.LblReviewRetention->text(),
+                  "67 % of 3 reviews of due cards remembered, desired 90 %");
+        const QList<qreal> days = forecast(v);
+        ASSERT_EQ(days.size(), ForecastDays);
+        EXPECT_EQ(QString::number(days[0]), v.LblReviewDue->text()) << "today's bar is due today";
+        // The bars count the table's due days; those before today count as today.
+        QList<qreal> fromTable(ForecastDays, 0);
+        for (const QString& due : column(v, "Due")) {
+            const qint64 ahead = QDate(2024, 3, 6).daysTo(QDate::fromString(due, Qt::ISODate));
+            ASSERT_LT(ahead, ForecastDays) << "every card falls due within the month";
+            fromTable[int(std::max<qint64>(ahead, 0))] += 1;
+        }
+        EXPECT_EQ(days, fromTable);
+        EXPECT_GT(days[0], 0);
+        EXPECT_GT(days[3], 0) << "Fifth, due on 9 March";
+        EXPECT_EQ(column(v, "Subject").count("Music"), 3);
+        EXPECT_TRUE(column(v, "Question").contains("Answer to Fifth"));
+        EXPECT_TRUE(v.LblReviewRecall->text().endsWith(" %"));
+        EXPECT_FALSE(v.LblReviewNote->text().contains("No reviews yet"));
+    });
+}
+
+TEST_F(ReviewViewTest, ClickingAHeaderSortsNumbersAsNumbersAndAgainTheOtherWay) {
+    // Stabilities of 1.3 to about 40 days: as texts "12.3" would come before "8.3".
+    quillo::test::writeMixedHistory(folder.path());
+    using kovima::Rating;
+    quillo::test::importReviews(folder.path(),
+                                {{quillo::test::reviewCard("Science", "Volcanoes", "Ash"),
+                                  Rating::Easy, quillo::test::reviewTime(2, 1, 10)},
+                                 {quillo::test::reviewCard("Science", "Volcanoes", "Ash"),
+                                  Rating::Easy, quillo::test::reviewTime(2, 9, 10)}});
+    openReview(QString(), [](ReviewView& v) {
+        kovima::test::choose(v.CbxReviewSubject, QStringLiteral("All subjects"));
+        const auto numbers = [&v] {
+            std::vector<double> out;
+            for (const QString& s : column(v, "Stability")) {
+                EXPECT_TRUE(s.endsWith(" d")) << s.toStdString();
+                out.push_back(s.chopped(2).toDouble());
+            }
+            return out;
+        };
+        clickHeader(v, "Stability");
+        const std::vector<double> up = numbers();
+        ASSERT_EQ(up.size(), 7u);
+        EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+        EXPECT_GE(up.back(), 10) << "the case where text order differs";
+        EXPECT_LT(up.front(), 10);
+
+        clickHeader(v, "Stability");
+        const std::vector<double> down = numbers();
+        EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+        EXPECT_EQ(column(v, "Question").first(), "Ash");
+
+        clickHeader(v, "Lapses");
+        EXPECT_EQ(column(v, "Lapses"), (QStringList{"0", "0", "0", "0", "0", "1", "1"}));
+        clickHeader(v, "Due");
+        QStringList due = column(v, "Due");
+        EXPECT_TRUE(std::is_sorted(due.begin(), due.end()));
+    });
+}
+
+TEST_F(ReviewViewTest, TheDesiredRetentionIsSavedAndOneOutOfRangeRefusedPlainly) {
+    quillo::test::writeMixedHistory(folder.path());
+    openReview(QString(), [this](ReviewView& v) {
+        EXPECT_EQ(v.EdtRetention->text(), "0.90");
+        type(v.EdtRetention, QStringLiteral("0.85"));
+        click(v.BtnSaveRetention);
+        EXPECT_EQ(v.EdtRetention->text(), "0.85");
+        EXPECT_TRUE(v.LblReviewRetention->text().endsWith("desired 85 %"))
+            << v.LblReviewRetention->text().toStdString();
+
+        thenPress(QMessageBox::Ok);
+        type(v.EdtRetention, QStringLiteral("0.99"));
+        QTest::keyClick(v.EdtRetention, Qt::Key_Return);
+        ASSERT_TRUE(allAnswered());
+        EXPECT_EQ(seen.last(), "MsgInfo: The desired retention must be a number from 0.70 to "
+                               "0.97 (or 70 % to 97 %); \"0.99\" is not saved, and 0.85 stays.");
+    });
+    auto opening = kovima::ReviewStore::open(folder.path());
+    ASSERT_TRUE(opening.store);
+    EXPECT_DOUBLE_EQ(opening.store->desiredRetention(), 0.85);
+}
+
+TEST_F(ReviewViewTest, WithoutAStoreTheViewSaysNoReviewsYetAndCreatesNoFile) {
+    openReview(QStringLiteral("Volcanoes"), [](ReviewView& v) {
+        EXPECT_TRUE(v.LblReviewNote->text().startsWith("No reviews yet."))
+            << v.LblReviewNote->text().toStdString();
+        EXPECT_FALSE(v.CbxReviewSubject->isEnabled());
+        EXPECT_EQ(v.TblCards->model()->rowCount(), 0);
+        EXPECT_EQ(v.LblReviewCards->text(), "-");
+        EXPECT_EQ(forecast(v), QList<qreal>(ForecastDays, 0));
+        EXPECT_TRUE(v.BtnSaveRetention->isEnabled());
+    });
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + "/setup/reviews.db"));
+}
+
+TEST_F(ReviewViewTest, AStoreThatCannotBeReadIsNamedAndNeitherChangedNorMoved) {
+    folder.writeBytes(QStringLiteral("setup/reviews.db"), QByteArray("not a database\n"));
+    openReview(QString(), [](ReviewView& v) {
+        EXPECT_TRUE(v.LblReviewNote->text().startsWith(
+            "setup/reviews.db cannot be read: it is not a review database"))
+            << v.LblReviewNote->text().toStdString();
+        EXPECT_FALSE(v.BtnSaveRetention->isEnabled()) << "saving would move the file aside";
+        EXPECT_FALSE(v.EdtRetention->isEnabled());
+        EXPECT_EQ(v.TblCards->model()->rowCount(), 0);
+    });
+    EXPECT_EQ(folder.readBytes(QStringLiteral("setup/reviews.db")), "not a database\n");
+    EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files), QStringList{"reviews.db"});
+}
+
+} // namespace
