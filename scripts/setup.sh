@@ -8,6 +8,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   xvfb xauth x11-apps x11-utils xdotool imagemagick desktop-file-utils appstream time e2fsprogs jq
+  python3
 )
 missing=()
 for p in "${packages[@]}"; do
