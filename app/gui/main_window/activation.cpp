@@ -3,11 +3,11 @@
 #include "app/gui/main_window.h"
 
 #include "app/gui/disk_problem.h"
+#include "app/gui/splash.h"
 #include "app/io_error.h"
 #include "app/paths.h"
 #include "app/product_info.h"
 #include "app/seams.h"
-#include "app/gui/splash.h"
 #include "app/text_codec.h"
 #include "companions/gui/about_window.h"
 
@@ -52,6 +52,7 @@ void TForm1::FormCreate() {
     state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {
+        m_reviewOpening = reviews.open(QDir::currentPath());
         runGuarded([this] { FillCatalogue(); });
         CbxMode->clear();
         CbxMode->addItems(
@@ -78,6 +79,8 @@ void TForm1::FormActivate() {
 
     for (const char* folder : {"setup", "setup/pictures", "subjects", "mediafiles", "browser"})
         paths::ensureFolder(QString::fromLatin1(folder));
+    if (!m_reviewOpening.isEmpty())
+        seams::showErrorBox(std::exchange(m_reviewOpening, {}));
 
     if (!paths::fileExists(QStringLiteral("browser/index.htm")))
         WriteBrowserPage();
