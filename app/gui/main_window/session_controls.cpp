@@ -1,8 +1,8 @@
 // Starting, stopping and resetting sessions; mode and sequence changes.
-#include "app/io_error.h"
 #include "app/gui/main_window.h"
-#include "app/paths.h"
 #include "app/gui/problem_report.h"
+#include "app/io_error.h"
+#include "app/paths.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
 
@@ -154,7 +154,7 @@ void startSession(TForm1& f) {
 void TForm1::BtnStartStopClick() {
     // Only a vanished topic re-reads the library; an entry that is there but no file is left to
     // the load, which reports it as corrupt.
-    if (!paths::exists(topicPath())) {
+    if (!dueSubjectChosen() && !paths::exists(topicPath())) {
         BtnRefreshClick();
         return;
     }
@@ -163,10 +163,12 @@ void TForm1::BtnStartStopClick() {
     const bool idle = study.run() == RunState::Idle;
     study.stop(seams::now());
     showScore();
-    if (idle)
+    if (idle) {
         startSession(*this);
-    else
+    } else {
         stopSession(*this);
+        RefreshDueSubject();
+    }
     writeEndedSessions();
 }
 
