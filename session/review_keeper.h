@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -35,18 +36,30 @@ struct DueCard {
     QuestionRow record; // label, media and font lines as written; texts joined, as written
 };
 
-struct DueTopic {
+// The cards a due topic is made of: its due cards, the least likely remembered first, and the
+// card due next after them (for a list of one).
+struct DueList {
     QString name; // "All subjects" or a subject's name
+    std::vector<StoredCard> due;
+    std::optional<StoredCard> next;
+};
+
+struct DueTopic {
+    QString name;
     std::vector<DueCard> cards;
 };
 
-// The due topics: "All subjects", then one per subject in the catalogue's order, each of the
-// due cards of its list in the given order (the least likely remembered first), at most
-// MaxDueCards. A list of one card takes the card `nextDue` gives for it (empty subject: all)
-// as its second; a list that cannot reach MinDueCards is left out.
-std::vector<DueTopic>
-dueTopics(const std::vector<DueCard>& due,
-          const std::function<std::optional<DueCard>(const QString& subject)>& nextDue);
+// The due lists: "All subjects", then one per subject in the catalogue's order, each of the due
+// cards of its list in the given order. A list of one card asks `nextDue` for the card due next
+// (empty subject: of all); a list that cannot reach MinDueCards is left out.
+std::vector<DueList>
+dueLists(const std::vector<StoredCard>& due,
+         const std::function<std::optional<StoredCard>(const QString& subject)>& nextDue);
+
+// A due list's topic: its cards whose records `find` finds, in order, at most MaxDueCards; a
+// topic of one card takes the next card as its second when its record is found.
+DueTopic dueTopicOf(const DueList& list,
+                    const std::function<std::optional<QuestionRow>(const StoredCard& card)>& find);
 
 // A due topic as the bytes of a topic file (UTF-8), each card in the direction it is studied.
 QByteArray dueTopicBytes(const DueTopic& topic);
@@ -64,9 +77,12 @@ class RecordFinder {
     ~RecordFinder();
     RecordFinder(const RecordFinder&) = delete;
     RecordFinder& operator=(const RecordFinder&) = delete;
-    // The record of the card's topic whose texts are the card's, or none when the topic or the
-    // record is gone.
+    // The record of a stored card (texts in their identity form) in its topic, or none when the
+    // topic or the record is gone. A topic's records are read once, only those of `wanted` cards
+    // kept.
     std::optional<QuestionRow> find(const CardText& card);
+    // The cards that will be asked for, so that a topic read keeps their records only.
+    void want(const CardText& card);
 
   private:
     struct Topics;
@@ -86,17 +102,22 @@ class ReviewKeeper {
                        const QDateTime& at);
     // The card a marked row is: of a due topic the card it was built from, else the row's own.
     CardText cardOfMark(const LoadedTopic& topic, std::uint16_t row, bool swop,
-                        const QString& subject, const QString& topicName) const;
+                        const QString& subject, const QString& topicName);
 
-    // Builds the due topics again for the study day.
+    // Lists the due cards again for the study day: a list is shown when two of its cards are
+    // found in their topic files (`read`). The rest are found when a due topic is asked for.
     void recompute(const QDate& studyDay, const TopicFileReader& read = readSubjectTopic);
-    bool hasDue() const { return !m_due.empty(); }
+    bool hasDue() const { return !m_lists.empty(); }
     QStringList dueTopicNames() const;
-    const DueTopic* dueTopic(const QString& name) const;
+    const DueList* dueList(const QString& name) const;
+    // The due topic of that name, its records found on the first call; none when not listed.
+    const DueTopic* dueTopic(const QString& name);
 
   private:
     std::unique_ptr<ReviewStore> m_store;
-    std::vector<DueTopic> m_due;
+    std::unique_ptr<RecordFinder> m_finder; // the topic files read since the last recompute
+    std::vector<DueList> m_lists;
+    std::map<QString, DueTopic> m_topics; // built so far
 };
 
 } // namespace kovima

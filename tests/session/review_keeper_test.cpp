@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -20,17 +21,30 @@ QDateTime at(const char* iso) {
     return *parseIsoTimeWithOffset(QByteArrayView(iso));
 }
 
-// A due card of `subject` known by its label.
+// A stored due card of `subject` known by its label.
+StoredCard stored(const QString& subject, const QString& label) {
+    StoredCard card;
+    card.text = {QStringLiteral("Q ") + label,
+                 QStringLiteral("A ") + label,
+                 false,
+                 subject,
+                 QStringLiteral("Topic"),
+                 label};
+    return card;
+}
+
+// A due card whose record is the one its label says.
 DueCard dueCard(const QString& subject, const QString& label) {
-    DueCard card;
-    card.stored.text = {QStringLiteral("Q ") + label,
-                        QStringLiteral("A ") + label,
-                        false,
-                        subject,
-                        QStringLiteral("Topic"),
-                        label};
+    DueCard card{stored(subject, label), {}};
     card.record.label = label;
     return card;
+}
+
+QStringList labels(const std::vector<StoredCard>& cards) {
+    QStringList out;
+    for (const StoredCard& card : cards)
+        out << card.text.label;
+    return out;
 }
 
 QStringList labels(const DueTopic& topic) {
@@ -73,13 +87,13 @@ TEST(CardOfRow, KeepsTheTextsAsWrittenAndTheDirectionStudied) {
 
 // ---- The due lists
 
-TEST(DueTopics, AllSubjectsThenEachSubjectWithAtLeastTwoCards) {
+TEST(DueLists, AllSubjectsThenEachSubjectThatCanReachTwoCards) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, const char*>>
-            due;                         // subject, label; first is least recalled
+            due;                         // subject, label; least recalled first
         std::map<QString, QString> next; // subject ("" all) -> card due next
-        std::vector<std::pair<QString, QStringList>> expected;
+        std::vector<std::pair<QString, QStringList>> expected; // name, due cards (+ next)
     };
     const QString all = AllSubjectsTopic;
     const std::vector<Case> cases = {
@@ -88,44 +102,73 @@ TEST(DueTopics, AllSubjectsThenEachSubjectWithAtLeastTwoCards) {
         {"one due joined by the next",
          {{"Art", "a1"}},
          {{"", "n"}, {"Art", "a2"}},
-         {{all, {"a1", "n"}}, {"Art", {"a1", "a2"}}}},
+         {{all, {"a1", "+n"}}, {"Art", {"a1", "+a2"}}}},
         {"a subject of one due card without a next is left out",
          {{"Art", "a1"}, {"Bio", "b1"}, {"Art", "a2"}},
          {},
          {{all, {"a1", "b1", "a2"}}, {"Art", {"a1", "a2"}}}},
         {"subjects in the catalogue's order, cards in the given order",
          {{"bio", "b2"}, {"Art", "a1"}, {"bio", "b1"}, {"Art", "a2"}},
-         {},
+         {{"", "never asked"}},
          {{all, {"b2", "a1", "b1", "a2"}}, {"Art", {"a1", "a2"}}, {"bio", {"b2", "b1"}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<DueCard> due;
+        std::vector<StoredCard> due;
         for (const auto& [subject, label] : c.due)
-            due.push_back(dueCard(QString::fromUtf8(subject), QString::fromUtf8(label)));
-        const auto topics = dueTopics(due, [&](const QString& subject) -> std::optional<DueCard> {
+            due.push_back(stored(QString::fromUtf8(subject), QString::fromUtf8(label)));
+        const auto lists = dueLists(due, [&](const QString& subject) -> std::optional<StoredCard> {
             const auto it = c.next.find(subject);
             if (it == c.next.end())
                 return std::nullopt;
-            return dueCard(subject, it->second);
+            return stored(subject, it->second);
         });
-        ASSERT_EQ(topics.size(), c.expected.size());
-        for (size_t i = 0; i < topics.size(); ++i) {
-            EXPECT_EQ(topics[i].name, c.expected[i].first);
-            EXPECT_EQ(labels(topics[i]), c.expected[i].second);
+        ASSERT_EQ(lists.size(), c.expected.size());
+        for (size_t i = 0; i < lists.size(); ++i) {
+            QStringList got = labels(lists[i].due);
+            if (lists[i].next)
+                got << QStringLiteral("+") + lists[i].next->text.label;
+            EXPECT_EQ(lists[i].name, c.expected[i].first);
+            EXPECT_EQ(got, c.expected[i].second);
         }
     }
 }
 
-TEST(DueTopics, HoldNoMoreCardsThanATopic) {
-    std::vector<DueCard> due;
-    for (size_t i = 0; i < MaxDueCards + 5; ++i)
-        due.push_back(dueCard(QStringLiteral("Art"), QString::number(i)));
-    const auto topics = dueTopics(due, [](const QString&) { return std::nullopt; });
-    ASSERT_EQ(topics.size(), 2U);
-    EXPECT_EQ(topics[0].cards.size(), MaxDueCards);
-    EXPECT_EQ(topics[1].cards.size(), MaxDueCards);
-    EXPECT_EQ(topics[1].cards.back().record.label, QString::number(MaxDueCards - 1));
+TEST(DueTopicOf, TheFoundRecordsInOrderAtMostATopicsWorth) {
+    struct Case {
+        const char* what;
+        int due;
+        QSet<QString> gone;
+        bool next;
+        QStringList expected; // empty: checked by size below
+        size_t size;
+    };
+    const std::vector<Case> cases = {
+        {"gone records are left out", 4, {"1", "3"}, true, {"0", "2"}, 2},
+        {"one found card takes the next", 3, {"0", "2"}, true, {"1", "next"}, 2},
+        {"one found card and no next stays one", 2, {"0"}, false, {"1"}, 1},
+        {"no more than a topic holds", int(MaxDueCards) + 3, {"0"}, false, {}, MaxDueCards},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DueList list{AllSubjectsTopic, {}, std::nullopt};
+        for (int i = 0; i < c.due; ++i)
+            list.due.push_back(stored(QStringLiteral("Art"), QString::number(i)));
+        if (c.next)
+            list.next = stored(QStringLiteral("Art"), QStringLiteral("next"));
+        const DueTopic topic = dueTopicOf(list, [&](const StoredCard& card) {
+            std::optional<QuestionRow> row;
+            if (!c.gone.contains(card.text.label))
+                row = QuestionRow{card.text.label, {}, {}, {}, {}, {}};
+            return row;
+        });
+        EXPECT_EQ(topic.cards.size(), c.size);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(labels(topic), c.expected);
+        } else {
+            EXPECT_EQ(topic.cards.back().record.label, QString::number(MaxDueCards));
+        }
+    }
 }
 
 TEST(DueTopicBytes, LoadAsTheRecordsEachInTheDirectionStudied) {
@@ -158,6 +201,59 @@ TEST(DueTopicBytes, LoadAsTheRecordsEachInTheDirectionStudied) {
     EXPECT_EQ(first.answer, plain.record.answer);
     EXPECT_EQ(loaded.QuestionArray[2].question, swopped.record.answer);
     EXPECT_EQ(loaded.QuestionArray[2].answer, QStringLiteral("Front"));
+}
+
+TEST(RecordFinder, KnowsARecordByItsTextsAfterNfcAndWhiteSpace) {
+    struct Case {
+        const char* what;
+        QStringList question; // the record's lines in the file
+        QString cardQuestion; // as a session recorded it
+        bool found;
+    };
+    const QString eAcute = QStringLiteral("\u00e9");
+    const QString eCombining = QStringLiteral("e\u0301");
+    const std::vector<Case> cases = {
+        {"lines are blanks", {"Line 1", "Line 2"}, "Line 1\nLine 2", true},
+        {"runs of white space", {"  Line\t 1  ", "", "Line 2 "}, "Line 1 Line 2", true},
+        {"composed in the file",
+         {QStringLiteral("Caf") + eAcute},
+         QStringLiteral("Caf") + eCombining,
+         true},
+        {"decomposed in the file",
+         {QStringLiteral("Caf") + eCombining},
+         QStringLiteral("Caf") + eAcute,
+         true},
+        {"Latin-1 letters as they are",
+         {QStringLiteral("Stra\u00dfe")},
+         QStringLiteral("Stra\u00dfe"),
+         true},
+        {"an edited text is another card", {"Line 1", "Line 2"}, "Line 1 Line 3", false},
+        {"case counts", {"line 1"}, "Line 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TopicRecord record{QStringLiteral("label"),
+                           QStringLiteral("MEDIA"),
+                           QStringLiteral("FONT"),
+                           c.question,
+                           {QStringLiteral("Answer")}};
+        const QByteArray bytes =
+            *encodeLines(WorkingFolder::topicLines({record}), TextEncoding::Utf8);
+        RecordFinder finder(
+            [&](const QString&, const QString&) { return std::optional<QByteArray>(bytes); });
+        CardText card{cardIdentityText(c.cardQuestion),
+                      QStringLiteral("Answer"),
+                      false,
+                      QStringLiteral("S"),
+                      QStringLiteral("T"),
+                      QString()};
+        finder.want(card);
+        const std::optional<QuestionRow> row = finder.find(card);
+        EXPECT_EQ(row.has_value(), c.found);
+        if (row) {
+            EXPECT_EQ(row->label, QStringLiteral("label"));
+        }
+    }
 }
 
 // ---- With a store and a working folder

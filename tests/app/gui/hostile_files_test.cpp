@@ -3,8 +3,8 @@
 // every place that reads or writes a file. Each gives the outcome the program defines for that
 // place, never blocks (a guard fails the test at once if it does), and reads no more than the
 // bound for its kind of file.
-#include "appearance/gui/appearance_fixture.h"
 #include "appearance/colour_table.h"
+#include "appearance/gui/appearance_fixture.h"
 #include "appearance/gui/picture_windows.h"
 #include "support/hostile.h"
 
@@ -322,7 +322,8 @@ void HostileFiles::settingsSave(HostileFiles& t) {
     EXPECT_TRUE(t.entry->untouched());
     EXPECT_EQ(QDir(t.folder.path() + "/setup")
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"config.ini", "pictures"})); // no temporary file left
+              (QStringList{"config.ini", "pictures", "reviews.db", "reviews.db-shm",
+                           "reviews.db-wal"})); // no temporary file left
 }
 
 void HostileFiles::browserPage(HostileFiles& t) {
