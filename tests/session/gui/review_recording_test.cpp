@@ -14,7 +14,7 @@ class ReviewRecordingTest : public SessionTest {
     void SetUp() override {
         SessionTest::SetUp();
         // A minute passes at each look at the clock: no two marks at one moment.
-        seams::setClock([this] { return start.addSecs(60 * ++ticks); });
+        seams::setClock([this] { return start.addSecs(60LL * ++ticks); });
     }
     static CardText card(int n, bool swopped = false) {
         return {QStringLiteral("Question %1").arg(n),
