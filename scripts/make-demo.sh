@@ -15,3 +15,9 @@ for part in subjects mediafiles; do
     cp -rn "$root/demo-library/$part/." "$target/$part/"
   fi
 done
+# A few weeks of reviews, so that DUE FOR REVIEW is listed on the first run; a folder that has a
+# history of its own keeps it.
+if [ ! -e "$target/setup/reviews.db" ]; then
+  cmake --build "$build" --target demo_history >/dev/null
+  "$build/demo_history" "$target"
+fi

@@ -8,6 +8,7 @@
 #include "app/problem_verdict.h"
 #include "appearance/settings_file.h"
 #include "session/arrangement.h"
+#include "session/review_keeper.h"
 #include "session/session_rules.h"
 #include "session/study_session.h"
 
@@ -43,6 +44,8 @@ class TForm1 : public QWidget {
     kovima::KovimaState state;
     // The study session: the loaded topic, the choices, where it stands and its score.
     kovima::StudySession study;
+    // The review store and the due topics built from it.
+    kovima::ReviewKeeper reviews;
 
     // The other windows, set by the start-up once they exist.
     TSplashForm* SplashForm = nullptr;
@@ -154,6 +157,11 @@ class TForm1 : public QWidget {
     void CbxSubjectClick();
     void CbxTopicChange();
     void BtnRefreshClick();
+    // DUE FOR REVIEW, listed first while cards are due (never as the chosen subject at a fill).
+    bool dueSubjectChosen() const;
+    void ListDueSubject();
+    // The due topics built again after a session, the lists showing them.
+    void RefreshDueSubject();
 
     // ---- Topic readers (app/gui/main_window/topic_reader.cpp)
     void CheckTopicFile();
@@ -275,4 +283,6 @@ class TForm1 : public QWidget {
     void setTabOrder();
     bool m_activationQueued = false;
     std::vector<kovima::ResultsRecord> m_endedSessions; // told by the session, not yet written
+    void recordMark(const kovima::MarkEvent& mark);
+    QString m_reviewOpening; // shown once the window is on screen
 };

@@ -74,6 +74,7 @@ void TForm1::FormCreate() {
     state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {
+        m_reviewOpening = reviews.open(QDir::currentPath());
         runGuarded([this] { FillCatalogue(); });
         CbxMode->clear();
         CbxMode->addItems(
@@ -102,6 +103,8 @@ void TForm1::FormActivate() {
     const KovimaFolder here;
     for (const KovimaFolder::Place folder : KovimaFolder::Folders)
         here.ensure(folder);
+    if (!m_reviewOpening.isEmpty())
+        seams::showErrorBox(std::exchange(m_reviewOpening, {}));
 
     if (!here.hasFile(KovimaFolder::BrowserPage))
         WriteBrowserPage();

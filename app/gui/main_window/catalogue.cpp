@@ -3,6 +3,7 @@
 
 #include "app/kovima_folder.h"
 #include "app/paths.h"
+#include "app/seams.h"
 #include "content/catalogue_listing.h"
 #include "content/topic_file.h"
 
@@ -24,6 +25,8 @@ void TForm1::FillCatalogue() {
         subjectNames(listFolder(KovimaFolder::relative(KovimaFolder::Subjects), false)));
     if (CbxSubject->count() > 0)
         CbxSubject->setCurrentIndex(0);
+    reviews.recompute(studyDayOf(seams::now()));
+    ListDueSubject();
 
     CbxTopic->clear();
     ListTopics();
@@ -43,6 +46,10 @@ void TForm1::FillCatalogue() {
 void TForm1::ListTopics() {
     if (CbxSubject->currentIndex() < 0)
         return;
+    if (dueSubjectChosen()) {
+        CbxTopic->addItems(reviews.dueTopicNames());
+        return;
+    }
     const QString folder = KovimaFolder::subjectRelative(CbxSubject->currentText());
     CbxTopic->addItems(topicNames(listFolder(folder, true)));
 }
@@ -50,7 +57,8 @@ void TForm1::ListTopics() {
 void TForm1::CbxSubjectClick() {
     CbxTopic->clear();
     setBackground(CbxSubject, Qt::white);
-    if (!paths::dirExists(KovimaFolder::subjectRelative(CbxSubject->currentText()))) {
+    if (!dueSubjectChosen() &&
+        !paths::dirExists(KovimaFolder::subjectRelative(CbxSubject->currentText()))) {
         FillCatalogue();
         return;
     }
@@ -81,7 +89,7 @@ void TForm1::CbxSubjectClick() {
 
 void TForm1::CbxTopicChange() {
     // An entry that is there but no file is left to the check, which reports it as corrupt.
-    if (!paths::exists(topicPath())) {
+    if (!dueSubjectChosen() && !paths::exists(topicPath())) {
         BtnRefreshClick();
         return;
     }
@@ -129,6 +137,7 @@ void TForm1::BtnRefreshClick() {
     BtnPrevious->show();
 
     ProblemFlags& problems = state.problems;
+    // DUE FOR REVIEW is never chosen by a fill, and comes only with real subjects.
     if (CbxSubject->count() == 0) {
         problems.NothingToStudy = true;
         ShowProblemReport();
@@ -164,4 +173,37 @@ void TForm1::BtnRefreshClick() {
         BtnClock->setEnabled(true);
     }
     focusControl(CbxSubject);
+}
+
+bool TForm1::dueSubjectChosen() const {
+    return CbxSubject->currentData().toBool();
+}
+
+void TForm1::ListDueSubject() {
+    // The entry is told from a real subject of that name by its data.
+    if (CbxSubject->count() > 0 && CbxSubject->itemData(0).toBool())
+        CbxSubject->removeItem(0);
+    // Due cards are found in real topics only, so there is a real subject to stand after.
+    if (reviews.hasDue() && CbxSubject->count() > 0)
+        CbxSubject->insertItem(0, DueSubjectName, true);
+}
+
+void TForm1::RefreshDueSubject() {
+    const bool wasChosen = dueSubjectChosen();
+    const QString topic = CbxTopic->currentText();
+    reviews.recompute(studyDayOf(seams::now()));
+    ListDueSubject();
+    if (!wasChosen)
+        return;
+    if (!reviews.hasDue()) {
+        // Nothing is due any more: back to the first subject, as Refresh chooses it.
+        FillCatalogue();
+        return;
+    }
+    CbxSubject->setCurrentIndex(0);
+    CbxTopic->clear();
+    ListTopics();
+    CbxTopic->setCurrentIndex(std::max(0, CbxTopic->findText(topic)));
+    CheckTopicFile();
+    showCheckedCount(*this);
 }

@@ -89,8 +89,8 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     connectHandlers();
     // A Practice or Test that ends, however it ends, is written down once the window shows how it
     // ended (an error box then stands over the end screen or the idle window).
-    study.setListener(
-        {{}, [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
+    study.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
+                       [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
 }
 
 TForm1::~TForm1() = default;
@@ -336,6 +336,16 @@ void TForm1::connectHandlers() {
 
 QString TForm1::topicPath() const {
     return KovimaFolder::topicRelative(CbxSubject->currentText(), CbxTopic->currentText());
+}
+
+void TForm1::recordMark(const MarkEvent& mark) {
+    const QString subject = CbxSubject->currentText();
+    const QString topic = CbxTopic->currentText();
+    const CardText card = reviews.cardOfMark(study.topic(), mark.row, study.swop(), subject, topic);
+    const QString failure = reviews.recordMark(card, mark.correct, modeName(study.mode()), mark.at);
+    // Told once the mark is drawn, not in the middle of it; the session goes on unrecorded.
+    if (!failure.isEmpty())
+        QTimer::singleShot(0, this, [failure] { seams::showErrorBox(failure); });
 }
 
 void TForm1::writeEndedSessions() {

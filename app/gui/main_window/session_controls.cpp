@@ -154,7 +154,7 @@ void startSession(TForm1& f) {
 void TForm1::BtnStartStopClick() {
     // Only a vanished topic re-reads the library; an entry that is there but no file is left to
     // the load, which reports it as corrupt.
-    if (!paths::exists(topicPath())) {
+    if (!dueSubjectChosen() && !paths::exists(topicPath())) {
         BtnRefreshClick();
         return;
     }
@@ -163,10 +163,12 @@ void TForm1::BtnStartStopClick() {
     const bool idle = study.run() == RunState::Idle;
     study.stop(seams::now());
     showScore();
-    if (idle)
+    if (idle) {
         startSession(*this);
-    else
+    } else {
         stopSession(*this);
+        RefreshDueSubject();
+    }
     writeEndedSessions();
 }
 

@@ -20,6 +20,16 @@ QByteArray readTopicFile(const QString& path, bool& refused) {
     return std::move(file.bytes);
 }
 
+// The chosen topic's bytes: a due topic's from the due cards, any other from its file.
+QByteArray chosenTopicBytes(TForm1& f, bool& refused) {
+    if (f.dueSubjectChosen()) {
+        refused = false;
+        const DueTopic* due = f.reviews.dueTopic(f.CbxTopic->currentText());
+        return due ? dueTopicBytes(*due) : QByteArray();
+    }
+    return readTopicFile(paths::actual(f.topicPath()), refused);
+}
+
 } // namespace
 
 void TForm1::CheckTopicFile() {
@@ -34,7 +44,7 @@ void TForm1::CheckTopicFile() {
     }
 
     bool refused = false;
-    const QByteArray bytes = readTopicFile(paths::actual(topicPath()), refused);
+    const QByteArray bytes = chosenTopicBytes(*this, refused);
     TopicCheck check = checkTopic(bytes);
     check.counters.fileRefused = refused;
     state.check = check.counters;
@@ -70,7 +80,7 @@ void TForm1::CheckTopicFile() {
 
 bool TForm1::LoadTopic() {
     bool refused = false;
-    const QByteArray bytes = readTopicFile(paths::actual(topicPath()), refused);
+    const QByteArray bytes = chosenTopicBytes(*this, refused);
     if (refused) {
         // Replaced since its check by something that cannot be a topic: corrupt after all.
         state.check = TopicCheckCounters{};

@@ -118,7 +118,9 @@ TEST_F(FaultTest, FullDiskWhileSavingSettingsKeepsTheOldFileWhole) {
     }
     ASSERT_EQ(log.errorBoxes.size(), 1);
     EXPECT_EQ(folder.readBytes("setup/config.ini"), before);
-    EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files), QStringList{"config.ini"});
+    // No temporary file beside the settings and the review store.
+    EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files),
+              (QStringList{"config.ini", "reviews.db", "reviews.db-shm", "reviews.db-wal"}));
 }
 
 TEST_F(FaultTest, FullDiskWhileCopyingAPictureLeavesTheLibraryAsItWas) {

@@ -322,7 +322,8 @@ void HostileFiles::settingsSave(HostileFiles& t) {
     EXPECT_TRUE(t.entry->untouched());
     EXPECT_EQ(QDir(t.folder.path() + "/setup")
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"config.ini", "pictures"})); // no temporary file left
+              (QStringList{"config.ini", "pictures", "reviews.db", "reviews.db-shm",
+                           "reviews.db-wal"})); // no temporary file left
 }
 
 void HostileFiles::browserPage(HostileFiles& t) {

@@ -1,0 +1,123 @@
+// The main window's reviews: the one store it keeps, the card each mark is, and the DUE FOR REVIEW
+// subject built from the due cards found again in their topic files.
+#pragma once
+
+#include "app/app_state.h"
+#include "session/review_store.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace kovima {
+
+inline const QString DueSubjectName = QStringLiteral("DUE FOR REVIEW");
+inline const QString AllSubjectsTopic = QStringLiteral("All subjects");
+// A due topic is a topic like any other: no more questions than one holds, and at least two.
+inline constexpr size_t MaxDueCards = MaxQuestions;
+inline constexpr size_t MinDueCards = 2;
+
+// The card that row `row` of a loaded topic is, studied swopped or not. The loaded texts are
+// already swopped when `swopped`; the card keeps them as written.
+CardText cardOfRow(const LoadedTopic& topic, std::uint16_t row, bool swopped,
+                   const QString& subject, const QString& topicName);
+
+// A due card and the record of its topic file it stands for.
+struct DueCard {
+    StoredCard stored;
+    QuestionRow record; // label, media and font lines as written; texts joined, as written
+};
+
+// The cards a due topic is made of: its due cards, the least likely remembered first, and the
+// card due next after them (for a list of one).
+struct DueList {
+    QString name; // "All subjects" or a subject's name
+    std::vector<StoredCard> due;
+    std::optional<StoredCard> next;
+};
+
+struct DueTopic {
+    QString name;
+    std::vector<DueCard> cards;
+};
+
+// The due lists: "All subjects", then one per subject in the catalogue's order, each of the due
+// cards of its list in the given order. A list of one card asks `nextDue` for the card due next
+// (empty subject: of all); a list that cannot reach MinDueCards is left out.
+std::vector<DueList>
+dueLists(const std::vector<StoredCard>& due,
+         const std::function<std::optional<StoredCard>(const QString& subject)>& nextDue);
+
+// A due list's topic: its cards whose records `find` finds, in order, at most MaxDueCards; a
+// topic of one card takes the next card as its second when its record is found.
+DueTopic dueTopicOf(const DueList& list,
+                    const std::function<std::optional<QuestionRow>(const StoredCard& card)>& find);
+
+// A due topic as the bytes of a topic file (UTF-8), each card in the direction it is studied.
+QByteArray dueTopicBytes(const DueTopic& topic);
+
+// A topic file's bytes by subject and topic name, or none when it is gone or cannot be read.
+using TopicFileReader =
+    std::function<std::optional<QByteArray>(const QString& subject, const QString& topic)>;
+// subjects/<subject>/<topic>.txt of the working folder, in whatever case it is spelt.
+std::optional<QByteArray> readSubjectTopic(const QString& subject, const QString& topic);
+
+// Finds the records of stored cards again in their topic files, reading each file once.
+class RecordFinder {
+  public:
+    explicit RecordFinder(TopicFileReader read);
+    ~RecordFinder();
+    RecordFinder(const RecordFinder&) = delete;
+    RecordFinder& operator=(const RecordFinder&) = delete;
+    // The record of a stored card (texts in their identity form) in its topic, or none when the
+    // topic or the record is gone. A topic's records are read once, only those of `wanted` cards
+    // kept.
+    std::optional<QuestionRow> find(const CardText& card);
+    // The cards that will be asked for, so that a topic read keeps their records only.
+    void want(const CardText& card);
+
+  private:
+    struct Topics;
+    std::unique_ptr<Topics> m_topics;
+};
+
+class ReviewKeeper {
+  public:
+    // Opens setup/reviews.db of the working folder. Returns what the learner is to be told once
+    // (a damaged file moved aside, or that nothing can be recorded), or nothing.
+    QString open(const QString& workingFolder);
+    ReviewStore* store() { return m_store.get(); }
+
+    // Records one mark of a Practice or Test. Returns the message to show when recording has just
+    // stopped; afterwards marks are not recorded.
+    QString recordMark(const CardText& card, bool correct, const QString& mode,
+                       const QDateTime& at);
+    // The card a marked row is: of a due topic the card it was built from, else the row's own.
+    CardText cardOfMark(const LoadedTopic& topic, std::uint16_t row, bool swop,
+                        const QString& subject, const QString& topicName);
+
+    // Lists the due cards again for the study day: a list is shown when two of its cards are
+    // found in their topic files (`read`). The rest are found when a due topic is asked for.
+    void recompute(const QDate& studyDay, const TopicFileReader& read = readSubjectTopic);
+    bool hasDue() const { return !m_lists.empty(); }
+    QStringList dueTopicNames() const;
+    const DueList* dueList(const QString& name) const;
+    // The due topic of that name, its records found on the first call; none when not listed.
+    const DueTopic* dueTopic(const QString& name);
+
+  private:
+    std::unique_ptr<ReviewStore> m_store;
+    std::unique_ptr<RecordFinder> m_finder; // the topic files read since the last recompute
+    std::vector<DueList> m_lists;
+    std::map<QString, DueTopic> m_topics; // built so far
+};
+
+} // namespace kovima
