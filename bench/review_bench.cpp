@@ -33,9 +33,8 @@ const QString& topicFolder() {
         for (int t = 0; t < Topics; ++t) {
             const CardText text = cardText(t);
             dir.mkpath(KovimaFolder::subjectRelative(text.subject));
-            writeTextLines(
-                dir.filePath(KovimaFolder::topicRelative(text.subject, text.topic)),
-                topics[size_t(t)] << TopicEndMark, TextEncoding::Windows1252);
+            writeTextLines(dir.filePath(KovimaFolder::topicRelative(text.subject, text.topic)),
+                           topics[size_t(t)] << TopicEndMark, TextEncoding::Windows1252);
         }
         return dir.path();
     }();

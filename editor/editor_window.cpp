@@ -82,6 +82,13 @@ const QString ImportFolderKey = QStringLiteral("import/folder");
 
 namespace {
 
+// What a question's font line means, in the author's words: its code, or that Kovima's own
+// appearance settings apply ("FONT", "RESERVED" and any other line that is not a code).
+QString fontLineCaption(const QString& font) {
+    return kovima::isFontCode(font) ? QStringLiteral("Code ") + font
+                                    : QStringLiteral("Kovima's settings apply");
+}
+
 // One edit of a topic, kept as the whole topic before and after it: a topic is at most 1000
 // questions of shared strings, so a copy is cheap, and every kind of edit undoes the same way.
 class TopicEdit : public QUndoCommand {
@@ -863,7 +870,7 @@ void QuilloWindow::showRecord(int row) {
     CbxAnswerFont->setCurrentIndex(c.answerFont);
     CbxAnswerAlign->setCurrentIndex(c.answerAlign);
     CbxPicture->setCurrentIndex(c.stretchPicture);
-    LblFontLine->setText(valid ? QStringLiteral("Font line: ") + r.font : QString());
+    LblFontLine->setText(valid ? fontLineCaption(r.font) : QString());
     MemoQuestion->setPlainText(r.question);
     MemoAnswer->setPlainText(r.answer);
     m_filling = false;
@@ -910,7 +917,7 @@ void QuilloWindow::fontChoicesChanged() {
     } else if (kovima::isFontCode(r.font)) {
         r.font = DefaultFont;
     }
-    LblFontLine->setText(QStringLiteral("Font line: ") + r.font);
+    LblFontLine->setText(fontLineCaption(r.font));
     pushEdit(before, m_shownRecord);
     updateStates();
 }

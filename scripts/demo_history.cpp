@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     LoadedTopic topic;
     int cards = 0;
     int reviews = 0;
-    for (const QString& subject : subjectNames(listFolder(KovimaFolder::relative(KovimaFolder::Subjects), false))) {
+    for (const QString& subject :
+         subjectNames(listFolder(KovimaFolder::relative(KovimaFolder::Subjects), false))) {
         // A combined topic holds copies: the same cards as the topics they come from.
         if (subject.compare(QLatin1String("COMBINED TOPICS"), Qt::CaseInsensitive) == 0)
             continue;

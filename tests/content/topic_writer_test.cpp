@@ -5,35 +5,15 @@
 #include "app/text_codec.h"
 #include "content/topic_file.h"
 #include "support/folder.h"
+#include "support/sample_topic.h"
 
 #include <gtest/gtest.h>
 
 using namespace kovima;
+using kovima::test::record;
+using kovima::test::sampleTopic;
 
 namespace {
-
-RecordText record(const QString& label, const QString& question, const QString& answer,
-                  const QString& font = DefaultFontLine, const QString& media = DefaultMediaLine) {
-    RecordText r;
-    r.label = label;
-    r.media = media;
-    r.font = font;
-    r.question = question;
-    r.answer = answer;
-    return r;
-}
-
-// Texts an author might write: accents, the euro sign, empty lines inside a question, a font code.
-TopicText sampleTopic() {
-    TopicText t;
-    t.records.push_back(
-        record(QStringLiteral("1"), QStringLiteral("Café?"), QStringLiteral("€ 5")));
-    t.records.push_back(record(QStringLiteral("2"), QStringLiteral("a\n\nc"),
-                               QStringLiteral("first\nsecond\n"), QStringLiteral("eaadcbbaab"),
-                               QStringLiteral("pic.jpg")));
-    t.records.push_back(record(QStringLiteral("12"), QString(), QStringLiteral("[[QEND")));
-    return t;
-}
 
 QString joined(const QString& text) {
     return QString(text).replace(u'\n', QStringLiteral("~[)"));

@@ -4,37 +4,13 @@
 #include "editor/topic_model.h"
 #include "editor/topic_store.h"
 #include "presentation/font_code.h"
+#include "support/sample_topic.h"
 
 #include <gtest/gtest.h>
 
 using namespace quillo;
-
-namespace {
-
-Record record(const QString& label, const QString& question, const QString& answer,
-              const QString& font = DefaultFont, const QString& media = DefaultMedia) {
-    Record r;
-    r.label = label;
-    r.media = media;
-    r.font = font;
-    r.question = question;
-    r.answer = answer;
-    return r;
-}
-
-// Texts an author might write: accents, the euro sign, empty lines inside a question, a font code.
-Topic sampleTopic() {
-    Topic t;
-    t.records.push_back(
-        record(QStringLiteral("1"), QStringLiteral("Café?"), QStringLiteral("€ 5")));
-    t.records.push_back(record(QStringLiteral("2"), QStringLiteral("a\n\nc"),
-                               QStringLiteral("first\nsecond\n"), QStringLiteral("eaadcbbaab"),
-                               QStringLiteral("pic.jpg")));
-    t.records.push_back(record(QStringLiteral("12"), QString(), QStringLiteral("[[QEND")));
-    return t;
-}
-
-} // namespace
+using kovima::test::record;
+using kovima::test::sampleTopic;
 
 TEST(TopicBytes, KovimasVerdictOfAWrittenTopic) {
     const auto bytes = topicBytes(sampleTopic(), nullptr, kovima::TextEncoding::Windows1252);

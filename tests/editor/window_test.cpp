@@ -98,11 +98,12 @@ TEST_F(EditorTest, WritingAFirstTopicGivesAFileKovimaCanStudy) {
     click(find<QPushButton>("BtnAddRecord"));
     typeInto(find<QPlainTextEdit>("MemoQuestion"), QStringLiteral("Un euro"));
     typeInto(find<QPlainTextEdit>("MemoAnswer"), QStringLiteral("1 €"));
+    EXPECT_EQ(find<QLabel>("LblFontLine")->text(), QStringLiteral("Kovima's settings apply"));
     find<QCheckBox>("ChkOwnFonts")->click();
     kovima::test::choose(find<QComboBox>("CbxQuestionSize"), QStringLiteral("18 pt"));
     kovima::test::choose(find<QComboBox>("CbxQuestionAlign"), QStringLiteral("Centred"));
     kovima::test::choose(find<QComboBox>("CbxPicture"), QStringLiteral("Stretched picture"));
-    EXPECT_EQ(find<QLabel>("LblFontLine")->text(), QStringLiteral("Font line: baaeabcaab"));
+    EXPECT_EQ(find<QLabel>("LblFontLine")->text(), QStringLiteral("Code baaeabcaab"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(),
               QStringLiteral("Languages / French  (not saved)"));
     EXPECT_EQ(itemTexts(find<QListWidget>("LstRecords")),
