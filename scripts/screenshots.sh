@@ -98,12 +98,12 @@ shot_quillo_results() {
   capture "$results" quillo-results
 }
 
-# The Review view of Quillo's results window on six weeks of made-up reviews of the demo topics
-# (setup/reviews.db, removed again after the shot). The editor's first subject has no cards, so
-# the view shows all subjects.
+# The Review view of Quillo's results window on the demo folder's made-up review history
+# (setup/reviews.db, as make-demo.sh writes it; removed after the shot). The editor's first subject
+# has no cards, so the view shows all subjects.
 shot_quillo_review() {
   local quillo results
-  "$build/tests/editor/demo_review_history" "$work/demo" 6 >>"$work/programs.log"
+  [ -e "$work/demo/setup/reviews.db" ] || "$build/demo_history" "$work/demo" >>"$work/programs.log"
   start_program ./quillo.exe
   quillo=$(wait_window "(.* - )?Quillo" "")
   click_at "$quillo" 60 120
@@ -199,7 +199,7 @@ build="${1:-build}"
 case "$build" in /*) ;; *) build="$root/$build" ;; esac
 missing=$(xvfb_missing_tool)
 [ -z "$missing" ] || { echo "$missing is not installed (bash scripts/setup.sh installs it)"; exit 1; }
-cmake --build "$build" --target kovima quillo demo_review_history >/dev/null
+cmake --build "$build" --target kovima quillo demo_history >/dev/null
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 bash "$root/scripts/make-demo.sh" "$build" "$work/demo" >/dev/null
 mkdir -p "$root/docs"
