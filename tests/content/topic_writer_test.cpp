@@ -19,6 +19,20 @@ QString joined(const QString& text) {
     return QString(text).replace(u'\n', QStringLiteral("~[)"));
 }
 
+// Each record of `topic` as Kovima's load holds it: fields as written, lines joined by its
+// separator.
+void expectLoadedAsWritten(const LoadedTopic& loaded, const TopicText& topic) {
+    for (std::size_t i = 0; i < topic.records.size(); ++i) {
+        const RecordText& r = topic.records[i];
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
+        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
+        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
+        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
+    }
+}
+
 TEST(TopicWriter, AreWindows1252WithCrLfAndTheEndMark) {
     TopicText t;
     t.records.push_back(record(QStringLiteral("1"), QStringLiteral("é"), QStringLiteral("€")));
@@ -60,15 +74,7 @@ TEST(TopicWriter, PassKovimasCheckAndLoadWithIdenticalTexts) {
     const LoadResult result = loadTopic(*bytes, loaded, options);
     ASSERT_EQ(result.questions, 3);
     EXPECT_TRUE(result.hasCustomFonts);
-    for (int i = 0; i < 3; ++i) {
-        const RecordText& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
+    expectLoadedAsWritten(loaded, topic);
 
     // The editor reads its own lines back as they were written.
     EXPECT_EQ(parse(serialise(topic)), topic);
@@ -93,15 +99,7 @@ TEST(TopicWriter, CharactersBeyond16BitsComeBackWholeEverywhere) {
     LoadOptions options;
     options.mediaExists = [](const QString&) { return true; };
     ASSERT_EQ(loadTopic(*bytes, loaded, options).questions, 2);
-    for (int i = 0; i < 2; ++i) {
-        const RecordText& r = topic.records[std::size_t(i)];
-        SCOPED_TRACE(i + 1);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].label, r.label);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].media, r.media);
-        EXPECT_EQ(loaded.QuestionArray[i + 1].font, r.font);
-        EXPECT_EQ(loaded.OriginalQuestion[i + 1], joined(r.question));
-        EXPECT_EQ(loaded.OriginalAnswer[i + 1], joined(r.answer));
-    }
+    expectLoadedAsWritten(loaded, topic);
 }
 
 TEST(TopicWriter, AFileOnDiskReadsBackInItsEncodingWithTheSameRecords) {
