@@ -201,36 +201,34 @@ QString oneLineForm(const QString& joined) {
     }
 }
 
-LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
-    LoadResult result;
-    // The whole file is decoded once; every text is then a copy of a part of it.
-    const TextEncoding encoding = detectEncoding(bytes);
-    const QString text = decodeText(skipUtf8Bom(bytes), encoding);
+QString joinedLines(const std::vector<QStringView>& lines) {
+    return joinedText(lines);
+}
+
+QString decodedTopic(const QByteArray& bytes, TextEncoding& encoding) {
+    encoding = detectEncoding(bytes);
+    return decodeText(skipUtf8Bom(bytes), encoding);
+}
+
+std::uint16_t forEachRecord(QStringView text,
+                            const std::function<void(const RecordView& record)>& visit) {
     LineReader in(text);
     std::vector<QStringView> questionLines;
     std::vector<QStringView> answerLines;
     QStringView current;
-    int r = 1;
+    std::uint16_t r = 1;
     for (;;) {
         // A record starts at a question line, at the first line, or at the line after the end mark.
         if (!startsWithMark(current, u'Q'))
             current = in.next();
         if (current.isEmpty())
-            break;
+            return r - 1;
 
-        QuestionRow& row = topic.QuestionArray[static_cast<size_t>(r)];
         // The first line of a file may be a one-character line that is not a question line, and
         // its first two characters may be any, also ones of two UTF-16 units.
-        row.label = afterCharacters(current, 2).toString();
-
-        row.media = in.next().toString();
-        if (!mediaLinePasses(row.media, options.mediaExists))
-            result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
-
-        // Ten characters, as the display counts them when it decodes the code.
-        row.font = in.next().toString();
-        if (characterCount(row.font) == 10)
-            result.hasCustomFonts = true;
+        const QStringView label = afterCharacters(current, 2);
+        const QStringView media = in.next();
+        const QStringView font = in.next();
 
         questionLines.assign(1, in.next());
         current = questionLines.front();
@@ -250,22 +248,42 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
                 answerLines.push_back(current);
         }
 
-        QString question = joinedText(questionLines);
-        QString answer = joinedText(answerLines);
+        visit(RecordView{r, label, media, font, questionLines, answerLines});
+        if (in.atEnd() || r == MaxQuestions)
+            return r;
+        ++r;
+    }
+}
+
+LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
+    LoadResult result;
+    // The whole file is decoded once; every text is then a copy of a part of it.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    const QString text = decodedTopic(bytes, encoding);
+    result.questions = forEachRecord(text, [&](const RecordView& record) {
+        const auto r = static_cast<size_t>(record.number);
+        QuestionRow& row = topic.QuestionArray[r];
+        row.label = record.label.toString();
+        row.media = record.media.toString();
+        if (!mediaLinePasses(row.media, options.mediaExists))
+            result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
+
+        // Ten characters, as the display counts them when it decodes the code.
+        row.font = record.font.toString();
+        if (characterCount(row.font) == 10)
+            result.hasCustomFonts = true;
+
+        QString question = joinedText(record.questionLines);
+        QString answer = joinedText(record.answerLines);
         if (options.buildSearchForms) {
-            topic.SearchQuestionText[static_cast<size_t>(r)] = searchForm(questionLines, question);
-            topic.SearchAnswerText[static_cast<size_t>(r)] = searchForm(answerLines, answer);
+            topic.SearchQuestionText[r] = searchForm(record.questionLines, question);
+            topic.SearchAnswerText[r] = searchForm(record.answerLines, answer);
         }
         row.question = question;
         row.answer = answer;
-        topic.OriginalQuestion[static_cast<size_t>(r)] = std::move(question);
-        topic.OriginalAnswer[static_cast<size_t>(r)] = std::move(answer);
-
-        ++result.questions;
-        if (in.atEnd() || r == MaxQuestions)
-            break;
-        ++r;
-    }
+        topic.OriginalQuestion[r] = std::move(question);
+        topic.OriginalAnswer[r] = std::move(answer);
+    });
 
     topic.NumberOfQuestions = result.questions;
     topic.encoding = encoding;

@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace kovima {
 
@@ -76,6 +78,25 @@ struct LoadResult {
     // One line per failing media line: "Q" + record number + ": " + the line.
     QStringList mediaProblems;
 };
+
+// One record of a topic file as it is read: views into the decoded text, valid during the call.
+struct RecordView {
+    std::uint16_t number; // 1-based
+    QStringView label;    // the question line after its mark
+    QStringView media;
+    QStringView font;
+    const std::vector<QStringView>& questionLines;
+    const std::vector<QStringView>& answerLines;
+};
+
+// A topic file's text in the encoding detectEncoding finds (set in `encoding`), without its BOM.
+QString decodedTopic(const QByteArray& bytes, TextEncoding& encoding);
+// Calls `visit` for each record of a decoded topic file in order, as the load reads them (never
+// past MaxQuestions), and returns their count.
+std::uint16_t forEachRecord(QStringView text,
+                            const std::function<void(const RecordView& record)>& visit);
+// A question's or an answer's lines joined by the line separator, as the load keeps them.
+QString joinedLines(const std::vector<QStringView>& lines);
 
 // Reads the records of a topic file into rows 1.. of `topic` (never past row MaxQuestions) and
 // sets its NumberOfQuestions and encoding (detectEncoding); HasCustomFonts is only ever set,
