@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -53,13 +55,13 @@ struct DueTopic {
 // cards of its list in the given order. A list of one card asks `nextDue` for the card due next
 // (empty subject: of all); a list that cannot reach MinDueCards is left out.
 std::vector<DueList>
-dueLists(const std::vector<StoredCard>& due,
+dueLists(std::vector<StoredCard> due,
          const std::function<std::optional<StoredCard>(const QString& subject)>& nextDue);
 
-// A due list's topic: its cards whose records `find` finds, in order, at most MaxDueCards; a
-// topic of one card takes the next card as its second when its record is found.
+// A due list's topic: its cards that `find` finds with their records, in order, at most
+// MaxDueCards; a topic of one card takes the next card as its second when it is found.
 DueTopic dueTopicOf(const DueList& list,
-                    const std::function<std::optional<QuestionRow>(const StoredCard& card)>& find);
+                    const std::function<std::optional<DueCard>(const StoredCard& card)>& find);
 
 // A due topic as the bytes of a topic file (UTF-8), each card in the direction it is studied.
 QByteArray dueTopicBytes(const DueTopic& topic);
@@ -114,8 +116,14 @@ class ReviewKeeper {
     const DueTopic* dueTopic(const QString& name);
 
   private:
+    // A due card's record, its texts read first (with those of its topic's other due cards).
+    std::optional<QuestionRow> findRecord(StoredCard& card);
+
     std::unique_ptr<ReviewStore> m_store;
     std::unique_ptr<RecordFinder> m_finder; // the topic files read since the last recompute
+    QDate m_studyDay;                       // of the last recompute
+    QHash<qint64, DueTexts> m_texts;        // the due cards' texts read so far, by card id
+    QSet<std::pair<QString, QString>> m_topicsWithTexts; // subject, topic
     std::vector<DueList> m_lists;
     std::map<QString, DueTopic> m_topics; // built so far
 };

@@ -45,7 +45,12 @@ CREATE TABLE IF NOT EXISTS cards(
   lapses INTEGER NOT NULL,
   last_review TEXT NOT NULL);
 CREATE UNIQUE INDEX IF NOT EXISTS cards_identity ON cards(question, answer, direction);
-CREATE INDEX IF NOT EXISTS cards_due ON cards(due);
+-- The due cards' schedules in one ordered run of the index, without a look-up of each row: the
+-- due lists read thousands of them at every start. Their texts are read topic by topic.
+DROP INDEX IF EXISTS cards_due;
+CREATE INDEX IF NOT EXISTS cards_due_rows ON cards(due, direction, subject, topic, stability,
+  difficulty, reps, lapses, last_review);
+CREATE INDEX IF NOT EXISTS cards_topic ON cards(subject, topic, due);
 CREATE TABLE IF NOT EXISTS reviews(
   id INTEGER PRIMARY KEY,
   card INTEGER NOT NULL REFERENCES cards(id),
@@ -304,6 +309,7 @@ struct ReviewStore::Statements {
     sqlite::Statement cardReviews;
     sqlite::Statement updateReview;
     sqlite::Statement due;
+    sqlite::Statement dueTexts;
     sqlite::Statement nextDue;
     sqlite::Statement nextDueOfSubject;
     sqlite::Statement reviewCount;
@@ -325,7 +331,10 @@ struct ReviewStore::Statements {
               "SELECT id, reviewed_at, rating FROM reviews WHERE card = ?1 ORDER BY id")),
           updateReview(db.prepare("UPDATE reviews SET elapsed_days = ?2, stability = ?3, "
                                   "difficulty = ?4, due = ?5 WHERE id = ?1")),
-          due(db.prepare("SELECT " KOVIMA_CARD_COLUMNS " FROM cards WHERE due <= ?1")),
+          due(db.prepare("SELECT id, direction, subject, topic, stability, difficulty, due, reps, "
+                         "lapses, last_review FROM cards WHERE due <= ?1")),
+          dueTexts(db.prepare("SELECT id, question, answer, label FROM cards "
+                              "WHERE subject = ?1 AND topic = ?2 AND due <= ?3")),
           nextDue(db.prepare("SELECT " KOVIMA_CARD_COLUMNS " FROM cards WHERE due > ?1 "
                              "ORDER BY due, id LIMIT 1")),
           nextDueOfSubject(db.prepare("SELECT " KOVIMA_CARD_COLUMNS " FROM cards "
@@ -544,7 +553,21 @@ std::vector<StoredCard> ReviewStore::dueCards(const QDate& studyDay) {
     try {
         due.bind(1, dayText(studyDay));
         while (due.step()) {
-            cards.push_back(readCard(due, studyDay));
+            StoredCard c;
+            c.id = due.integer(0);
+            c.textsRead = false;
+            c.text.swopped = due.integer(1) != 0;
+            c.text.subject = due.text(2);
+            c.text.topic = due.text(3);
+            c.state.isNew = false;
+            c.state.stability = due.real(4);
+            c.state.difficulty = due.real(5);
+            c.state.due = leadingDay(due.text(6));
+            c.state.reps = int(due.integer(7));
+            c.state.lapses = int(due.integer(8));
+            c.state.lastReview = writtenStudyDay(QStringView(due.text(9)));
+            c.recall = retrievabilityOn(c.state, studyDay);
+            cards.push_back(std::move(c));
         }
         due.reset();
     } catch (const sqlite::Error&) {
@@ -571,6 +594,21 @@ std::vector<StoredCard> ReviewStore::dueCards(const QDate& studyDay) {
         sorted.push_back(std::move(cards[k.index]));
     }
     return sorted;
+}
+
+std::vector<std::pair<qint64, DueTexts>>
+ReviewStore::dueTexts(const QDate& studyDay, const QString& subject, const QString& topic) {
+    std::vector<std::pair<qint64, DueTexts>> texts;
+    sqlite::Statement& read = m_statements->dueTexts;
+    try {
+        read.bind(1, subject).bind(2, topic).bind(3, dayText(studyDay));
+        while (read.step())
+            texts.emplace_back(read.integer(0), DueTexts{read.text(1), read.text(2), read.text(3)});
+    } catch (const sqlite::Error&) {
+        texts.clear();
+    }
+    read.reset();
+    return texts;
 }
 
 std::optional<StoredCard> ReviewStore::nextDue(const QDate& studyDay, const QString& subject) {

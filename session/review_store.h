@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace kovima {
@@ -43,6 +44,14 @@ struct StoredCard {
     CardState state;
     QDateTime lastReviewedAt; // read by find() only
     double recall = 1.0;      // the probability of recall on the study day asked about (due lists)
+    bool textsRead = true;    // false: question, answer and label not read yet (due lists)
+};
+
+// The texts of a card that the due lists read only when they need them.
+struct DueTexts {
+    QString question;
+    QString answer;
+    QString label;
 };
 
 class ReviewStore {
@@ -76,8 +85,12 @@ class ReviewStore {
                           const QString& mode);
     bool isRecording() const { return m_recording; }
 
-    // The cards due on `studyDay` or before, the least likely to be remembered first.
+    // The cards due on `studyDay` or before, the least likely to be remembered first, without
+    // their texts (textsRead false): dueTexts reads them topic by topic.
     std::vector<StoredCard> dueCards(const QDate& studyDay);
+    // The texts of the cards of one topic due on `studyDay` or before, by card id.
+    std::vector<std::pair<qint64, DueTexts>> dueTexts(const QDate& studyDay, const QString& subject,
+                                                      const QString& topic);
     // The card due first after `studyDay`, of one subject or (empty) of all.
     std::optional<StoredCard> nextDue(const QDate& studyDay, const QString& subject = {});
     // The stored card with that identity.

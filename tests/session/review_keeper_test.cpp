@@ -157,10 +157,10 @@ TEST(DueTopicOf, TheFoundRecordsInOrderAtMostATopicsWorth) {
         if (c.next)
             list.next = stored(QStringLiteral("Art"), QStringLiteral("next"));
         const DueTopic topic = dueTopicOf(list, [&](const StoredCard& card) {
-            std::optional<QuestionRow> row;
+            std::optional<DueCard> found;
             if (!c.gone.contains(card.text.label))
-                row = QuestionRow{card.text.label, {}, {}, {}, {}, {}};
-            return row;
+                found = DueCard{card, QuestionRow{card.text.label, {}, {}, {}, {}, {}}};
+            return found;
         });
         EXPECT_EQ(topic.cards.size(), c.size);
         if (!c.expected.isEmpty()) {
@@ -226,6 +226,17 @@ TEST(RecordFinder, KnowsARecordByItsTextsAfterNfcAndWhiteSpace) {
         {"Latin-1 letters as they are",
          {QStringLiteral("Stra\u00dfe")},
          QStringLiteral("Stra\u00dfe"),
+         true},
+        {"a line of blanks between", {"Line 1", " \t ", "Line 2"}, "Line 1\nLine 2", true},
+        {"blank lines first and last", {"", "Line 1", " "}, "Line 1", true},
+        {"a tilde joining the next line's start",
+         {"Line 1~", "[)Line 2"},
+         "Line 1~\n[)Line 2",
+         true},
+        {"a line holding the separator", {"Line~[)1"}, "Line\n1", true},
+        {"composed after a line break",
+         {"Line 1", QStringLiteral("Caf") + eAcute},
+         QStringLiteral("Line 1\nCaf") + eCombining,
          true},
         {"an edited text is another card", {"Line 1", "Line 2"}, "Line 1 Line 3", false},
         {"case counts", {"line 1"}, "Line 1", false},

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -198,12 +199,22 @@ TEST_F(ReviewStoreTest, DueCardsComeLeastLikelyToBeRememberedFirst) {
 
     const QDate today(2024, 5, 4);
     const std::vector<StoredCard> due = store->dueCards(today);
+    // The texts are read by topic, when the due lists need them.
+    std::map<qint64, DueTexts> texts;
+    for (const CardText& topic : {card(1), kings}) {
+        for (auto& [id, read] : store->dueTexts(today, topic.subject, topic.topic))
+            texts[id] = read;
+    }
     std::vector<QString> labels;
     for (const StoredCard& c : due) {
-        labels.push_back(c.text.label);
+        EXPECT_FALSE(c.textsRead);
+        ASSERT_TRUE(texts.count(c.id));
+        labels.push_back(texts[c.id].label);
+        EXPECT_EQ(texts[c.id].question, cardIdentityText(card(labels.back().toInt()).question));
         EXPECT_LE(c.state.due, today);
         EXPECT_DOUBLE_EQ(c.recall, retrievabilityOn(c.state, today));
     }
+    EXPECT_EQ(texts.size(), due.size()) << "only the due cards' texts";
     // Card 1 (S 0.21, three days on) is nearly forgotten, then card 2 (S 2.3, four days), then
     // card 5 (S 1.3, two days).
     EXPECT_EQ(labels, (std::vector<QString>{"1", "2", "5"}));
