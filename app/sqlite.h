@@ -2,6 +2,7 @@
 // pasted into SQL, and every failure becomes a sqlite::Error with SQLite's own code and text.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <stdexcept>
 
@@ -48,6 +49,9 @@ class Statement {
     void reset();
 
     QString text(int column) const;
+    // The column's UTF-8 text as SQLite holds it, without a copy: valid until the next step or
+    // reset. For the ASCII dates and times read by the million.
+    QByteArrayView utf8(int column) const;
     double real(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;

@@ -186,14 +186,14 @@ namespace {
 // The first `count` digits of a stored time or day as one number that orders as the text does,
 // padded with zeros: digitsOf("2024-05-06T14:03:27.125+02:00", 17) is 20240506140327125,
 // digitsOf("2024-05-06", 8) 20240506. The offset is left out, as in the text's order.
-qint64 digitsOf(QStringView text, int count) {
+qint64 digitsOf(QByteArrayView text, int count) {
     qint64 value = 0;
     int taken = 0;
-    for (const QChar c : text) {
-        if (taken == count || c == u'+' || c == u'Z' || (c == u'-' && taken >= 14))
+    for (const char c : text) {
+        if (taken == count || c == '+' || c == 'Z' || (c == '-' && taken >= 14))
             break;
-        if (c.isDigit()) {
-            value = value * 10 + (c.unicode() - '0');
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
             ++taken;
         }
     }
@@ -260,12 +260,12 @@ void ReviewReader::readRetention(const ReviewScope& scope, ReviewOverview& out) 
         LastReview& card = cards[size_t(id)];
         if (!card.inOrder)
             continue;
-        const qint64 at = digitsOf(reviews.text(1), TimeDigits);
+        const qint64 at = digitsOf(reviews.utf8(1), TimeDigits);
         if (at < card.at) {
             card.inOrder = false;
             continue;
         }
-        count(card, at, int(reviews.integer(2)), digitsOf(reviews.text(3), DayDigits));
+        count(card, at, int(reviews.integer(2)), digitsOf(reviews.utf8(3), DayDigits));
     }
     Statement history = m_db.prepare("SELECT reviewed_at, rating, due FROM reviews WHERE card = ?1 "
                                      "ORDER BY reviewed_at, rating");
@@ -275,8 +275,8 @@ void ReviewReader::readRetention(const ReviewScope& scope, ReviewOverview& out) 
             card = LastReview();
             history.bind(1, qint64(id));
             while (history.step())
-                count(card, digitsOf(history.text(0), TimeDigits), int(history.integer(1)),
-                      digitsOf(history.text(2), DayDigits));
+                count(card, digitsOf(history.utf8(0), TimeDigits), int(history.integer(1)),
+                      digitsOf(history.utf8(2), DayDigits));
             history.reset();
         }
         out.dueReviews += card.dueReviews;
