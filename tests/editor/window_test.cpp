@@ -112,7 +112,7 @@ TEST_F(EditorTest, WritingAFirstTopicGivesAFileKovimaCanStudy) {
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
               QStringLiteral("Kovima can study this topic: 2 questions. Some have their own "
-                             "fonts. Encoding: Windows-1252."));
+                             "fonts. Saved as Windows text."));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Languages / French"));
     EXPECT_TRUE(errorBoxes.isEmpty());
     EXPECT_EQ(
@@ -126,18 +126,18 @@ TEST_F(EditorTest, TextWindows1252CannotHoldIsSavedInUtf8AndThePersonIsTold) {
     folder.writeLines(QStringLiteral("subjects/Greek/Letters.txt"), WorkingFolder::topicLines(2));
     open();
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Windows text."));
     chooseRow(find<QListWidget>("LstRecords"), QStringLiteral("2  Question 2"));
     typeInto(find<QPlainTextEdit>("MemoAnswer"), QStringLiteral("\u03B1lpha"));
     thenPress(QMessageBox::Ok);
     click(find<QPushButton>("BtnSave"));
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(seen, QStringList{QStringLiteral(
-                        "MsgInfo: Question 2: The answer holds the character \"\u03B1\" (U+03B1), "
-                        "which a topic file (Windows-1252) cannot hold. \"Letters\" is saved in "
-                        "UTF-8 instead, which Kovima reads as well.")});
+                        "MsgInfo: Question 2: The answer holds the character \"\u03B1\", which a "
+                        "topic saved as Windows text cannot hold. \"Letters\" is saved as "
+                        "Unicode text instead, which Kovima reads as well.\n\"\u03B1\": U+03B1")});
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Unicode text."));
     EXPECT_EQ(find<QLabel>("LblVerdict")->palette().color(QPalette::WindowText),
               QColor(0, 0x70, 0));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Greek / Letters"));
@@ -190,7 +190,7 @@ TEST_F(EditorTest, AUtf8TopicRoundTripsThroughTheWindow) {
                       kovima::encodeLines(lines, kovima::TextEncoding::Utf8).value());
     open();
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 4 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 4 questions. Saved as Unicode text."));
     EXPECT_EQ(
         itemTexts(find<QListWidget>("LstRecords")),
         (QStringList{
@@ -533,7 +533,7 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
     EXPECT_EQ(records->count(), 1000);
     EXPECT_EQ(
         verdict->text(),
-        QStringLiteral("Kovima can study this topic: 1000 questions. Encoding: Windows-1252."));
+        QStringLiteral("Kovima can study this topic: 1000 questions. Saved as Windows text."));
     EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0x00, 0x70, 0x00));
     EXPECT_FALSE(problems->isVisible());
 
@@ -545,9 +545,8 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
                       records->visualItemRect(fourth).center());
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
-    EXPECT_EQ(
-        verdict->text(),
-        QStringLiteral("Kovima can study this topic: 997 questions. Encoding: Windows-1252."));
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("Kovima can study this topic: 997 questions. Saved as Windows text."));
     EXPECT_EQ(records->item(1)->text(), QStringLiteral("5  Question 5"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / Long  (not saved)"));
     click(find<QPushButton>("BtnSave"));
@@ -624,7 +623,7 @@ TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     QTest::keyClicks(question, QStringLiteral("Wi-Fi"));
     EXPECT_FALSE(problems->isVisible());
     EXPECT_EQ(verdict->text(),
-              QStringLiteral("Kovima can study this topic: 3 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 3 questions. Saved as Windows text."));
 
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms"));
