@@ -696,8 +696,9 @@ void QuilloWindow::importFile(const QString& path) {
         if (file.rows.isEmpty())
             return tell(QStringLiteral("No question and answer pairs were found in \"%1\".")
                             .arg(QFileInfo(path).fileName()));
-        ImportDialog dialog(file, path, defaultPlan(file, path, currentSubject()), subjects(),
-                            this);
+        // The subject comes from the file: the one highlighted here may be another language's.
+        ImportDialog dialog(file, path, defaultPlan(file, path, suggestedSubject(file, path)),
+                            subjects(), this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         const ImportPlan& plan = dialog.plan();

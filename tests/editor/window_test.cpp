@@ -64,6 +64,13 @@ void tick(QAbstractButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
 
+// Ticks (or unticks) a row of a check list as a person does with the keyboard: the row is
+// clicked, then Space pressed.
+void tickItem(QListWidget* list, const QString& text) {
+    chooseRow(list, text);
+    QTest::keyClick(list, Qt::Key_Space);
+}
+
 } // namespace
 
 TEST_F(EditorTest, EnterPressesTheFocusedButton) {
@@ -330,8 +337,7 @@ TEST_F(EditorTest, CombiningTwoTopicsMakesACombinedTopicsSubject) {
 }
 
 TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
-    // At start the highlighted subject is the one Combine writes to: the import never takes it
-    // unasked.
+    // The subject highlighted (here the one Combine writes to) is not offered: the file's name is.
     folder.writeLines(QStringLiteral("subjects/COMBINED TOPICS/Mixed.txt"),
                       WorkingFolder::topicLines(2));
     folder.mkdir(QStringLiteral("subjects/Geography"));
@@ -345,11 +351,11 @@ TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
-        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Imported"));
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("capitals"));
         EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals"));
         EXPECT_EQ(dialog->LblImportSummary->text(),
                   QStringLiteral("2 questions go into the topic \"capitals\" of the new subject "
-                                 "\"Imported\". 1 row without a question or an answer is "
+                                 "\"capitals\". 1 row without a question or an answer is "
                                  "skipped."));
         // Choose the existing subject by typing its name, and name the topic.
         QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
@@ -387,7 +393,11 @@ TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Geography"));
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("capitals"));
+        // Offered into Geography, the name is made unique there.
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Geography"));
         EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals 2"));
         click(dialog->BtnImportCancel);
     });
@@ -413,6 +423,9 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
                 h << table->horizontalHeaderItem(c)->text();
             return h;
         };
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("German"));
         // The header row is found, named as such, and is not a question.
         EXPECT_TRUE(dialog->ChkImportHeader->isChecked());
         EXPECT_EQ(dialog->LblImportHeaderNote->text(),
@@ -442,10 +455,20 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
         QTest::keyClick(dialog->CbxImportAnswer, Qt::Key_Up);
         EXPECT_EQ(dialog->CbxImportAnswer->currentText(), QStringLiteral("1: Word"));
         EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
-        tick(dialog->ChkImportAppend);
-        EXPECT_EQ(headers(),
-                  (QStringList{"Word\n(answer)", "Meaning\n(question)",
-                               "Gender\n(added to the answer)", "Example\n(added to the answer)"}));
+        // The other columns are offered one by one; only the example is taken.
+        EXPECT_EQ(itemTexts(dialog->LstImportExtra), (QStringList{"3: Gender", "4: Example"}));
+        EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("dog"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund"));
+        tickItem(dialog->LstImportExtra, QStringLiteral("4: Example"));
+        EXPECT_EQ(headers(), (QStringList{"Word\n(answer)", "Meaning\n(question)", "Gender",
+                                          "Example\n(added to the answer)"}));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund\nDer Hund bellt."));
+        // Ticked twice, a column is left out again.
+        tickItem(dialog->LstImportExtra, QStringLiteral("3: Gender"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(),
+                  QStringLiteral("Hund\nm\nDer Hund bellt."));
+        tickItem(dialog->LstImportExtra, QStringLiteral("3: Gender"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund\nDer Hund bellt."));
         click(dialog->BtnImportOk);
     });
     thenPress(QMessageBox::Ok);
@@ -458,8 +481,8 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
     const Topic saved = readTopic(QStringLiteral("German"), QStringLiteral("animals"));
     ASSERT_EQ(saved.records.size(), 2u);
     EXPECT_EQ(saved.records[0].question, QStringLiteral("dog"));
-    EXPECT_EQ(saved.records[0].answer, QStringLiteral("Hund\nm\nDer Hund bellt."));
-    EXPECT_EQ(saved.records[1].answer, QStringLiteral("Katze\nf"));
+    EXPECT_EQ(saved.records[0].answer, QStringLiteral("Hund\nDer Hund bellt."));
+    EXPECT_EQ(saved.records[1].answer, QStringLiteral("Katze"));
 }
 
 TEST_F(EditorTest, ALargeDeckIsSplitOrCutToTheFirstThousand) {
@@ -477,6 +500,9 @@ TEST_F(EditorTest, ALargeDeckIsSplitOrCutToTheFirstThousand) {
         thenAnswer([split](QWidget* w) {
             auto* dialog = qobject_cast<ImportDialog*>(w);
             ASSERT_NE(dialog, nullptr);
+            QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+            subject->selectAll();
+            QTest::keyClicks(subject, QStringLiteral("Words"));
             EXPECT_TRUE(dialog->GrpImportLarge->isVisible());
             EXPECT_TRUE(dialog->RbnImportSplit->isChecked());
             if (split) {
@@ -567,6 +593,9 @@ TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr);
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Tech"));
         EXPECT_EQ(dialog->LblImportSummary->text(),
                   QStringLiteral("3 questions go into the topic \"terms\" of the subject "
                                  "\"Tech\". 2 places cannot be saved as written; the topic opens "
