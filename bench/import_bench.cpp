@@ -29,7 +29,7 @@ void ImportDeck(benchmark::State& state) {
         plan.topic = QStringLiteral("Deck");
         plan.html = file.html;
         plan.headerRow = firstRowIsHeader(file, plan.html);
-        plan.appendOtherColumns = true;
+        plan.extraColumns = extraChoices(file, plan);
         benchmark::DoNotOptimize(buildImport(file, plan));
     }
     state.counters["rows"] = double(state.range(0));
@@ -41,10 +41,10 @@ void StatusOfAFullTopic(benchmark::State& state) {
     ImportPlan plan;
     plan.topic = QStringLiteral("Deck");
     plan.headerRow = true;
-    plan.appendOtherColumns = true;
     plan.splitLargeDeck = false;
-    const Topic topic =
-        buildImport(readExport(deck(kovima::MaxQuestions)), plan).topics.front().topic;
+    const ExportFile file = readExport(deck(kovima::MaxQuestions));
+    plan.extraColumns = extraChoices(file, plan);
+    const Topic topic = buildImport(file, plan).topics.front().topic;
     for (auto _ : state)
         benchmark::DoNotOptimize(topicStatus(topic));
 }

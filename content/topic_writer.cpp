@@ -9,12 +9,13 @@
 namespace kovima {
 namespace {
 
-// One character as the person sees it, with the code of each part the file cannot hold.
-QString describe(const QString& shown, const QList<char32_t>& codes) {
+// One character as the person sees it, with the code of each part the file cannot hold: the
+// details line under a message that shows the character itself.
+QString codesOf(const QString& shown, const QList<char32_t>& codes) {
     QStringList hex;
     for (const char32_t c : codes)
         hex << QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-    return QStringLiteral("\"%1\" (%2)").arg(shown, hex.join(QLatin1Char(' ')));
+    return QStringLiteral("\"%1\": %2").arg(shown, hex.join(QLatin1Char(' ')));
 }
 
 // The length of the code point at `i`: a surrogate pair is one.
@@ -34,11 +35,12 @@ QString composed(const QString& text) {
 class ProblemList {
   public:
     ProblemList(std::vector<WriteProblem>& out, int record) : m_out(out), m_record(record) {}
-    void add(RecordField field, qsizetype offset, qsizetype length, QString text) {
+    void add(RecordField field, qsizetype offset, qsizetype length, QString text,
+             QString details = {}) {
         text[0] = text[0].toUpper();
         m_out.push_back(WriteProblem{m_record,
                                      QStringLiteral("Question %1: %2").arg(m_record).arg(text),
-                                     field, offset, length});
+                                     field, offset, length, std::move(details)});
     }
 
   private:
@@ -98,9 +100,10 @@ void encodingProblems(const QString& value, bool composes, TextEncoding encoding
                 codes << codePointAt(one, 0);
         }
         out.add(field, start, i - start,
-                QStringLiteral("the %1 holds the character %2, which a topic file (%3) cannot "
-                               "hold.")
-                    .arg(part, describe(written, codes), encodingName(encoding)));
+                QStringLiteral("the %1 holds the character \"%2\", which a topic saved as %3 "
+                               "cannot hold.")
+                    .arg(part, written, encodingWords(encoding)),
+                codesOf(written, codes));
     }
 }
 
@@ -136,6 +139,10 @@ void recordProblems(const RecordText& r, TextEncoding encoding, ProblemList& out
 
 } // namespace
 
+QString encodingWords(TextEncoding encoding) {
+    return isUtf8(encoding) ? QStringLiteral("Unicode text") : QStringLiteral("Windows text");
+}
+
 bool encodingHolds(TextEncoding encoding, QStringView text) {
     return !kovima::firstUnencodable(text, encoding);
 }
@@ -148,7 +155,10 @@ std::vector<WriteProblem> findProblems(const TopicText& topic, TextEncoding enco
                          QStringLiteral("A topic holds at most %1 questions; this one has %2.")
                              .arg(MaxQuestions)
                              .arg(topic.records.size()),
-                         RecordField::None, 0, 0});
+                         RecordField::None,
+                         0,
+                         0,
+                         {}});
     for (std::size_t i = 0; i < topic.records.size(); ++i) {
         ProblemList out(problems, int(i) + 1);
         recordProblems(topic.records[i], encoding, out);

@@ -48,9 +48,13 @@ struct WriteProblem {
     RecordField field = RecordField::None;
     qsizetype offset = 0; // the place in that field's text
     qsizetype length = 0;
+    QString details; // the codes of the characters it names ("\"α\": U+03B1"), or empty
 
     bool operator==(const WriteProblem&) const = default;
 };
+
+// How a person names a topic file's encoding: "Windows text" or "Unicode text".
+QString encodingWords(TextEncoding encoding);
 
 // Every thing that would not survive a save in `encoding` and a load, in record order: a line
 // the reader would take for a mark ("[Q", "[A" in any case, the end mark), the display's line

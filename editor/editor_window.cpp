@@ -3,12 +3,14 @@
 
 #include "app/controls/widgets.h"
 #include "app/io_error.h"
+#include "app/kovima_folder.h"
 #include "app/text_codec.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
 #include "editor/flashcard_import.h"
 #include "editor/font_line.h"
 #include "editor/import_dialog.h"
+#include "editor/media_file.h"
 #include "editor/results_view.h"
 #include "editor/topic_find.h"
 #include "editor/topic_store.h"
@@ -77,6 +79,12 @@ QSettings preferences() {
                      QStringLiteral("Quillo"));
 }
 const QString ImportFolderKey = QStringLiteral("import/folder");
+const QString PictureFolderKey = QStringLiteral("media/folder");
+
+// Kovima's question picture box (440 x 260) at half its size.
+constexpr QSize MediaPreviewSize(220, 130);
+// The first lines of a media text are enough to tell which it is.
+constexpr int PreviewTextLines = 8;
 
 } // namespace
 
@@ -219,7 +227,26 @@ void QuilloWindow::buildControls() {
     EdtLabel = named(new QLineEdit(this), "EdtLabel");
     fields->addRow(QStringLiteral("&Label:"), EdtLabel);
     CbxMedia = named(new QComboBox(this), "CbxMedia");
-    fields->addRow(QStringLiteral("Me&dia:"), CbxMedia);
+    BtnPictureFromFile =
+        button(this, "BtnPictureFromFile", QStringLiteral("&Picture from file..."));
+    auto* mediaRow = new QHBoxLayout;
+    mediaRow->addWidget(CbxMedia, 1);
+    mediaRow->addWidget(BtnPictureFromFile);
+    auto* mediaCaption = new QLabel(QStringLiteral("Me&dia:"), this);
+    mediaCaption->setBuddy(CbxMedia);
+    fields->addRow(mediaCaption, mediaRow);
+    // Kovima's picture box at half its size, so the preview has its shape and scaling.
+    ImgMediaPreview =
+        named(new kovima::PictureBox(this), "ImgMediaPreview", QStringLiteral("Media preview"));
+    ImgMediaPreview->setFixedSize(MediaPreviewSize);
+    LblMediaPreview = named(new QLabel(this), "LblMediaPreview");
+    LblMediaPreview->setWordWrap(true);
+    LblMediaPreview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LblMediaPreview->setFixedSize(MediaPreviewSize);
+    LblMediaPreview->setFrameShape(QFrame::StyledPanel);
+    LblMediaPreview->setMargin(4);
+    LblMediaPreview->setTextFormat(Qt::PlainText);
+    LblMediaPreview->hide();
     right->addLayout(fields);
 
     auto* fonts = named(new QGroupBox(QStringLiteral("Fonts"), this), "GrpFonts");
@@ -252,7 +279,15 @@ void QuilloWindow::buildControls() {
     }
     fontGrid->addWidget(new QLabel(QStringLiteral("Pictures"), fonts), r, 0);
     fontGrid->addWidget(CbxPicture, r, 1, 1, 2);
-    right->addWidget(fonts);
+    // The preview stands beside the fonts, in the place either of its picture or of its text.
+    auto* fontsAndPreview = new QHBoxLayout;
+    fontsAndPreview->addWidget(fonts, 1);
+    auto* preview = new QVBoxLayout;
+    preview->addWidget(ImgMediaPreview);
+    preview->addWidget(LblMediaPreview);
+    preview->addStretch();
+    fontsAndPreview->addLayout(preview);
+    right->addLayout(fontsAndPreview);
 
     auto* texts = new QHBoxLayout;
     auto* questionColumn = new QVBoxLayout;
@@ -346,7 +381,13 @@ void QuilloWindow::connectHandlers() {
     connect(LstProblems, &QListWidget::itemActivated, this,
             [this](QListWidgetItem* item) { goToProblem(LstProblems->row(item)); });
     connect(EdtLabel, &QLineEdit::textChanged, this, [this] { fieldsChanged(); });
-    connect(CbxMedia, &QComboBox::currentIndexChanged, this, [this] { fieldsChanged(); });
+    connect(CbxMedia, &QComboBox::currentIndexChanged, this, [this] {
+        fieldsChanged();
+        if (!m_filling)
+            showMediaPreview();
+    });
+    connect(BtnPictureFromFile, &QPushButton::clicked, this,
+            guarded([this] { pictureFromFile(); }));
     connect(MemoQuestion, &QPlainTextEdit::textChanged, this, [this] { fieldsChanged(); });
     connect(MemoAnswer, &QPlainTextEdit::textChanged, this, [this] { fieldsChanged(); });
     connect(ChkOwnFonts, &QCheckBox::toggled, this, [this] { fontChoicesChanged(); });
@@ -696,8 +737,9 @@ void QuilloWindow::importFile(const QString& path) {
         if (file.rows.isEmpty())
             return tell(QStringLiteral("No question and answer pairs were found in \"%1\".")
                             .arg(QFileInfo(path).fileName()));
-        ImportDialog dialog(file, path, defaultPlan(file, path, currentSubject()), subjects(),
-                            this);
+        // The subject comes from the file: the one highlighted here may be another language's.
+        ImportDialog dialog(file, path, defaultPlan(file, path, suggestedSubject(file, path)),
+                            subjects(), this);
         if (dialog.exec() != QDialog::Accepted)
             return;
         const ImportPlan& plan = dialog.plan();
@@ -874,7 +916,105 @@ void QuilloWindow::showRecord(int row) {
     MemoQuestion->setPlainText(r.question);
     MemoAnswer->setPlainText(r.answer);
     m_filling = false;
+    showMediaPreview();
     updateStates();
+}
+
+void QuilloWindow::showMediaPreview() {
+    ImgMediaPreview->clear();
+    LblMediaPreview->clear();
+    // The text is shown unless a picture is.
+    ImgMediaPreview->hide();
+    LblMediaPreview->show();
+    const bool valid = m_shownRecord >= 0 && m_shownRecord < int(m_topic.records.size());
+    const QString name = CbxMedia->currentData().toString();
+    if (!valid || name.isEmpty() || name == DefaultMedia) {
+        LblMediaPreview->setText(valid ? QStringLiteral("No media chosen.") : QString());
+        return;
+    }
+    const auto path = kovima::KovimaFolder().findInside(kovima::KovimaFolder::MediaFiles, name);
+    // A file that cannot be read says so here; the error box is for the person's own actions.
+    try {
+        if (isMediaText(name)) {
+            const kovima::FileRead read =
+                path ? kovima::readFile(*path, kovima::MaxMediaTextBytes) : kovima::FileRead{};
+            if (!path || !read.ok()) {
+                LblMediaPreview->setText(
+                    QStringLiteral("Cannot show \"%1\": %2")
+                        .arg(name, path && read.failure == kovima::ReadFailure::TooLarge
+                                       ? QStringLiteral("it is too long for Kovima to show.")
+                                       : pictureFailureText(kovima::PictureFailure::NotFound)));
+                return;
+            }
+            const QStringList lines = kovima::decodeTextFile(read.bytes);
+            LblMediaPreview->setText(lines.mid(0, PreviewTextLines).join(QLatin1Char('\n')));
+            return;
+        }
+        const kovima::Picture picture =
+            path ? kovima::loadPicture(*path,
+                                       kovima::deviceBox(ImgMediaPreview->size(),
+                                                         ImgMediaPreview->devicePixelRatioF()))
+                 : kovima::Picture{{}, {}, kovima::PictureFailure::NotFound};
+        if (!picture.ok()) {
+            LblMediaPreview->setText(QStringLiteral("Cannot show \"%1\": %2")
+                                         .arg(name, pictureFailureText(picture.failure)));
+            return;
+        }
+        // Drawn as Kovima draws it: whole, or stretched when the question's own fonts say so.
+        ImgMediaPreview->setStretched(ChkOwnFonts->isChecked() && CbxPicture->currentIndex() == 1);
+        ImgMediaPreview->setImage(picture.image);
+        LblMediaPreview->hide();
+        ImgMediaPreview->show();
+    } catch (const kovima::IoError& e) {
+        LblMediaPreview->setText(QStringLiteral("Cannot show \"%1\": %2")
+                                     .arg(name, e.message().section(QStringLiteral("\n\n"), 0, 0)));
+    }
+}
+
+void QuilloWindow::pictureFromFile() {
+    if (m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+        return;
+    QFileDialog dialog(this, QStringLiteral("Picture from file"));
+    dialog.setObjectName(QStringLiteral("DlgPictureFile"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(
+        {QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), QStringLiteral("All files (*)")});
+    const QString folder = preferences().value(PictureFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        dialog.setDirectory(folder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString source = dialog.selectedFiles().constFirst();
+    preferences().setValue(PictureFolderKey, QFileInfo(source).absolutePath());
+    const QString shownName = QFileInfo(source).fileName();
+    // Only what Kovima can show is brought in.
+    const kovima::Picture check = kovima::loadPicture(source, MediaPreviewSize);
+    if (!check.ok())
+        return tell(QStringLiteral("Kovima cannot show \"%1\": %2 It was not copied.")
+                        .arg(shownName, pictureFailureText(check.failure)));
+    const MediaTarget target = mediaTarget(source);
+    if (target.place == MediaPlace::OtherFile &&
+        !confirm(QStringLiteral("mediafiles holds another picture called \"%1\". Replace it with "
+                                "\"%2\"? Every question that shows it will show the new one.")
+                     .arg(target.name, shownName)))
+        return;
+    if (target.place != MediaPlace::SameFile)
+        copyIntoMedia(source, target);
+    fillMedia();
+    // The choice below is the edit (undone like any other media choice); the list is new.
+    const Record& r = m_topic.records[std::size_t(m_shownRecord)];
+    {
+        const QSignalBlocker quiet(CbxMedia);
+        int was = CbxMedia->findData(r.media);
+        if (was < 0) {
+            CbxMedia->addItem(r.media, r.media);
+            was = CbxMedia->count() - 1;
+        }
+        CbxMedia->setCurrentIndex(was);
+    }
+    CbxMedia->setCurrentIndex(CbxMedia->findData(target.name));
+    showMediaPreview();
 }
 
 void QuilloWindow::fieldsChanged() {
@@ -919,6 +1059,7 @@ void QuilloWindow::fontChoicesChanged() {
     }
     LblFontLine->setText(fontLineCaption(r.font));
     pushEdit(before, m_shownRecord);
+    showMediaPreview();
     updateStates();
 }
 
@@ -1034,8 +1175,8 @@ void QuilloWindow::updateStates() {
     BtnMoveDown->setEnabled(record && row < count - 1);
     BtnRenumber->setEnabled(m_open && count > 0);
     BtnSave->setEnabled(m_open);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{EdtLabel, CbxMedia, ChkOwnFonts, MemoQuestion, MemoAnswer})
+    for (QWidget* w : std::initializer_list<QWidget*>{EdtLabel, CbxMedia, BtnPictureFromFile,
+                                                      ChkOwnFonts, MemoQuestion, MemoAnswer})
         w->setEnabled(record);
     const bool fonts = record && ChkOwnFonts->isChecked();
     for (QComboBox* box :
@@ -1091,6 +1232,9 @@ void QuilloWindow::showStatus() {
         LstProblems->clear();
         LstProblems->addItems(texts);
     }
+    // The character codes a problem names are there for whoever needs them.
+    for (int i = 0; i < listed; ++i)
+        LstProblems->item(i)->setToolTip(m_problems[std::size_t(i)].details);
     LstProblems->setVisible(!m_problems.empty());
 }
 

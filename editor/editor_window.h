@@ -14,6 +14,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QUndoStack;
 
+namespace kovima {
+class PictureBox;
+}
+
 namespace quillo {
 
 class QuilloWindow : public QWidget {
@@ -47,6 +51,9 @@ class QuilloWindow : public QWidget {
     QPushButton* BtnRenumber;
     QLineEdit* EdtLabel;
     QComboBox* CbxMedia;
+    QPushButton* BtnPictureFromFile;     // copies a picture from anywhere into mediafiles
+    kovima::PictureBox* ImgMediaPreview; // the chosen picture as Kovima draws it, at half size
+    QLabel* LblMediaPreview;             // a media text, or why the picture cannot be shown
     QCheckBox* ChkOwnFonts;
     QComboBox* CbxMediaSize;
     QComboBox* CbxMediaFont;
@@ -124,6 +131,9 @@ class QuilloWindow : public QWidget {
     void findStep(bool forward, bool again);
 
     void showRecord(int row);
+    // Shows the chosen media file beside the choice: its picture, its text, or why neither.
+    void showMediaPreview();
+    void pictureFromFile();
     void fieldsChanged();
     void fontChoicesChanged();
     void refreshRecordItem(int row);

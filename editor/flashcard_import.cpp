@@ -384,6 +384,7 @@ ExportFile readExport(const QString& text) {
         if (!names.isEmpty())
             file.columnNames = names.constFirst();
     }
+    file.deck = h.values.value(QStringLiteral("deck")).trimmed();
     for (const auto& [key, name] : MetaColumnKeys) {
         bool ok = false;
         const int column = h.values.value(key).trimmed().toInt(&ok);

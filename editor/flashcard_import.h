@@ -17,6 +17,7 @@ struct ExportFile {
     QStringList columnNames; // from a "#columns:" header line; may be shorter than a row
     QList<int> metaColumns;  // 0-based columns holding a note type, deck, tags or an id
     QStringList metaNames;   // the name of each of metaColumns ("Deck", "Tags" ...)
+    QString deck;            // the deck a "#deck:" header line names, as written
     QList<QStringList> rows; // every non-empty row after the header lines, fields as written
 };
 

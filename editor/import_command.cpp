@@ -79,8 +79,9 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         for (const WrittenTopic& t : result.topics) {
             if (t.saved) {
                 out << reportLine(t) << "\n";
-                if (!t.becameUtf8.isEmpty())
-                    err << "quillo: " << t.becameUtf8 << "\n";
+                // Its details line too, each line marked as the program's.
+                for (const QString& line : t.becameUtf8.split(u'\n', Qt::SkipEmptyParts))
+                    err << "quillo: " << line << "\n";
                 ++written;
             } else {
                 err << "quillo: " << reportLine(t) << "\n";

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -64,8 +65,13 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     TblImportPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TblImportPreview->setSelectionMode(QAbstractItemView::NoSelection);
     TblImportPreview->setWordWrap(false);
+    // Widths are set once for the file and then kept: a long column is cut short (its whole
+    // text in a tooltip), the others stay in view, and the table scrolls sideways.
     TblImportPreview->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    TblImportPreview->horizontalHeader()->setStretchLastSection(true);
+    TblImportPreview->horizontalHeader()->setStretchLastSection(false);
+    TblImportPreview->setTextElideMode(Qt::ElideRight);
+    TblImportPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    TblImportPreview->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     layout->addWidget(TblImportPreview, 1);
 
     auto* columns = new QFormLayout;
@@ -74,12 +80,28 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     CbxImportAnswer = named(new QComboBox(this), "CbxImportAnswer");
     columns->addRow(QStringLiteral("&Answer column:"), CbxImportAnswer);
     layout->addLayout(columns);
-    ChkImportAppend =
-        named(new QCheckBox(
-                  QStringLiteral("Add the &other columns to the answer, each on a line of its own"),
-                  this),
-              "ChkImportAppend");
-    layout->addWidget(ChkImportAppend);
+    auto* extraCaption =
+        new QLabel(QStringLiteral("Add &other columns to the answer, each on a line:"), this);
+    layout->addWidget(extraCaption);
+    LstImportExtra = named(new QListWidget(this), "LstImportExtra");
+    LstImportExtra->setMaximumHeight(4 * LstImportExtra->fontMetrics().lineSpacing() +
+                                     2 * LstImportExtra->frameWidth() + 4);
+    extraCaption->setBuddy(LstImportExtra);
+    layout->addWidget(LstImportExtra);
+
+    auto* record =
+        named(new QGroupBox(QStringLiteral("The first question as Kovima will show it"), this),
+              "GrpImportRecord");
+    auto* recordLayout = new QFormLayout(record);
+    LblImportRecordQuestion = named(new QLabel(record), "LblImportRecordQuestion");
+    LblImportRecordAnswer = named(new QLabel(record), "LblImportRecordAnswer");
+    for (QLabel* label : {LblImportRecordQuestion, LblImportRecordAnswer}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    recordLayout->addRow(QStringLiteral("Question:"), LblImportRecordQuestion);
+    recordLayout->addRow(QStringLiteral("Answer:"), LblImportRecordAnswer);
+    layout->addWidget(record);
 
     GrpImportLarge = named(
         new QGroupBox(
@@ -123,8 +145,9 @@ void ImportDialog::buildControls(const QStringList& subjects) {
         m_topicEdited = true;
         readControls();
     });
-    for (QCheckBox* box : {ChkImportHeader, ChkImportHtml, ChkImportAppend})
+    for (QCheckBox* box : {ChkImportHeader, ChkImportHtml})
         connect(box, &QCheckBox::toggled, this, [this] { readControls(); });
+    connect(LstImportExtra, &QListWidget::itemChanged, this, [this] { readControls(); });
     for (QComboBox* box : {CbxImportQuestion, CbxImportAnswer})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readControls(); });
     connect(RbnImportSplit, &QRadioButton::toggled, this, [this] { readControls(); });
@@ -138,7 +161,6 @@ void ImportDialog::showPlan() {
     EdtImportTopic->setText(m_plan.topic);
     ChkImportHeader->setChecked(m_plan.headerRow);
     ChkImportHtml->setChecked(m_plan.html);
-    ChkImportAppend->setChecked(m_plan.appendOtherColumns);
     RbnImportSplit->setChecked(m_plan.splitLargeDeck);
     RbnImportKeep->setChecked(!m_plan.splitLargeDeck);
     m_filling = false;
@@ -156,9 +178,16 @@ void ImportDialog::readControls() {
     m_plan.topic = EdtImportTopic->text();
     m_plan.headerRow = ChkImportHeader->isChecked();
     m_plan.html = ChkImportHtml->isChecked();
+    const bool columnsChanged = m_plan.questionColumn != CbxImportQuestion->currentIndex() ||
+                                m_plan.answerColumn != CbxImportAnswer->currentIndex();
     m_plan.questionColumn = CbxImportQuestion->currentIndex();
     m_plan.answerColumn = CbxImportAnswer->currentIndex();
-    m_plan.appendOtherColumns = ChkImportAppend->isChecked();
+    m_plan.extraColumns.clear();
+    for (int i = 0; i < LstImportExtra->count(); ++i) {
+        const QListWidgetItem* item = LstImportExtra->item(i);
+        if (item->checkState() == Qt::Checked)
+            m_plan.extraColumns << item->data(Qt::UserRole).toInt();
+    }
     m_plan.splitLargeDeck = RbnImportSplit->isChecked();
     if (!m_topicEdited) {
         // The suggestion follows the subject and the number of parts until the person types one.
@@ -169,6 +198,8 @@ void ImportDialog::readControls() {
     }
     if (headerChanged)
         fillColumnChoices();
+    else if (columnsChanged)
+        fillExtraChoices();
     showOutcome();
 }
 
@@ -183,6 +214,26 @@ void ImportDialog::fillColumnChoices() {
     CbxImportQuestion->setCurrentIndex(m_plan.questionColumn);
     CbxImportAnswer->setCurrentIndex(m_plan.answerColumn);
     m_filling = false;
+    fillExtraChoices();
+}
+
+// The columns that may go under the answer, ticked as the plan says; the question's and the
+// answer's own columns are not among them.
+void ImportDialog::fillExtraChoices() {
+    const QStringList titles = columnTitles(m_file, m_plan);
+    const QList<int> choices = extraChoices(m_file, m_plan);
+    m_plan.extraColumns.removeIf([&](int c) { return !choices.contains(c); });
+    m_filling = true;
+    LstImportExtra->clear();
+    for (const int c : choices) {
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1: %2").arg(c + 1).arg(titles[c]), LstImportExtra);
+        item->setData(Qt::UserRole, c);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(m_plan.extraColumns.contains(c) ? Qt::Checked : Qt::Unchecked);
+    }
+    LstImportExtra->setEnabled(!choices.isEmpty());
+    m_filling = false;
 }
 
 void ImportDialog::fillPreview() {
@@ -195,11 +246,12 @@ void ImportDialog::fillPreview() {
             role = QStringLiteral("question");
         else if (c == m_plan.answerColumn)
             role = QStringLiteral("answer");
-        else if (m_plan.appendOtherColumns && text.contains(c))
+        else if (m_plan.extraColumns.contains(c) && text.contains(c))
             role = QStringLiteral("added to the answer");
         headers << (role.isEmpty() ? titles[c] : QStringLiteral("%1\n(%2)").arg(titles[c], role));
     }
     const QList<QStringList> rows = previewRows(m_file, m_plan, PreviewRows);
+    const bool firstFill = TblImportPreview->columnCount() != titles.size();
     TblImportPreview->clear();
     TblImportPreview->setColumnCount(int(titles.size()));
     TblImportPreview->setRowCount(int(rows.size()));
@@ -208,10 +260,25 @@ void ImportDialog::fillPreview() {
         for (int c = 0; c < rows[r].size(); ++c) {
             // A field of several lines shows its lines side by side.
             const QString shown = rows[r][c].split(QLatin1Char('\n')).join(QStringLiteral(" / "));
-            TblImportPreview->setItem(r, c, new QTableWidgetItem(shown));
+            auto* item = new QTableWidgetItem(shown);
+            item->setToolTip(rows[r][c]);
+            TblImportPreview->setItem(r, c, item);
         }
     }
+    if (!firstFill)
+        return;
+    const int widest = PreviewColumnChars * TblImportPreview->fontMetrics().averageCharWidth();
     TblImportPreview->resizeColumnsToContents();
+    for (int c = 0; c < TblImportPreview->columnCount(); ++c)
+        TblImportPreview->setColumnWidth(c, std::min(TblImportPreview->columnWidth(c), widest));
+}
+
+void ImportDialog::showRecordPreview() {
+    const ImportBuild& build = this->build();
+    const bool any = !build.topics.empty() && !build.topics.front().topic.records.empty();
+    const Record first = any ? build.topics.front().topic.records.front() : Record{};
+    LblImportRecordQuestion->setText(first.question);
+    LblImportRecordAnswer->setText(first.answer);
 }
 
 const ImportBuild& ImportDialog::build() {
@@ -228,10 +295,17 @@ const ImportBuild& ImportDialog::build() {
 }
 
 void ImportDialog::showOutcome() {
-    fillPreview();
+    // Typing a name changes neither the rows nor their roles: the table stays as it is.
+    ImportPlan shown = m_plan;
+    shown.subject.clear();
+    shown.topic.clear();
+    if (m_shownFor != shown) {
+        fillPreview();
+        m_shownFor = shown;
+    }
+    showRecordPreview();
     const ImportBuild& build = this->build();
     GrpImportLarge->setVisible(build.questions > kovima::MaxQuestions);
-    ChkImportAppend->setEnabled(textColumns(m_file).size() > 2);
     LblImportSummary->setText(planSummary(m_plan, build));
     const auto problem = planProblem(m_plan, build);
     LblImportProblem->setText(problem.value_or(QString()));

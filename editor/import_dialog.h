@@ -11,6 +11,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -28,6 +29,8 @@ class ImportDialog : public QDialog {
 
     // Rows of the file shown in the preview table.
     static constexpr int PreviewRows = 8;
+    // No column of the preview table starts wider than this many average characters.
+    static constexpr int PreviewColumnChars = 24;
 
     // Controls, named as their objectNames.
     QComboBox* CbxImportSubject;
@@ -38,7 +41,9 @@ class ImportDialog : public QDialog {
     QTableWidget* TblImportPreview;
     QComboBox* CbxImportQuestion;
     QComboBox* CbxImportAnswer;
-    QCheckBox* ChkImportAppend;
+    QListWidget* LstImportExtra;     // the other text columns, each ticked to go under the answer
+    QLabel* LblImportRecordQuestion; // the first question and answer as Kovima will show them
+    QLabel* LblImportRecordAnswer;
     QGroupBox* GrpImportLarge;
     QRadioButton* RbnImportSplit;
     QRadioButton* RbnImportKeep;
@@ -52,7 +57,9 @@ class ImportDialog : public QDialog {
     void showPlan();
     void readControls();
     void fillColumnChoices();
+    void fillExtraChoices();
     void fillPreview();
+    void showRecordPreview();
     void showOutcome();
     // The topics the plan gives; read again only when a choice about the rows changed.
     const ImportBuild& build();
@@ -61,6 +68,7 @@ class ImportDialog : public QDialog {
     ImportPlan m_plan;
     ImportBuild m_build;
     std::optional<ImportPlan> m_builtFor; // the plan m_build was read with (names aside)
+    std::optional<ImportPlan> m_shownFor; // the plan the preview table shows (names aside)
     QString m_baseName;                   // the topic name suggested before it was made unique
     bool m_topicEdited = false;           // the person typed a topic name: keep it as it is
     bool m_filling = false;               // controls are being set by the program

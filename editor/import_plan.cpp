@@ -34,10 +34,10 @@ ExportFile readExportFile(const QString& path) {
     return readExport(decodeExport(kovima::readFileBytes(path, kovima::MaxImportFileBytes)));
 }
 
-QString defaultSubject(const QString& highlighted) {
-    if (highlighted.isEmpty() || highlighted.compare(CombinedSubject, Qt::CaseInsensitive) == 0)
+QString defaultSubject(const QString& subject) {
+    if (subject.isEmpty() || subject.compare(CombinedSubject, Qt::CaseInsensitive) == 0)
         return ImportSubject;
-    return highlighted;
+    return subject;
 }
 
 QString topicBaseName(const QString& filePath) {
@@ -60,10 +60,36 @@ QString freeTopicName(const QString& base, const QString& subject, int parts) {
     return name;
 }
 
-ImportPlan defaultPlan(const ExportFile& file, const QString& filePath,
-                       const QString& highlightedSubject) {
+QString deckName(const ExportFile& file) {
+    QString deck = file.deck;
+    const auto column = file.metaNames.indexOf(QStringLiteral("Deck"));
+    if (deck.isEmpty() && column >= 0) {
+        const int c = file.metaColumns[column];
+        for (const QStringList& row : file.rows) {
+            const QString named = row.value(c).trimmed();
+            if (named.isEmpty() || (!deck.isEmpty() && named != deck))
+                return {};
+            deck = named;
+        }
+    }
+    return deck.section(QStringLiteral("::"), 0, 0)
+        .trimmed()
+        .normalized(QString::NormalizationForm_C);
+}
+
+QString suggestedSubject(const ExportFile& file, const QString& filePath) {
+    for (const QString& name : {deckName(file), topicBaseName(filePath)}) {
+        if (name.isEmpty() || nameProblem(name))
+            continue;
+        // A subject there already is offered as it is spelt.
+        return defaultSubject(findSubject(name).value_or(name));
+    }
+    return ImportSubject;
+}
+
+ImportPlan defaultPlan(const ExportFile& file, const QString& filePath, const QString& subject) {
     ImportPlan plan;
-    plan.subject = defaultSubject(highlightedSubject);
+    plan.subject = defaultSubject(subject);
     plan.html = file.html;
     plan.headerRow = firstRowIsHeader(file, plan.html);
     const QList<int> columns = textColumns(file);
@@ -109,6 +135,15 @@ QStringList columnTitles(const ExportFile& file, const ImportPlan& plan) {
     return titles;
 }
 
+QList<int> extraChoices(const ExportFile& file, const ImportPlan& plan) {
+    QList<int> columns;
+    for (const int c : textColumns(file)) {
+        if (c != plan.questionColumn && c != plan.answerColumn)
+            columns << c;
+    }
+    return columns;
+}
+
 QList<QStringList> previewRows(const ExportFile& file, const ImportPlan& plan, int count) {
     QList<QStringList> preview;
     for (qsizetype r = plan.headerRow ? 1 : 0; r < file.rows.size() && preview.size() < count;
@@ -133,11 +168,9 @@ QStringList partNames(const QString& topic, int parts) {
 ImportBuild buildImport(const ExportFile& file, const ImportPlan& plan) {
     ImportBuild build;
     QList<int> others;
-    if (plan.appendOtherColumns) {
-        for (const int c : textColumns(file)) {
-            if (c != plan.questionColumn && c != plan.answerColumn)
-                others << c;
-        }
+    for (const int c : extraChoices(file, plan)) {
+        if (plan.extraColumns.contains(c))
+            others << c;
     }
     std::vector<Record> records;
     for (qsizetype r = plan.headerRow ? 1 : 0; r < file.rows.size(); ++r) {

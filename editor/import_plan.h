@@ -26,21 +26,29 @@ struct ImportPlan {
     bool html = false;      // fields are HTML, turned into text
     int questionColumn = 0; // 0-based
     int answerColumn = 1;
-    bool appendOtherColumns = false; // the other text columns go under the answer, a line each
-    bool splitLargeDeck = true;      // more than MaxQuestions rows: several topics, else the first
+    QList<int> extraColumns;    // text columns added under the answer, a line each, in order
+    bool splitLargeDeck = true; // more than MaxQuestions rows: several topics, else the first
 
     bool operator==(const ImportPlan&) const = default;
 };
 
-// The highlighted subject, unless it is the combined topics' subject (Combine writes there) or
-// none is highlighted: then ImportSubject.
-QString defaultSubject(const QString& highlighted);
+// The subject given, unless it is the combined topics' subject (Combine writes there) or none is
+// given: then ImportSubject.
+QString defaultSubject(const QString& subject);
 
-// Header row and HTML as found in the file, the first two text columns, the highlighted subject
-// (see defaultSubject) and the file's name as the topic's, made unique in the subject by " 2",
-// " 3" ... so that no topic is overwritten.
-ImportPlan defaultPlan(const ExportFile& file, const QString& filePath,
-                       const QString& highlightedSubject);
+// The name of the deck a file holds: its "#deck:" line, else the deck column when every row
+// names the same deck; the top deck of a nested one ("Korean" of "Korean::Verbs"). Empty when the
+// file names none.
+QString deckName(const ExportFile& file);
+
+// The subject an import offers: the deck's name, else the file's name (see topicBaseName), when
+// it can name a subject; else ImportSubject.
+QString suggestedSubject(const ExportFile& file, const QString& filePath);
+
+// Header row and HTML as found in the file, the first two text columns, `subject` (see
+// defaultSubject) and the file's name as the topic's, made unique in the subject by " 2", " 3"
+// ... so that no topic is overwritten.
+ImportPlan defaultPlan(const ExportFile& file, const QString& filePath, const QString& subject);
 
 // The file's name without its extension, composed (NFC): the topic name an import suggests.
 QString topicBaseName(const QString& filePath);
@@ -55,6 +63,8 @@ QList<int> textColumns(const ExportFile& file);
 // A title for each column: its name in the header row, or in the file's "#columns:" line, or
 // "Column 1", "Column 2" ...
 QStringList columnTitles(const ExportFile& file, const ImportPlan& plan);
+// The text columns that may be added to the answer: all but the question's and the answer's.
+QList<int> extraChoices(const ExportFile& file, const ImportPlan& plan);
 // The first `count` rows that would be read, as text (HTML turned to text when the plan says so).
 QList<QStringList> previewRows(const ExportFile& file, const ImportPlan& plan, int count);
 

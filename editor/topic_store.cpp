@@ -227,7 +227,7 @@ Verdict checkBytes(const QByteArray& bytes) {
 }
 
 QString encodingNote(TopicEncoding encoding) {
-    return QStringLiteral("Encoding: %1.").arg(kovima::encodingName(encoding));
+    return QStringLiteral("Saved as %1.").arg(kovima::encodingWords(encoding));
 }
 
 TopicStatus topicStatus(const Topic& topic, TopicEncoding readIn) {
@@ -289,13 +289,14 @@ SaveResult saveTopic(const QString& subject, const QString& name, const Topic& t
         const std::vector<Problem> unfit = findProblems(written, TopicEncoding::Windows1252);
         result.becameUtf8 =
             unfit.empty()
-                ? QStringLiteral("\"%1\" is saved in UTF-8: in Windows-1252 Kovima would take "
-                                 "some of its letters for UTF-8 and misread them.")
+                ? QStringLiteral("\"%1\" is saved as Unicode text: saved as Windows text, "
+                                 "some of its letters would look like Unicode text to Kovima and "
+                                 "be misread.")
                       .arg(name)
                 : unfit.front().message +
-                      QStringLiteral(" \"%1\" is saved in UTF-8 instead, which Kovima reads as "
-                                     "well.")
-                          .arg(name);
+                      QStringLiteral(" \"%1\" is saved as Unicode text instead, which Kovima "
+                                     "reads as well.\n%2")
+                          .arg(name, unfit.front().details);
     }
     return result;
 }

@@ -46,7 +46,7 @@ struct Verdict {
 };
 Verdict checkBytes(const QByteArray& bytes);
 
-// "Encoding: UTF-8." for the status line.
+// "Saved as Unicode text." (or Windows text) for the status line.
 QString encodingNote(TopicEncoding encoding);
 
 // What the status line says about a topic as edited: Kovima's verdict after a save with the

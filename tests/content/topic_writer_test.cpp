@@ -54,7 +54,8 @@ TEST(TopicWriter, InUtf8TheyCarryTheMarkWhenAskedAndEveryScript) {
     // Windows-1252 is never asked for what it cannot hold: the save turns to UTF-8 first.
     QString problem;
     EXPECT_FALSE(topicBytes(t, &problem, TextEncoding::Windows1252));
-    EXPECT_TRUE(problem.contains(QStringLiteral("(U+0416)"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(QStringLiteral("\"\u0416\", which a topic saved as Windows text")))
+        << problem.toStdString();
 }
 
 TEST(TopicWriter, PassKovimasCheckAndLoadWithIdenticalTexts) {

@@ -101,9 +101,10 @@ TEST(DeckImport, EachDeckShapeGivesTopicsKovimaReadsAsWritten) {
          "fine\n5 \xE2\x88\x92 3,2\n",
          0,
          {"subjects/Imported/network.txt: 3 questions"},
-         {"quillo: Question 1: The question holds the character \"\u2011\" (U+2011), which a "
-          "topic file (Windows-1252) cannot hold. \"network\" is saved in UTF-8 instead, which "
-          "Kovima reads as well."},
+         {"quillo: Question 1: The question holds the character \"\u2011\", which a topic saved "
+          "as Windows text cannot hold. \"network\" is saved as Unicode text instead, which "
+          "Kovima reads as well.",
+          "quillo: \"\u2011\": U+2011"},
          {"Wi\u2011Fi = wireless network", "\u201CQuoted\u201D \u2013 ok = fine"},
          "5 \u2212 3 = 2"},
         {"a header row of column names",

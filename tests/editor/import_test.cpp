@@ -145,7 +145,8 @@ TEST(FlashcardImport, TheFlashcardProgramsHeaderLinesAreHonoured) {
         QStringLiteral("#separator:tab\n#notetype column:1\n#deck column:2\nBasic\tD\tq\ta\n"));
     EXPECT_EQ(columnTitles(unnamed, planFor(2, 3)),
               (QStringList{"Note type", "Deck", "Column 3", "Column 4"}));
-    plan.appendOtherColumns = true; // the note type, deck, id and tags are never added
+    plan.extraColumns = {0, 1, 2, 5}; // the note type, deck, id and tags are never added
+    EXPECT_TRUE(extraChoices(file, plan).isEmpty());
     EXPECT_EQ(pairs(buildImport(file, plan)),
               (QStringList{"le chat | the cat", "le chien | the dog"}));
 }
@@ -242,19 +243,28 @@ TEST(ImportPlanning, ColumnsAreChosenAndTheOthersAddedToTheAnswer) {
         readExport(QStringLiteral("Hund\tdog\tm\tDer Hund bellt.\nKatze\tcat\tf\t\nMaus\tmouse\n"));
     struct Case {
         int question, answer;
-        bool append;
+        QList<int> extra; // as ticked, in any order
+        QList<int> choices;
         QStringList expected;
         int skipped;
     };
     const Case cases[] = {
-        {0, 1, false, {"Hund | dog", "Katze | cat", "Maus | mouse"}, 0},
-        {1, 0, false, {"dog | Hund", "cat | Katze", "mouse | Maus"}, 0},
-        {0, 1, true, {"Hund | dog\nm\nDer Hund bellt.", "Katze | cat\nf", "Maus | mouse"}, 0},
-        {3, 0, true, {"Der Hund bellt. | Hund\ndog\nm", " | Katze\ncat\nf"}, 1},
+        {0, 1, {}, {2, 3}, {"Hund | dog", "Katze | cat", "Maus | mouse"}, 0},
+        {1, 0, {}, {2, 3}, {"dog | Hund", "cat | Katze", "mouse | Maus"}, 0},
+        {0,
+         1,
+         {3, 2},
+         {2, 3},
+         {"Hund | dog\nm\nDer Hund bellt.", "Katze | cat\nf", "Maus | mouse"},
+         0},
+        {0, 1, {3}, {2, 3}, {"Hund | dog\nDer Hund bellt.", "Katze | cat", "Maus | mouse"}, 0},
+        // A ticked column that became the question's is not added again.
+        {3, 0, {1, 3}, {1, 2}, {"Der Hund bellt. | Hund\ndog", " | Katze\ncat"}, 1},
     };
     for (const Case& c : cases) {
         ImportPlan plan = planFor(c.question, c.answer);
-        plan.appendOtherColumns = c.append;
+        plan.extraColumns = c.extra;
+        EXPECT_EQ(extraChoices(file, plan), c.choices);
         const ImportBuild build = buildImport(file, plan);
         EXPECT_EQ(pairs(build), c.expected);
         EXPECT_EQ(build.skippedRows, c.skipped);
@@ -334,6 +344,39 @@ TEST(ImportPlanning, APlanThatCannotBeCarriedOutSaysWhy) {
         plan.topic = c.topic;
         const auto problem = planProblem(plan, buildImport(file, plan));
         EXPECT_EQ(problem.value_or(QString()), c.problem);
+    }
+}
+
+TEST(ImportPlanning, TheSubjectOfferedIsTheDecksOrTheFilesName) {
+    const kovima::test::WorkingFolder folder;
+    folder.mkdir(QStringLiteral("subjects/Geography"));
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* path;
+        const char* deck;
+        const char* subject;
+    };
+    const Case cases[] = {
+        {"a deck line, nested decks", "#separator:tab\n#deck:Korean::Verbs\n\uAC00\tgo\n",
+         "/tmp/export.txt", "Korean", "Korean"},
+        {"one deck in the deck column",
+         "#separator:tab\n#deck column:1\nFran\u00E7ais\tchat\tcat\nFran\u00E7ais\tchien\tdog\n",
+         "/tmp/export.txt", "Fran\u00E7ais", "Fran\u00E7ais"},
+        {"several decks: the file's name", "#deck column:1\nA,q,a\nB,q,a\n", "/x/Verbs 2.csv", "",
+         "Verbs 2"},
+        {"no deck: the file's name", "q,a\n", "/x/capitals.csv", "", "capitals"},
+        {"a subject there already, as spelt there", "q,a\n", "/x/GEOGRAPHY.csv", "", "Geography"},
+        {"a deck name that cannot name a subject: the file's", "#deck:a/b\nq,a\n", "/x/words.csv",
+         "a/b", "words"},
+        {"the combined topics' subject is never offered", "q,a\n", "/x/Combined Topics.csv", "",
+         "Imported"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ExportFile file = readExport(QString::fromUtf8(c.text));
+        EXPECT_EQ(deckName(file), QString::fromUtf8(c.deck));
+        EXPECT_EQ(suggestedSubject(file, QString::fromUtf8(c.path)), QString::fromUtf8(c.subject));
     }
 }
 

@@ -79,10 +79,11 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
         {"line separator", record("1", "a~[)b", a), 2, "~[)"},
         {"label of two lines", record("1\n2", q, a), 2, "label"},
         {"font line that is a mark", record("1", q, a, "[Answer"), 2, "font line"},
-        {"arrow outside Windows-1252", record("1", q, "go \u2192 there"), 2, "\"\u2192\" (U+2192)"},
-        {"Greek letter in the label", record("\u03B1", q, a), 2, "U+03B1"},
+        {"arrow outside Windows-1252", record("1", q, "go \u2192 there"), 2,
+         "\"\u2192\", which a topic saved as Windows text cannot hold.\n\"\u2192\": U+2192"},
+        {"Greek letter in the label", record("\u03B1", q, a), 2, "\n\"\u03B1\": U+03B1"},
         {"lone surrogate half", record("1", q, QStringLiteral("cut ") + QChar(0xD83D)), 2,
-         "(U+D83D)"},
+         ": U+D83D"},
         {"end mark in capitals is text", record("1", q, "[[QEND"), 0, ""},
         {"indented mark is text", record("1", " [Q", " [A"), 0, ""},
         {"euro sign and accents", record("1", "Ça coûte", "5 €"), 0, ""},
@@ -102,8 +103,9 @@ TEST(TopicModel, RefusesWhatWouldNotComeBackAsWritten) {
         EXPECT_TRUE(
             problem->message.startsWith(QStringLiteral("Question %1: ").arg(c.recordNumber)))
             << problem->message.toStdString();
-        EXPECT_TRUE(problem->message.contains(QString::fromUtf8(c.mentions)))
-            << problem->message.toStdString();
+        // The message, and under it the details line of character codes.
+        const QString shown = problem->message + u'\n' + problem->details;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.mentions))) << shown.toStdString();
         EXPECT_FALSE(topicBytes(t, nullptr, TopicEncoding::Windows1252));
     }
 }
@@ -166,11 +168,13 @@ TEST(TopicProblems, EveryCharacterTheEncodingCannotHoldIsListedWithItsPlace) {
                            "3:\U0001F600", "3:\u2011"}));
     const auto problems = findProblems(t, TopicEncoding::Windows1252);
     EXPECT_EQ(problems[0].message,
-              QStringLiteral("Question 1: The question holds the character \"\u2011\" (U+2011), "
-                             "which a topic file (Windows-1252) cannot hold."));
+              QStringLiteral("Question 1: The question holds the character \"\u2011\", which a "
+                             "topic saved as Windows text cannot hold."));
+    EXPECT_EQ(problems[0].details, QStringLiteral("\"\u2011\": U+2011"));
     EXPECT_EQ(problems[5].message,
-              QStringLiteral("Question 3: The answer holds the character \"\U0001F600\" "
-                             "(U+1F600), which a topic file (Windows-1252) cannot hold."));
+              QStringLiteral("Question 3: The answer holds the character \"\U0001F600\", which "
+                             "a topic saved as Windows text cannot hold."));
+    EXPECT_EQ(problems[5].details, QStringLiteral("\"\U0001F600\": U+1F600"));
     // The same topic in an encoding that holds every character: only the mark is left.
     EXPECT_EQ(places(t, TopicEncoding::Utf8), QStringList{"3:[Q7 and \u2011"});
     EXPECT_EQ(findProblem(t)->message, problems[0].message);
@@ -189,7 +193,7 @@ TEST(TopicProblems, DecomposedLettersAreJudgedAndSavedComposed) {
     EXPECT_EQ(problems[0].record, 2);
     EXPECT_EQ(problems[0].offset, 0);
     EXPECT_EQ(problems[0].length, 2);
-    EXPECT_TRUE(problems[0].message.contains(QStringLiteral("(U+0301)")));
+    EXPECT_EQ(problems[0].details, QStringLiteral("\"q\u0301\": U+0301"));
 
     EXPECT_TRUE(normalise(t));
     EXPECT_EQ(t.records[0].question, QStringLiteral("caf\u00E9"));

@@ -40,7 +40,7 @@ TEST(SaveTopic, WritesAFileKovimaCanStudyAndReportsTheVerdict) {
         saveTopic(QStringLiteral("Maths"), QStringLiteral("Sums"), topicOf(2));
     EXPECT_TRUE(result.saved);
     EXPECT_EQ(result.message,
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Windows text."));
     EXPECT_EQ(result.encoding, kovima::TextEncoding::Windows1252);
     EXPECT_TRUE(result.becameUtf8.isEmpty());
     EXPECT_EQ(
@@ -63,12 +63,13 @@ TEST(SaveTopic, ACharacterWindows1252CannotHoldMakesTheTopicUtf8) {
         const SaveResult result = saveTopic(QStringLiteral("Greek"), name, changed, read);
         EXPECT_TRUE(result.saved);
         EXPECT_EQ(result.encoding, kovima::TextEncoding::Utf8WithBom);
-        EXPECT_TRUE(result.message.endsWith(QStringLiteral("Encoding: UTF-8.")))
+        EXPECT_TRUE(result.message.endsWith(QStringLiteral("Saved as Unicode text.")))
             << result.message.toStdString();
         EXPECT_EQ(result.becameUtf8,
-                  QStringLiteral("Question 2: The answer holds the character \"\u03B1\" (U+03B1), "
-                                 "which a topic file (Windows-1252) cannot hold. \"%1\" is saved "
-                                 "in UTF-8 instead, which Kovima reads as well.")
+                  QStringLiteral("Question 2: The answer holds the character \"\u03B1\", which a "
+                                 "topic saved as Windows text cannot hold. \"%1\" is saved as "
+                                 "Unicode text instead, which Kovima reads as well.\n"
+                                 "\"\u03B1\": U+03B1")
                       .arg(name));
         const QByteArray bytes =
             folder.readBytes(QStringLiteral("subjects/Greek/") + name + QStringLiteral(".txt"));
@@ -91,8 +92,9 @@ TEST(SaveTopic, TextThatWouldBeMisreadInWindows1252IsSavedInUtf8) {
     ASSERT_TRUE(result.saved);
     EXPECT_EQ(result.encoding, kovima::TextEncoding::Utf8WithBom);
     EXPECT_EQ(result.becameUtf8,
-              QStringLiteral("\"Mojibake\" is saved in UTF-8: in Windows-1252 Kovima would take "
-                             "some of its letters for UTF-8 and misread them."));
+              QStringLiteral("\"Mojibake\" is saved as Unicode text: saved as Windows text, some "
+                             "of its letters would look like Unicode text to Kovima and be "
+                             "misread."));
     EXPECT_EQ(readTopic(QStringLiteral("Odd"), QStringLiteral("Mojibake")), topic);
 }
 
@@ -165,7 +167,7 @@ TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
     EXPECT_EQ(lines[2], QStringLiteral("Question 3: The question holds \"~[)\", which Kovima uses "
                                        "to break lines."));
     EXPECT_TRUE(
-        lines[3].endsWith(QStringLiteral("(U+D800), which a topic file (UTF-8) cannot hold.")))
+        lines[3].endsWith(QStringLiteral(", which a topic saved as Unicode text cannot hold.")))
         << lines[3].toStdString();
     EXPECT_EQ(lines[4], QStringLiteral("Nothing was saved."));
     EXPECT_EQ(folder.readBytes(QStringLiteral("subjects/French/Words.txt")), before);
@@ -174,22 +176,22 @@ TEST(SaveTopic, ComposesDecomposedLettersAndListsEveryOtherCharacterAtOnce) {
 TEST(TopicStatusLine, SaysWhatASaveWouldSay) {
     Topic t = topicOf(2);
     EXPECT_EQ(topicStatus(t).text,
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Windows text."));
     EXPECT_TRUE(topicStatus(t).good);
     t.records.pop_back();
     EXPECT_EQ(topicStatus(t).text,
               QStringLiteral("Kovima cannot study this topic yet: it needs at least 2 questions "
-                             "(it has 1). Encoding: Windows-1252."));
+                             "(it has 1). Saved as Windows text."));
     EXPECT_FALSE(topicStatus(t).good);
     // A letter Windows-1252 cannot hold: the save would write UTF-8, and the line says so.
     t.records[0].answer = QStringLiteral("\u03B1");
     t.records.push_back(t.records[0]);
     EXPECT_EQ(topicStatus(t).text,
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Unicode text."));
     EXPECT_TRUE(topicStatus(t).good);
     // A topic read in UTF-8 stays UTF-8 even when every letter would fit Windows-1252.
     EXPECT_EQ(topicStatus(topicOf(2), TopicEncoding::Utf8).text,
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Unicode text."));
     t.records[0].answer = QStringLiteral("x\n[a");
     EXPECT_EQ(topicStatus(t).text,
               QStringLiteral("Question 1: A line of the answer begins with \"[a\", which Kovima "

@@ -64,6 +64,13 @@ void tick(QAbstractButton* option) {
     QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(8, option->height() / 2));
 }
 
+// Ticks (or unticks) a row of a check list as a person does with the keyboard: the row is
+// clicked, then Space pressed.
+void tickItem(QListWidget* list, const QString& text) {
+    chooseRow(list, text);
+    QTest::keyClick(list, Qt::Key_Space);
+}
+
 } // namespace
 
 TEST_F(EditorTest, EnterPressesTheFocusedButton) {
@@ -112,7 +119,7 @@ TEST_F(EditorTest, WritingAFirstTopicGivesAFileKovimaCanStudy) {
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
               QStringLiteral("Kovima can study this topic: 2 questions. Some have their own "
-                             "fonts. Encoding: Windows-1252."));
+                             "fonts. Saved as Windows text."));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Languages / French"));
     EXPECT_TRUE(errorBoxes.isEmpty());
     EXPECT_EQ(
@@ -126,18 +133,18 @@ TEST_F(EditorTest, TextWindows1252CannotHoldIsSavedInUtf8AndThePersonIsTold) {
     folder.writeLines(QStringLiteral("subjects/Greek/Letters.txt"), WorkingFolder::topicLines(2));
     open();
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Windows text."));
     chooseRow(find<QListWidget>("LstRecords"), QStringLiteral("2  Question 2"));
     typeInto(find<QPlainTextEdit>("MemoAnswer"), QStringLiteral("\u03B1lpha"));
     thenPress(QMessageBox::Ok);
     click(find<QPushButton>("BtnSave"));
     ASSERT_TRUE(allAnswered());
     EXPECT_EQ(seen, QStringList{QStringLiteral(
-                        "MsgInfo: Question 2: The answer holds the character \"\u03B1\" (U+03B1), "
-                        "which a topic file (Windows-1252) cannot hold. \"Letters\" is saved in "
-                        "UTF-8 instead, which Kovima reads as well.")});
+                        "MsgInfo: Question 2: The answer holds the character \"\u03B1\", which a "
+                        "topic saved as Windows text cannot hold. \"Letters\" is saved as "
+                        "Unicode text instead, which Kovima reads as well.\n\"\u03B1\": U+03B1")});
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 2 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 2 questions. Saved as Unicode text."));
     EXPECT_EQ(find<QLabel>("LblVerdict")->palette().color(QPalette::WindowText),
               QColor(0, 0x70, 0));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Greek / Letters"));
@@ -190,7 +197,7 @@ TEST_F(EditorTest, AUtf8TopicRoundTripsThroughTheWindow) {
                       kovima::encodeLines(lines, kovima::TextEncoding::Utf8).value());
     open();
     EXPECT_EQ(find<QLabel>("LblVerdict")->text(),
-              QStringLiteral("Kovima can study this topic: 4 questions. Encoding: UTF-8."));
+              QStringLiteral("Kovima can study this topic: 4 questions. Saved as Unicode text."));
     EXPECT_EQ(
         itemTexts(find<QListWidget>("LstRecords")),
         (QStringList{
@@ -330,8 +337,7 @@ TEST_F(EditorTest, CombiningTwoTopicsMakesACombinedTopicsSubject) {
 }
 
 TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
-    // At start the highlighted subject is the one Combine writes to: the import never takes it
-    // unasked.
+    // The subject highlighted (here the one Combine writes to) is not offered: the file's name is.
     folder.writeLines(QStringLiteral("subjects/COMBINED TOPICS/Mixed.txt"),
                       WorkingFolder::topicLines(2));
     folder.mkdir(QStringLiteral("subjects/Geography"));
@@ -345,11 +351,11 @@ TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
-        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Imported"));
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("capitals"));
         EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals"));
         EXPECT_EQ(dialog->LblImportSummary->text(),
                   QStringLiteral("2 questions go into the topic \"capitals\" of the new subject "
-                                 "\"Imported\". 1 row without a question or an answer is "
+                                 "\"capitals\". 1 row without a question or an answer is "
                                  "skipped."));
         // Choose the existing subject by typing its name, and name the topic.
         QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
@@ -387,7 +393,11 @@ TEST_F(EditorTest, ImportAsksForSubjectAndTopicAndRemembersTheFolder) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("Geography"));
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("capitals"));
+        // Offered into Geography, the name is made unique there.
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Geography"));
         EXPECT_EQ(dialog->EdtImportTopic->text(), QStringLiteral("capitals 2"));
         click(dialog->BtnImportCancel);
     });
@@ -413,6 +423,9 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
                 h << table->horizontalHeaderItem(c)->text();
             return h;
         };
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("German"));
         // The header row is found, named as such, and is not a question.
         EXPECT_TRUE(dialog->ChkImportHeader->isChecked());
         EXPECT_EQ(dialog->LblImportHeaderNote->text(),
@@ -442,10 +455,20 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
         QTest::keyClick(dialog->CbxImportAnswer, Qt::Key_Up);
         EXPECT_EQ(dialog->CbxImportAnswer->currentText(), QStringLiteral("1: Word"));
         EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
-        tick(dialog->ChkImportAppend);
-        EXPECT_EQ(headers(),
-                  (QStringList{"Word\n(answer)", "Meaning\n(question)",
-                               "Gender\n(added to the answer)", "Example\n(added to the answer)"}));
+        // The other columns are offered one by one; only the example is taken.
+        EXPECT_EQ(itemTexts(dialog->LstImportExtra), (QStringList{"3: Gender", "4: Example"}));
+        EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("dog"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund"));
+        tickItem(dialog->LstImportExtra, QStringLiteral("4: Example"));
+        EXPECT_EQ(headers(), (QStringList{"Word\n(answer)", "Meaning\n(question)", "Gender",
+                                          "Example\n(added to the answer)"}));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund\nDer Hund bellt."));
+        // Ticked twice, a column is left out again.
+        tickItem(dialog->LstImportExtra, QStringLiteral("3: Gender"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(),
+                  QStringLiteral("Hund\nm\nDer Hund bellt."));
+        tickItem(dialog->LstImportExtra, QStringLiteral("3: Gender"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hund\nDer Hund bellt."));
         click(dialog->BtnImportOk);
     });
     thenPress(QMessageBox::Ok);
@@ -458,8 +481,8 @@ TEST_F(EditorTest, TheImportDialogShowsTheRowsAndTakesTheChosenColumns) {
     const Topic saved = readTopic(QStringLiteral("German"), QStringLiteral("animals"));
     ASSERT_EQ(saved.records.size(), 2u);
     EXPECT_EQ(saved.records[0].question, QStringLiteral("dog"));
-    EXPECT_EQ(saved.records[0].answer, QStringLiteral("Hund\nm\nDer Hund bellt."));
-    EXPECT_EQ(saved.records[1].answer, QStringLiteral("Katze\nf"));
+    EXPECT_EQ(saved.records[0].answer, QStringLiteral("Hund\nDer Hund bellt."));
+    EXPECT_EQ(saved.records[1].answer, QStringLiteral("Katze"));
 }
 
 TEST_F(EditorTest, ALargeDeckIsSplitOrCutToTheFirstThousand) {
@@ -477,6 +500,9 @@ TEST_F(EditorTest, ALargeDeckIsSplitOrCutToTheFirstThousand) {
         thenAnswer([split](QWidget* w) {
             auto* dialog = qobject_cast<ImportDialog*>(w);
             ASSERT_NE(dialog, nullptr);
+            QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+            subject->selectAll();
+            QTest::keyClicks(subject, QStringLiteral("Words"));
             EXPECT_TRUE(dialog->GrpImportLarge->isVisible());
             EXPECT_TRUE(dialog->RbnImportSplit->isChecked());
             if (split) {
@@ -533,7 +559,7 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
     EXPECT_EQ(records->count(), 1000);
     EXPECT_EQ(
         verdict->text(),
-        QStringLiteral("Kovima can study this topic: 1000 questions. Encoding: Windows-1252."));
+        QStringLiteral("Kovima can study this topic: 1000 questions. Saved as Windows text."));
     EXPECT_EQ(verdict->palette().color(QPalette::WindowText), QColor(0x00, 0x70, 0x00));
     EXPECT_FALSE(problems->isVisible());
 
@@ -545,9 +571,8 @@ TEST_F(EditorTest, ManyQuestionsAreRemovedAtOnceAndTheStatusLineFollows) {
                       records->visualItemRect(fourth).center());
     EXPECT_EQ(records->selectedItems().size(), 3);
     click(find<QPushButton>("BtnRemoveRecord"));
-    EXPECT_EQ(
-        verdict->text(),
-        QStringLiteral("Kovima can study this topic: 997 questions. Encoding: Windows-1252."));
+    EXPECT_EQ(verdict->text(),
+              QStringLiteral("Kovima can study this topic: 997 questions. Saved as Windows text."));
     EXPECT_EQ(records->item(1)->text(), QStringLiteral("5  Question 5"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("S / Long  (not saved)"));
     click(find<QPushButton>("BtnSave"));
@@ -568,6 +593,9 @@ TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     thenAnswer([](QWidget* w) {
         auto* dialog = qobject_cast<ImportDialog*>(w);
         ASSERT_NE(dialog, nullptr);
+        QLineEdit* subject = dialog->CbxImportSubject->lineEdit();
+        subject->selectAll();
+        QTest::keyClicks(subject, QStringLiteral("Tech"));
         EXPECT_EQ(dialog->LblImportSummary->text(),
                   QStringLiteral("3 questions go into the topic \"terms\" of the subject "
                                  "\"Tech\". 2 places cannot be saved as written; the topic opens "
@@ -624,7 +652,7 @@ TEST_F(EditorTest, EveryPlaceAFileCannotHoldIsListedAndEachCanBeReached) {
     QTest::keyClicks(question, QStringLiteral("Wi-Fi"));
     EXPECT_FALSE(problems->isVisible());
     EXPECT_EQ(verdict->text(),
-              QStringLiteral("Kovima can study this topic: 3 questions. Encoding: Windows-1252."));
+              QStringLiteral("Kovima can study this topic: 3 questions. Saved as Windows text."));
 
     click(find<QPushButton>("BtnSave"));
     EXPECT_EQ(find<QLabel>("LblTopicName")->text(), QStringLiteral("Tech / terms"));
