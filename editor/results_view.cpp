@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCursor>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -229,7 +230,7 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
 
     ChartResults = named(new QChartView(this), "ChartResults");
     ChartResults->setRenderHint(QPainter::Antialiasing);
-    ChartResults->setMinimumHeight(260);
+    ChartResults->setMinimumHeight(270);
     ChartResults->viewport()->installEventFilter(this);
 
     m_model = new SessionsModel(m_history, this);
@@ -240,6 +241,9 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     TblSessions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TblSessions->setAlternatingRowColors(true);
     TblSessions->verticalHeader()->hide();
+    // Rows of one line of text, so that more sessions show at once.
+    TblSessions->verticalHeader()->setDefaultSectionSize(TblSessions->fontMetrics().lineSpacing() +
+                                                         8);
     TblSessions->horizontalHeader()->setStretchLastSection(true);
 
     m_model->missedTip = [this](const ResultsRecord& r) {
@@ -251,6 +255,10 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     TxtMissedQuestions->setPlaceholderText(
         QStringLiteral("The questions marked incorrect in the sessions chosen in the table."));
     TxtMissedQuestions->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtMissedQuestions->setAccessibleName(QStringLiteral("Questions marked incorrect"));
+    // Three lines show at once; more scroll, so that the chart and the table keep their room.
+    TxtMissedQuestions->setFixedHeight(TxtMissedQuestions->fontMetrics().lineSpacing() * 3 +
+                                       2 * TxtMissedQuestions->frameWidth() + 8);
 
     BtnStudyMissed = named(new QPushButton(QStringLiteral("Study the &missed questions..."), this),
                            "BtnStudyMissed");
@@ -264,10 +272,7 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     sessions->addWidget(LblResultsNote);
     sessions->addWidget(ChartResults, 3);
     sessions->addWidget(TblSessions, 2);
-    auto* missedCaption = new QLabel(QStringLiteral("Questions marked incorr&ect:"), this);
-    missedCaption->setBuddy(TxtMissedQuestions);
-    sessions->addWidget(missedCaption);
-    sessions->addWidget(TxtMissedQuestions, 1);
+    sessions->addWidget(TxtMissedQuestions);
     auto* missedRow = new QHBoxLayout;
     missedRow->addWidget(BtnStudyMissed);
     missedRow->addWidget(LblMissedHint, 1);
@@ -388,7 +393,6 @@ void ResultsWindow::showChart(const QString& subject, const QString& topic) {
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        // A chosen session's point is drawn larger, even where the markers are left off.
         series->setSelectedColor(series->color().darker(150));
         sessions += int(line.points.size());
         connect(series, &QXYSeries::clicked, this, [this](QPointF p) { choosePointNear(p); });
@@ -409,6 +413,10 @@ void ResultsWindow::showChart(const QString& subject, const QString& topic) {
     x->setMinorTickCount(0);
     x->setTitleText(QStringLiteral("Session (oldest first)"));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The room around the plot goes to the plot.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(6, 4, 6, 4));
+    chart->setBackgroundRoundness(0);
     QChart* old = ChartResults->chart();
     ChartResults->setChart(chart);
     delete old;
@@ -426,7 +434,7 @@ void ResultsWindow::showSelection() {
         chosen.insert(record);
         const ResultsRecord& r = m_model->recordAt(index.row());
         missed += r.incorrect;
-        QString heading =
+        const QString heading =
             QStringLiteral("Session %1, %2, %3")
                 .arg(m_model->numberOf(record))
                 .arg(r.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), r.topic);
@@ -444,6 +452,7 @@ void ResultsWindow::showSelection() {
             if (chosen.contains(records[i]))
                 points << int(i);
         }
+        // A chosen session's point is drawn larger and darker, even where markers are left off.
         series->deselectAllPoints();
         series->clearPointsConfiguration();
         series->selectPoints(points);

@@ -258,10 +258,10 @@ TEST_F(ResultsChartTest, SessionsCloseInTimeStandApartOnTheScreenInTheirOrder) {
     };
     QList<QDateTime> twoDays;
     for (int i = 0; i < 60; ++i)
-        twoDays << day.addSecs(i * 2880);
+        twoDays << day.addSecs(qint64(i) * 2880);
     const Case cases[] = {
         {"four in a morning, one a week later",
-         {day, day.addSecs(600), day.addSecs(1800), day.addSecs(3 * 3600), day.addDays(7)},
+         {day, day.addSecs(600), day.addSecs(1800), day.addSecs(10800), day.addDays(7)},
          60},
         {"three within two minutes", {day, day.addSecs(60), day.addSecs(120)}, 100},
         {"sixty over two days", twoDays, 8},
