@@ -120,27 +120,57 @@ std::vector<ChartLine> chartLines(const ResultsHistory& history, const QString& 
                                   const QString& topic) {
     const QString practice = QStringLiteral("Practice");
     const QString test = QStringLiteral("Test");
-    auto linesOf = [&](const std::vector<int>& latestFirst, const QString& prefix, bool always) {
-        std::vector<ChartLine> lines = {{prefix + practice, practice, {}},
-                                        {prefix + test, test, {}}};
-        // Oldest first, so that each line runs forward in time.
-        std::for_each(latestFirst.rbegin(), latestFirst.rend(), [&](int i) {
-            const ResultsRecord& r = history.records[size_t(i)];
-            lines[r.mode == practice ? 0 : 1].points.append(
-                QPointF(double(history.endedMs[size_t(i)]), r.percentage));
-        });
-        if (!always)
-            std::erase_if(lines, [](const ChartLine& l) { return l.points.isEmpty(); });
-        return lines;
-    };
+    std::vector<TopicSessions> groups;
     if (!topic.isEmpty())
-        return linesOf(topicSessions(history, subject, topic), QString(), true);
+        groups.push_back({topic, topicSessions(history, subject, topic)});
+    else
+        groups = subjectSessions(history, subject);
+    std::vector<int> shown;
+    for (const TopicSessions& group : groups)
+        shown.insert(shown.end(), group.sessions.begin(), group.sessions.end());
+    const std::map<int, int> number = sessionNumbers(shown);
+
     std::vector<ChartLine> all;
-    for (const TopicSessions& group : subjectSessions(history, subject)) {
-        for (ChartLine& line : linesOf(group.sessions, group.topic + QStringLiteral(": "), false))
-            all.push_back(std::move(line));
+    for (const TopicSessions& group : groups) {
+        const QString prefix = topic.isEmpty() ? group.topic + QStringLiteral(": ") : QString();
+        std::vector<ChartLine> lines = {{prefix + practice, practice, {}, {}},
+                                        {prefix + test, test, {}, {}}};
+        // Oldest first, so that each line runs forward.
+        std::for_each(group.sessions.rbegin(), group.sessions.rend(), [&](int i) {
+            const ResultsRecord& r = history.records[size_t(i)];
+            ChartLine& line = lines[r.mode == practice ? 0 : 1];
+            line.points.append(QPointF(number.at(i), r.percentage));
+            line.sessions.push_back(i);
+        });
+        if (!topic.isEmpty())
+            return lines; // a topic always has both lines
+        for (ChartLine& line : lines) {
+            if (!line.points.isEmpty())
+                all.push_back(std::move(line));
+        }
     }
     return all;
+}
+
+std::map<int, int> sessionNumbers(std::vector<int> sessions) {
+    // The records are kept oldest first: their indices are in the order the sessions ended.
+    std::sort(sessions.begin(), sessions.end());
+    std::map<int, int> number;
+    for (size_t n = 0; n < sessions.size(); ++n)
+        number.emplace(sessions[n], int(n) + 1);
+    return number;
+}
+
+int sessionTickStep(int sessions) {
+    constexpr int MostTicks = 12;
+    constexpr int Largest = 1'000'000'000;
+    for (int power = 1; power < Largest; power *= 10) {
+        for (const int factor : {1, 2, 5}) {
+            if (qint64(sessions) <= qint64(MostTicks) * factor * power)
+                return factor * power;
+        }
+    }
+    return Largest;
 }
 
 MissedQuestions missedQuestions(const std::vector<const ResultsRecord*>& sessions,
@@ -201,6 +231,66 @@ MissedQuestions missedQuestions(const std::vector<const ResultsRecord*>& session
     }
     missed.topic = combine(found);
     return missed;
+}
+
+SessionMisses sessionMisses(const ResultsRecord& session, const TopicReader& read) {
+    SessionMisses out;
+    if (session.incorrectLabels.trimmed().isEmpty())
+        return out;
+    const std::optional<Topic> topic = read(session.subject, session.topic);
+    QStringList known;
+    if (topic) {
+        out.questionsNow = int(topic->records.size());
+        for (const Record& record : topic->records)
+            known << record.label.simplified();
+    } else {
+        out.topicGone = true;
+    }
+    for (const QString& label : kovima::splitIncorrectLabels(session.incorrectLabels, known)) {
+        auto it = std::find_if(out.missed.begin(), out.missed.end(),
+                               [&](const MissedText& m) { return m.label == label; });
+        if (it == out.missed.end()) {
+            it = out.missed.insert(out.missed.end(), MissedText{label, 0, std::nullopt});
+            if (const qsizetype at = known.indexOf(label); at >= 0)
+                it->question = topic->records[size_t(at)].question;
+        }
+        ++it->times;
+    }
+    return out;
+}
+
+QStringList describeMisses(const ResultsRecord& session, const SessionMisses& misses) {
+    QStringList lines;
+    if (misses.missed.empty())
+        return lines;
+    if (misses.topicGone)
+        lines << QStringLiteral("The topic \"%1\" no longer exists, so only the labels are known.")
+                     .arg(session.topic);
+    else if (misses.questionsNow != session.questions)
+        lines << QStringLiteral("The topic \"%1\" has changed since: it had %2 questions, now %3. "
+                                "The texts are today's.")
+                     .arg(session.topic)
+                     .arg(session.questions)
+                     .arg(misses.questionsNow);
+    for (const MissedText& m : misses.missed) {
+        QString line = QStringLiteral("%1: ").arg(m.label);
+        if (m.question) {
+            // One line per question: its line breaks become spaces, a long text is cut short.
+            constexpr int Longest = 120;
+            QString text = m.question->simplified();
+            if (text.size() > Longest)
+                text = text.left(Longest - 1) + QChar(0x2026);
+            line += text;
+        } else if (misses.topicGone) {
+            line += QStringLiteral("(text unknown)");
+        } else {
+            line += QStringLiteral("(no longer in the topic)");
+        }
+        if (m.times > 1)
+            line += QStringLiteral(" (marked incorrect %1 times)").arg(m.times);
+        lines << line;
+    }
+    return lines;
 }
 
 } // namespace quillo

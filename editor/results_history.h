@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -50,16 +51,25 @@ struct TopicSessions {
 };
 std::vector<TopicSessions> subjectSessions(const ResultsHistory& history, const QString& subject);
 
-// One line of the chart: x is the end time in ms since the epoch, y the percentage achieved.
+// One line of the chart. x is the session's number among the sessions shown, oldest first
+// (1, 2, 3 ...), so that sessions close in time still stand apart; y is the percentage achieved.
 struct ChartLine {
     QString name;
     QString mode; // "Practice" or "Test"
     QList<QPointF> points;
+    std::vector<int> sessions; // the index into history.records of each point
 };
 // For a topic: "Practice" and "Test", always both. For a whole subject (empty topic): for each
 // topic, latest first, "<topic>: Practice" and "<topic>: Test", where it has such sessions.
 std::vector<ChartLine> chartLines(const ResultsHistory& history, const QString& subject,
                                   const QString& topic);
+
+// The sessions' numbers on the chart: record index -> 1, 2, 3 ... in the order they ended.
+std::map<int, int> sessionNumbers(std::vector<int> sessions);
+
+// The step between the numbered ticks of an axis of `sessions` sessions: 1, 2 or 5 times a
+// power of ten, so that at most about a dozen numbers stand under the chart.
+int sessionTickStep(int sessions);
 
 // The questions marked incorrect in the chosen sessions, as one topic: each question once, topic
 // by topic in the order the sessions come, in its topic's own order, labelled 1, 2, 3 ...
@@ -73,5 +83,21 @@ using TopicReader =
     std::function<std::optional<Topic>(const QString& subject, const QString& topic)>;
 MissedQuestions missedQuestions(const std::vector<const kovima::ResultsRecord*>& sessions,
                                 const TopicReader& read);
+
+// What one session marked incorrect, as its topic says today: each label once, in the order first
+// marked, with its question's text, or none when the topic no longer has that label.
+struct MissedText {
+    QString label;
+    int times = 0; // how often it was marked incorrect in the session
+    std::optional<QString> question;
+};
+struct SessionMisses {
+    bool topicGone = false;
+    int questionsNow = 0; // the topic's questions today; the session had record.questions
+    std::vector<MissedText> missed;
+};
+SessionMisses sessionMisses(const kovima::ResultsRecord& session, const TopicReader& read);
+// Those misses for the person: one line per question, with what became of the topic.
+QStringList describeMisses(const kovima::ResultsRecord& session, const SessionMisses& misses);
 
 } // namespace quillo

@@ -13,17 +13,24 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
-#include <QDateTimeAxis>
+#include <QCursor>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace quillo {
 
@@ -34,10 +41,10 @@ namespace {
 const QString AllTopics = QStringLiteral("All topics");
 // More points than this make a line of dots: the markers are left off.
 constexpr int MaxMarkedPoints = 100;
-constexpr qint64 Day = 24LL * 3600 * 1000;
 constexpr int ShownUnreadable = 10;
 
 enum class Column {
+    Number,
     Ended,
     Topic,
     Mode,
@@ -54,6 +61,8 @@ enum class Column {
 
 QString columnTitle(Column c) {
     switch (c) {
+    case Column::Number:
+        return QStringLiteral("Session");
     case Column::Ended:
         return QStringLiteral("Ended");
     case Column::Topic:
@@ -101,11 +110,15 @@ class SessionsModel : public QAbstractTableModel {
     explicit SessionsModel(const ResultsHistory& history, QObject* parent)
         : QAbstractTableModel(parent), m_history(history) {}
 
+    // Gives the tooltip of a "Marked incorrect" cell.
+    std::function<QString(const ResultsRecord&)> missedTip;
+
     void show(std::vector<int> rows, bool withTopic) {
         beginResetModel();
+        m_numbers = sessionNumbers(rows);
         m_rows = std::move(rows);
         m_columns.clear();
-        for (int c = int(Column::Ended); c <= int(Column::Missed); ++c) {
+        for (int c = int(Column::Number); c <= int(Column::Missed); ++c) {
             if (withTopic || Column(c) != Column::Topic)
                 m_columns.push_back(Column(c));
         }
@@ -114,6 +127,13 @@ class SessionsModel : public QAbstractTableModel {
     const ResultsRecord& recordAt(int row) const {
         return m_history.records[size_t(m_rows[size_t(row)])];
     }
+    int recordIndexAt(int row) const { return m_rows[size_t(row)]; }
+    // The table row of a record, or -1.
+    int rowOf(int recordIndex) const {
+        const auto it = std::find(m_rows.begin(), m_rows.end(), recordIndex);
+        return it == m_rows.end() ? -1 : int(it - m_rows.begin());
+    }
+    int numberOf(int recordIndex) const { return m_numbers.at(recordIndex); }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : int(m_rows.size());
@@ -129,16 +149,19 @@ class SessionsModel : public QAbstractTableModel {
     QVariant data(const QModelIndex& index, int role) const override {
         const Column column = m_columns[size_t(index.column())];
         if (role == Qt::TextAlignmentRole) {
-            const bool number = column >= Column::Correct && column <= Column::Achieved;
+            const bool number = (column >= Column::Correct && column <= Column::Achieved) ||
+                                column == Column::Number;
             return int((number || column == Column::Duration ? Qt::AlignRight : Qt::AlignLeft) |
                        Qt::AlignVCenter);
         }
         const ResultsRecord& r = recordAt(index.row());
         if (role == Qt::ToolTipRole && column == Column::Missed && !r.incorrectLabels.isEmpty())
-            return r.incorrectLabels; // a long list is cut short in its cell
+            return missedTip ? missedTip(r) : r.incorrectLabels;
         if (role != Qt::DisplayRole)
             return {};
         switch (column) {
+        case Column::Number:
+            return numberOf(recordIndexAt(index.row()));
         case Column::Ended:
             return r.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
         case Column::Topic:
@@ -171,6 +194,7 @@ class SessionsModel : public QAbstractTableModel {
   private:
     const ResultsHistory& m_history;
     std::vector<int> m_rows;
+    std::map<int, int> m_numbers;
     std::vector<Column> m_columns;
 };
 
@@ -206,7 +230,8 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
 
     ChartResults = named(new QChartView(this), "ChartResults");
     ChartResults->setRenderHint(QPainter::Antialiasing);
-    ChartResults->setMinimumHeight(260);
+    ChartResults->setMinimumHeight(270);
+    ChartResults->viewport()->installEventFilter(this);
 
     m_model = new SessionsModel(m_history, this);
     TblSessions = named(new QTableView(this), "TblSessions");
@@ -216,13 +241,29 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     TblSessions->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TblSessions->setAlternatingRowColors(true);
     TblSessions->verticalHeader()->hide();
+    // Rows of one line of text, so that more sessions show at once.
+    TblSessions->verticalHeader()->setDefaultSectionSize(TblSessions->fontMetrics().lineSpacing() +
+                                                         8);
     TblSessions->horizontalHeader()->setStretchLastSection(true);
+
+    m_model->missedTip = [this](const ResultsRecord& r) {
+        return missedLines(r).join(QLatin1Char('\n'));
+    };
+
+    TxtMissedQuestions = named(new QPlainTextEdit(this), "TxtMissedQuestions");
+    TxtMissedQuestions->setReadOnly(true);
+    TxtMissedQuestions->setPlaceholderText(
+        QStringLiteral("The questions marked incorrect in the sessions chosen in the table."));
+    TxtMissedQuestions->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TxtMissedQuestions->setAccessibleName(QStringLiteral("Questions marked incorrect"));
+    // Three lines show at once; more scroll, so that the chart and the table keep their room.
+    TxtMissedQuestions->setFixedHeight(TxtMissedQuestions->fontMetrics().lineSpacing() * 3 +
+                                       2 * TxtMissedQuestions->frameWidth() + 8);
 
     BtnStudyMissed = named(new QPushButton(QStringLiteral("Study the &missed questions..."), this),
                            "BtnStudyMissed");
-    BtnStudyMissed->setToolTip(QStringLiteral("Write the questions marked incorrect in the chosen "
-                                              "sessions into a new topic of \"%1\"")
-                                   .arg(CombinedSubject));
+    LblMissedHint = named(new QLabel(this), "LblMissedHint");
+    LblMissedHint->setWordWrap(true);
     BtnResultsClose = named(new QPushButton(QStringLiteral("&Close"), this), "BtnResultsClose");
 
     auto* sessionsPage = new QWidget(this);
@@ -231,9 +272,10 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     sessions->addWidget(LblResultsNote);
     sessions->addWidget(ChartResults, 3);
     sessions->addWidget(TblSessions, 2);
+    sessions->addWidget(TxtMissedQuestions);
     auto* missedRow = new QHBoxLayout;
     missedRow->addWidget(BtnStudyMissed);
-    missedRow->addStretch();
+    missedRow->addWidget(LblMissedHint, 1);
     sessions->addLayout(missedRow);
 
     // The review schedule is read only when its tab is first shown.
@@ -261,7 +303,7 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
             showChoice();
     });
     connect(TblSessions->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            [this] { BtnStudyMissed->setEnabled(TblSessions->selectionModel()->hasSelection()); });
+            guarded([this] { showSelection(); }));
     connect(BtnStudyMissed, &QPushButton::clicked, this, guarded([this] { studyMissed(); }));
     connect(BtnResultsClose, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -315,12 +357,13 @@ void ResultsWindow::showChoice() {
             rows.insert(rows.end(), group.sessions.begin(), group.sessions.end());
     }
     const int sessions = int(rows.size());
+    m_topics.clear(); // a topic may have changed since the last showing
     m_model->show(std::move(rows), topic.isEmpty());
     TblSessions->resizeColumnsToContents();
-    BtnStudyMissed->setEnabled(false);
     CbxResultsSubject->setEnabled(CbxResultsSubject->count() > 0);
     CbxResultsTopic->setEnabled(CbxResultsTopic->count() > 0);
     showChart(subject, topic);
+    showSelection();
     LblResultsNote->setText(note(sessions, topics));
 }
 
@@ -330,7 +373,9 @@ void ResultsWindow::showChart(const QString& subject, const QString& topic) {
         chart->setTitle(QStringLiteral("%1: per cent achieved").arg(topic));
     else if (!subject.isEmpty())
         chart->setTitle(QStringLiteral("%1: per cent achieved, by topic").arg(subject));
-    auto* x = new QDateTimeAxis(chart);
+    // Sessions by their number, not their time: a day's sessions stand apart as much as those a
+    // month apart, and the time of each is in its tooltip and the table.
+    auto* x = new QValueAxis(chart);
     auto* y = new QValueAxis(chart);
     y->setRange(0, 100);
     y->setTickCount(6);
@@ -338,9 +383,9 @@ void ResultsWindow::showChart(const QString& subject, const QString& topic) {
     y->setTitleText(QStringLiteral("Per cent achieved"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
-    qint64 first = std::numeric_limits<qint64>::max();
-    qint64 last = std::numeric_limits<qint64>::min();
-    for (const ChartLine& line : chartLines(m_history, subject, topic)) {
+    m_lines.clear();
+    int sessions = 0;
+    for (ChartLine& line : chartLines(m_history, subject, topic)) {
         auto* series = new QLineSeries(chart);
         series->setName(line.name);
         series->replace(line.points);
@@ -348,24 +393,168 @@ void ResultsWindow::showChart(const QString& subject, const QString& topic) {
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        if (!line.points.isEmpty()) {
-            first = std::min(first, qint64(line.points.first().x()));
-            last = std::max(last, qint64(line.points.last().x()));
-        }
+        series->setSelectedColor(series->color().darker(150));
+        sessions += int(line.points.size());
+        connect(series, &QXYSeries::clicked, this, [this](QPointF p) { choosePointNear(p); });
+        connect(series, &QXYSeries::hovered, this, [this, series](QPointF p, bool on) {
+            if (on)
+                QToolTip::showText(QCursor::pos(), pointTip(series, p), ChartResults);
+            else
+                QToolTip::hideText();
+        });
+        m_lines.emplace_back(series, std::move(line.sessions));
     }
-    if (first > last)
-        first = last = QDateTime::currentMSecsSinceEpoch();
-    // A little room either side, so the first and last sessions are not drawn on the frame.
-    const qint64 pad = std::max<qint64>((last - first) / 40, Day / 2);
-    x->setRange(QDateTime::fromMSecsSinceEpoch(first - pad),
-                QDateTime::fromMSecsSinceEpoch(last + pad));
-    x->setFormat(last - first <= 2 * Day ? QStringLiteral("d MMM HH:mm")
-                                         : QStringLiteral("d MMM yyyy"));
-    x->setTickCount(5);
+    // Half a step of room either side, so the first and last points are not drawn on the frame.
+    x->setRange(0.5, std::max(sessions, 1) + 0.5);
+    x->setTickType(QValueAxis::TicksDynamic);
+    x->setTickAnchor(0);
+    x->setTickInterval(sessionTickStep(sessions));
+    x->setLabelFormat(QStringLiteral("%d"));
+    x->setMinorTickCount(0);
+    x->setTitleText(QStringLiteral("Session (oldest first)"));
     chart->legend()->setAlignment(Qt::AlignBottom);
+    // The room around the plot goes to the plot.
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(6, 4, 6, 4));
+    chart->setBackgroundRoundness(0);
     QChart* old = ChartResults->chart();
     ChartResults->setChart(chart);
     delete old;
+}
+
+void ResultsWindow::showSelection() {
+    QModelIndexList rows = TblSessions->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(),
+              [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    QSet<int> chosen;
+    QStringList details;
+    int missed = 0;
+    for (const QModelIndex& index : rows) {
+        const int record = m_model->recordIndexAt(index.row());
+        chosen.insert(record);
+        const ResultsRecord& r = m_model->recordAt(index.row());
+        missed += r.incorrect;
+        const QString heading =
+            QStringLiteral("Session %1, %2, %3")
+                .arg(m_model->numberOf(record))
+                .arg(r.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), r.topic);
+        const QStringList lines = missedLines(r);
+        details << heading + (lines.isEmpty() ? QStringLiteral(": none marked incorrect")
+                                              : QStringLiteral(":"));
+        for (const QString& line : lines)
+            details << QStringLiteral("    ") + line;
+    }
+    TxtMissedQuestions->setPlainText(details.join(QLatin1Char('\n')));
+
+    for (auto& [series, records] : m_lines) {
+        QList<int> points;
+        for (size_t i = 0; i < records.size(); ++i) {
+            if (chosen.contains(records[i]))
+                points << int(i);
+        }
+        // A chosen session's point is drawn larger and darker, even where markers are left off.
+        series->deselectAllPoints();
+        series->clearPointsConfiguration();
+        series->selectPoints(points);
+        for (const int i : points) {
+            series->setPointConfiguration(
+                i, {{QXYSeries::PointConfiguration::Size, series->markerSize() * 1.8},
+                    {QXYSeries::PointConfiguration::Visibility, true}});
+        }
+    }
+
+    const bool any = !rows.isEmpty();
+    BtnStudyMissed->setEnabled(any);
+    if (any) {
+        BtnStudyMissed->setToolTip(QStringLiteral("Write the questions marked incorrect in the "
+                                                  "chosen sessions into a new topic of \"%1\"")
+                                       .arg(CombinedSubject));
+        LblMissedHint->setText(QStringLiteral("%1 chosen, %2 marked incorrect in all.")
+                                   .arg(counted(rows.size(), "session"))
+                                   .arg(missed));
+    } else {
+        const QString hint = QStringLiteral("Choose sessions in the table or on the chart first "
+                                            "(Ctrl+click adds one more).");
+        BtnStudyMissed->setToolTip(hint);
+        LblMissedHint->setText(m_model->rowCount() > 0 ? hint : QString());
+    }
+}
+
+void ResultsWindow::choosePointNear(QPointF clicked) {
+    // Every session has its own number, so the point nearest across the chart is the one meant,
+    // whichever line took the click.
+    QChart* chart = ChartResults->chart();
+    int best = -1;
+    qreal bestDistance = std::numeric_limits<qreal>::max();
+    for (const auto& [series, records] : m_lines) {
+        const QPointF at = chart->mapToPosition(clicked, series);
+        for (qsizetype i = 0; i < series->count(); ++i) {
+            const QPointF d = chart->mapToPosition(series->at(i), series) - at;
+            const qreal distance = QPointF::dotProduct(d, d);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = records[size_t(i)];
+            }
+        }
+    }
+    const int row = best < 0 ? -1 : m_model->rowOf(best);
+    if (row < 0)
+        return;
+    const auto flags = m_chartClickKeys & Qt::ControlModifier ? QItemSelectionModel::Toggle
+                                                              : QItemSelectionModel::ClearAndSelect;
+    TblSessions->selectionModel()->select(m_model->index(row, 0),
+                                          flags | QItemSelectionModel::Rows);
+    TblSessions->selectionModel()->setCurrentIndex(m_model->index(row, 0),
+                                                   QItemSelectionModel::NoUpdate);
+    TblSessions->scrollTo(m_model->index(row, 0));
+}
+
+bool ResultsWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ChartResults->viewport() && event->type() == QEvent::MouseButtonPress)
+        m_chartClickKeys = static_cast<QMouseEvent*>(event)->modifiers();
+    return QDialog::eventFilter(watched, event);
+}
+
+QString ResultsWindow::pointTip(QLineSeries* series, QPointF near) const {
+    for (const auto& [line, records] : m_lines) {
+        if (line != series)
+            continue;
+        // The point whose number is closest to where the pointer rests.
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < series->count(); ++i) {
+            if (best < 0 ||
+                std::abs(series->at(i).x() - near.x()) < std::abs(series->at(best).x() - near.x()))
+                best = i;
+        }
+        if (best < 0)
+            return {};
+        const ResultsRecord& r = m_history.records[size_t(records[size_t(best)])];
+        return QStringLiteral("Session %1: %2, %3 %4, %5 %")
+            .arg(m_model->numberOf(records[size_t(best)]))
+            .arg(r.ended.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")), r.topic,
+                 r.mode)
+            .arg(r.percentage);
+    }
+    return {};
+}
+
+QStringList ResultsWindow::missedLines(const ResultsRecord& session) {
+    const TopicReader read = [this](const QString& subject, const QString& topic) {
+        const QString key = subject + QLatin1Char('/') + topic;
+        auto it = m_topics.find(key);
+        if (it == m_topics.end())
+            it = m_topics.insert(key, topicExists(subject, topic)
+                                          ? std::optional<Topic>(readTopic(subject, topic))
+                                          : std::nullopt);
+        return *it;
+    };
+    try {
+        return describeMisses(session, sessionMisses(session, read));
+    } catch (const kovima::IoError& e) {
+        // Shown in a tooltip or the detail pane: said there rather than in a message box.
+        return {QStringLiteral("The topic \"%1\" could not be read (%2); the labels are %3.")
+                    .arg(session.topic, e.message(), session.incorrectLabels)};
+    }
 }
 
 QString ResultsWindow::note(int sessions, int topics) const {

@@ -58,9 +58,19 @@ TEST(ResultsHistory, ChartHasPracticeAndTestForATopicAndOnlyUsedLinesForASubject
     EXPECT_EQ(topic[1].points.size(), 2);
     EXPECT_EQ(topic[0].points[0].y(), 57);
     EXPECT_EQ(topic[0].points[2].y(), 100);
-    EXPECT_LT(topic[0].points[0].x(), topic[0].points[1].x());
-    const QDateTime first = QDateTime::fromMSecsSinceEpoch(qint64(topic[1].points[0].x()), Qt::UTC);
-    EXPECT_EQ(first, QDateTime(QDate(2024, 3, 2), QTime(17, 0), Qt::UTC));
+    // x numbers the topic's sessions in the order they ended, the two lines woven together.
+    auto xs = [](const ChartLine& line) {
+        QList<double> out;
+        for (const QPointF& p : line.points)
+            out << p.x();
+        return out;
+    };
+    EXPECT_EQ(xs(topic[0]), (QList<double>{1, 3, 4}));
+    EXPECT_EQ(xs(topic[1]), (QList<double>{2, 5}));
+    ASSERT_EQ(topic[1].sessions.size(), 2u);
+    EXPECT_EQ(h.records[size_t(topic[1].sessions[0])].ended.toUTC(),
+              QDateTime(QDate(2024, 3, 2), QTime(17, 0), Qt::UTC));
+    EXPECT_EQ(h.records[size_t(topic[1].sessions[1])].percentage, 75);
 
     EXPECT_EQ(chartLines(h, "Music", "Gone").size(), 2u) << "a topic always has both lines";
     QStringList names;
@@ -68,6 +78,91 @@ TEST(ResultsHistory, ChartHasPracticeAndTestForATopicAndOnlyUsedLinesForASubject
         names << QStringLiteral("%1 (%2)").arg(line.name).arg(line.points.size());
     EXPECT_EQ(names,
               (QStringList{"Rivers: Test (1)", "Volcanoes: Practice (3)", "Volcanoes: Test (2)"}));
+    // Across a subject the numbers run over all its topics: Rivers' session was the last.
+    EXPECT_EQ(xs(chartLines(h, "Science", QString())[0]), QList<double>{6});
+}
+
+TEST(ResultsHistory, SessionTicksKeepAtMostADozenNumbersUnderTheChart) {
+    struct Case {
+        int sessions;
+        int step;
+    };
+    const Case cases[] = {{0, 1},
+                          {1, 1},
+                          {12, 1},
+                          {13, 2},
+                          {24, 2},
+                          {25, 5},
+                          {60, 5},
+                          {61, 10},
+                          {600, 50},
+                          {601, 100},
+                          {5000, 500},
+                          {600'000, 50'000},
+                          {2'000'000'000, 200'000'000}};
+    for (const Case& c : cases) {
+        const int step = sessionTickStep(c.sessions);
+        EXPECT_EQ(step, c.step) << c.sessions;
+        EXPECT_LE(c.sessions / step, 12) << c.sessions;
+    }
+}
+
+TEST(ResultsHistory, ASessionsMissesAreShownWithTheirQuestionsAsTheTopicIsToday) {
+    auto session = [](int questions, const char* labels) {
+        ResultsRecord r;
+        r.subject = QStringLiteral("S");
+        r.topic = QStringLiteral("A");
+        r.questions = questions;
+        r.incorrectLabels = QString::fromUtf8(labels);
+        return r;
+    };
+    auto topicOf = [](const QStringList& labels) {
+        Topic t;
+        for (const QString& label : labels)
+            t.records.push_back({label, "MEDIA", "FONT", "Q " + label + "\nsecond line", "A"});
+        return t;
+    };
+    const Topic four = topicOf({"1", "2", "3", "4"});
+    const Topic longOne = [] {
+        Topic t;
+        t.records.push_back({"1", "MEDIA", "FONT", QString(200, QLatin1Char('x')), "A"});
+        return t;
+    }();
+    struct Case {
+        const char* what;
+        ResultsRecord session;
+        std::optional<Topic> today;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"unchanged, a label missed twice",
+         session(4, "4 2 4"),
+         four,
+         {"4: Q 4 second line (marked incorrect 2 times)", "2: Q 2 second line"}},
+        {"changed since",
+         session(5, "5 1"),
+         four,
+         {"The topic \"A\" has changed since: it had 5 questions, now 4. The texts are today's.",
+          "5: (no longer in the topic)", "1: Q 1 second line"}},
+        {"gone",
+         session(4, "3"),
+         std::nullopt,
+         {"The topic \"A\" no longer exists, so only the labels are known.", "3: (text unknown)"}},
+        {"a long question is cut short",
+         session(1, "1"),
+         longOne,
+         {"1: " + QString(119, QLatin1Char('x')) + QChar(0x2026)}},
+        {"nothing missed", session(4, ""), four, {}},
+    };
+    for (const Case& c : cases) {
+        int reads = 0;
+        const SessionMisses misses = sessionMisses(c.session, [&](const QString&, const QString&) {
+            ++reads;
+            return c.today;
+        });
+        EXPECT_EQ(describeMisses(c.session, misses), c.shown) << c.what;
+        EXPECT_EQ(reads, c.session.incorrectLabels.isEmpty() ? 0 : 1) << c.what;
+    }
 }
 
 TEST(ResultsHistory, MissedQuestionsComeOnceEachInTheirTopicsOrder) {

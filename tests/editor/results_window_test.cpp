@@ -12,6 +12,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <sys/stat.h>
@@ -190,6 +191,191 @@ TEST_F(ResultsWindowTest, ANamedPipeInPlaceOfTheFileNeitherHangsNorIsRead) {
     openResults("Science", QString(), [](ResultsWindow& w) {
         EXPECT_TRUE(w.LblResultsNote->text().contains("is not a regular file"))
             << w.LblResultsNote->text().toStdString();
+    });
+}
+
+// The chart of a topic whose sessions crowd into a few hours: every point stands apart on the
+// screen, in the order of the sessions, and each is linked both ways with its row of the table.
+class ResultsChartTest : public ResultsWindowTest {
+  protected:
+    // Writes the results file: `ends` are the sessions' end times (UTC), Practice and Test in
+    // turn, session i scoring 10 * i per cent and missing question i % 4 + 1.
+    void writeSessions(const QList<QDateTime>& ends) {
+        QByteArray csv = kovima::resultsHeader();
+        for (qsizetype i = 0; i < ends.size(); ++i) {
+            kovima::ResultsRecord r;
+            r.ended = ends[i];
+            r.subject = QStringLiteral("Science");
+            r.topic = QStringLiteral("Volcanoes");
+            r.mode = i % 2 == 0 ? QStringLiteral("Practice") : QStringLiteral("Test");
+            r.sequence = QStringLiteral("Regular");
+            r.questions = 4;
+            r.correct = 3;
+            r.incorrect = 1;
+            r.attempted = 4;
+            r.percentage = int(10 * (i % 10));
+            r.incorrectLabels = QString::number(i % 4 + 1);
+            csv += kovima::formatResultsLine(r);
+        }
+        folder.writeBytes(QStringLiteral("setup/results.csv"), csv);
+    }
+
+    struct OnScreen {
+        QLineSeries* series;
+        int index;
+        int percentage;
+        QPoint at; // in the chart view's viewport
+    };
+    // Every point of the chart where the person sees it.
+    static std::vector<OnScreen> points(ResultsWindow& w) {
+        std::vector<OnScreen> out;
+        QChart* chart = w.ChartResults->chart();
+        for (QAbstractSeries* s : chart->series()) {
+            auto* line = qobject_cast<QLineSeries*>(s);
+            for (int i = 0; line && i < line->count(); ++i) {
+                const QPointF inChart = chart->mapToPosition(line->at(i), line);
+                out.push_back({line, i, int(line->at(i).y()),
+                               w.ChartResults->mapFromScene(chart->mapToScene(inChart))});
+            }
+        }
+        return out;
+    }
+    static QList<int> chosenRows(ResultsWindow& w) {
+        QList<int> rows;
+        for (const QModelIndex& i : w.TblSessions->selectionModel()->selectedRows())
+            rows << i.row();
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+TEST_F(ResultsChartTest, SessionsCloseInTimeStandApartOnTheScreenInTheirOrder) {
+    const QDateTime day(QDate(2024, 3, 1), QTime(9, 0), Qt::UTC);
+    struct Case {
+        const char* what;
+        QList<QDateTime> ends;
+        int leastGapPx;
+    };
+    QList<QDateTime> twoDays;
+    for (int i = 0; i < 60; ++i)
+        twoDays << day.addSecs(qint64(i) * 2880);
+    const Case cases[] = {
+        {"four in a morning, one a week later",
+         {day, day.addSecs(600), day.addSecs(1800), day.addSecs(10800), day.addDays(7)},
+         60},
+        {"three within two minutes", {day, day.addSecs(60), day.addSecs(120)}, 100},
+        {"sixty over two days", twoDays, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeSessions(c.ends);
+        openResults("Science", "Volcanoes", [&](ResultsWindow& w) {
+            std::vector<OnScreen> seen = points(w);
+            ASSERT_EQ(seen.size(), size_t(c.ends.size()));
+            // Session i scored 10 * (i % 10): the order by score is the order in time here.
+            std::sort(seen.begin(), seen.end(),
+                      [](const OnScreen& a, const OnScreen& b) { return a.at.x() < b.at.x(); });
+            for (size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].percentage, int(10 * (i % 10))) << "point " << i;
+                EXPECT_TRUE(w.ChartResults->viewport()->rect().contains(seen[i].at));
+                if (i > 0) {
+                    EXPECT_GE(seen[i].at.x() - seen[i - 1].at.x(), c.leastGapPx) << "point " << i;
+                }
+            }
+        });
+    }
+}
+
+TEST_F(ResultsChartTest, ARowChosenMarksItsPointAndAPointClickedChoosesItsRow) {
+    const QDateTime day(QDate(2024, 3, 1), QTime(9, 0), Qt::UTC);
+    writeSessions({day, day.addSecs(600), day.addSecs(1200), day.addSecs(1800)});
+    openResults("Science", "Volcanoes", [&](ResultsWindow& w) {
+        // Latest first: row 0 is session 4 (Test, 30 %), row 3 session 1 (Practice, 0 %).
+        struct Case {
+            int row;
+            int percentage;
+        };
+        for (const Case c : {Case{0, 30}, Case{3, 0}, Case{1, 20}}) {
+            clickRow(w, c.row);
+            int marked = 0;
+            for (const OnScreen& p : points(w)) {
+                const bool selected = p.series->isPointSelected(p.index);
+                EXPECT_EQ(selected, p.percentage == c.percentage) << "row " << c.row;
+                marked += selected ? 1 : 0;
+            }
+            EXPECT_EQ(marked, 1);
+        }
+        for (const OnScreen& p : points(w)) {
+            QTest::mouseClick(w.ChartResults->viewport(), Qt::LeftButton, Qt::NoModifier, p.at);
+            const QList<int> rows = chosenRows(w);
+            ASSERT_EQ(rows.size(), 1) << p.percentage;
+            EXPECT_EQ(column(w, "Achieved")[rows[0]], QString::number(p.percentage) + " %");
+            EXPECT_TRUE(p.series->isPointSelected(p.index));
+        }
+        // With Ctrl a click adds a session, as in the table.
+        const std::vector<OnScreen> all = points(w);
+        QTest::mouseClick(w.ChartResults->viewport(), Qt::LeftButton, Qt::NoModifier, all[0].at);
+        QTest::mouseClick(w.ChartResults->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          all[1].at);
+        EXPECT_EQ(chosenRows(w).size(), 2);
+    });
+}
+
+TEST_F(ResultsWindowTest, MissedLabelsShowTheirQuestionsAndWhatBecameOfTheirTopic) {
+    // Volcanoes had 4 questions when studied; now it has 3, so its question 4 is gone.
+    folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
+                      WorkingFolder::topicLines(3));
+    openResults("Science", "Volcanoes", [](ResultsWindow& w) {
+        const QStringList missed = column(w, "Marked incorrect");
+        ASSERT_EQ(missed[4], "2 4 2");
+        const QAbstractItemModel* model = w.TblSessions->model();
+        const int missedColumn = model->columnCount() - 1;
+        EXPECT_EQ(model->index(4, missedColumn).data(Qt::ToolTipRole).toString(),
+                  "The topic \"Volcanoes\" has changed since: it had 4 questions, now 3. The "
+                  "texts are today's.\n2: Question 2 (marked incorrect 2 times)\n4: (no longer in "
+                  "the topic)");
+        clickRow(w, 2); // missed 3
+        clickRow(w, 4, Qt::ControlModifier);
+        const QStringList shown = w.TxtMissedQuestions->toPlainText().split('\n');
+        ASSERT_EQ(shown.size(), 7) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith("Session 3, ")) << shown[0].toStdString();
+        EXPECT_EQ(shown[1], "    The topic \"Volcanoes\" has changed since: it had 4 questions, "
+                            "now 3. The texts are today's.");
+        EXPECT_EQ(shown[2], "    3: Question 3");
+        EXPECT_TRUE(shown[3].startsWith("Session 1, ")) << shown[3].toStdString();
+        EXPECT_EQ(shown[4], "    The topic \"Volcanoes\" has changed since: it had 4 questions, "
+                            "now 3. The texts are today's.");
+        EXPECT_EQ(shown[5], "    2: Question 2 (marked incorrect 2 times)");
+        EXPECT_EQ(shown[6], "    4: (no longer in the topic)");
+    });
+    // A topic that is gone keeps its labels and says so.
+    openResults("Science", QString(), [](ResultsWindow& w) {
+        kovima::test::choose(w.CbxResultsSubject, QStringLiteral("Music"));
+        clickRow(w, 0);
+        EXPECT_EQ(w.TxtMissedQuestions->toPlainText().split('\n').mid(1),
+                  (QStringList{"    The topic \"Scales\" no longer exists, so only the labels are "
+                               "known.",
+                               "    2: (text unknown)"}));
+    });
+}
+
+TEST_F(ResultsWindowTest, StudyingTheMissedQuestionsSaysThatSessionsMustBeChosenFirst) {
+    openResults("Science", "Volcanoes", [](ResultsWindow& w) {
+        const QString hint = "Choose sessions in the table or on the chart first (Ctrl+click "
+                             "adds one more).";
+        EXPECT_FALSE(w.BtnStudyMissed->isEnabled());
+        EXPECT_TRUE(w.LblMissedHint->isVisible());
+        EXPECT_EQ(w.LblMissedHint->text(), hint);
+        EXPECT_EQ(w.BtnStudyMissed->toolTip(), hint);
+        clickRow(w, 3);                      // missed 1 and 4
+        clickRow(w, 4, Qt::ControlModifier); // missed 2, 4 and 2 again
+        EXPECT_TRUE(w.BtnStudyMissed->isEnabled());
+        EXPECT_EQ(w.LblMissedHint->text(), "2 sessions chosen, 5 marked incorrect in all.");
+        EXPECT_TRUE(w.BtnStudyMissed->toolTip().startsWith("Write the questions"));
+        clickRow(w, 3, Qt::ControlModifier);
+        clickRow(w, 4, Qt::ControlModifier);
+        EXPECT_FALSE(w.BtnStudyMissed->isEnabled());
+        EXPECT_EQ(w.LblMissedHint->text(), hint);
     });
 }
 
