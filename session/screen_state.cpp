@@ -42,6 +42,8 @@ Screen screenFor(const SessionView& s, const ScreenFacts& facts) {
 
     sc.statistics.visible = !learning;
     sc.statistics.enabled = !learning && !idle && !halted;
+    sc.gauge.visible = sc.statistics.visible;
+    sc.gauge.enabled = sc.statistics.enabled || (!learning && idle && facts.modeChosen && !halted);
     sc.gaugeBack = !learning && !idle ? QColor(Qt::white) : buttonFace();
 
     // The search is for Learning without automatic advance, once the session has begun.

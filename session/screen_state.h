@@ -28,6 +28,8 @@ struct ScreenFacts {
     Halt halt = Halt::None;
     // The search window is open over the main window.
     bool searchOpen = false;
+    // A mode was chosen since the last session ended: the gauge is drawn lit, the figures greyed.
+    bool modeChosen = false;
 };
 
 // The part of the session the screen depends on.
@@ -56,8 +58,8 @@ struct Screen {
     // The automatic advance button and the colour of its frame.
     Shown clock;
     QColor clockFrame;
-    // The figures, the gauge and its scale marks; the gauge's background.
-    Shown statistics;
+    // The figures and the scale marks; the gauge and its background.
+    Shown statistics, gauge;
     QColor gaugeBack;
     Shown search, startStop, browser, setup, swop, about, next, back, correct, incorrect, edit,
         close;

@@ -13,7 +13,7 @@ using namespace kovima;
 namespace {
 
 // The controls by their objectName ("Labels" for the four labels of the options panel,
-// "Statistics" for the figures, the gauge and its marks).
+// "Statistics" for the figures and the scale marks).
 std::vector<std::pair<QString, Shown>> controls(const Screen& s) {
     return {{"Labels", s.panelLabels},       {"BtnRefresh", s.refresh},
             {"CbxSubject", s.subjectList},   {"CbxTopic", s.topicList},
@@ -94,14 +94,23 @@ const Case Cases[] = {
     {"idle Learning Regular", view(L, Reg, Idle), ready(),
      "Labels BtnRefresh CbxSubject CbxTopic CbxMode CbxSequence BtnClock BtnStartStop BtnBrowser "
      "BtnSetup ChkSwopQA BtnAbout BtnEdit BtnClose",
-     "Statistics BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"idle Learning Random: once only, Next alone", view(L, Rnd, Idle), ready(),
      "Labels BtnRefresh CbxSubject CbxTopic CbxMode CbxSequence CheckBox1 BtnClock BtnStartStop "
      "BtnBrowser BtnSetup ChkSwopQA BtnAbout BtnEdit BtnClose",
-     "Statistics BtnPrevious BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BtnPrevious BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"idle Practice: always Random, Eliminator", view(P, Rnd, Idle), ready(),
      "Labels BtnRefresh CbxSubject CbxTopic CbxMode CheckBox1 BtnClock BtnStartStop BtnBrowser "
      "BtnSetup ChkSwopQA BtnAbout BtnEdit BtnClose",
+     "BtnSearch BtnNext BtnPrevious MemoQuestion MemoAnswer"},
+    {"idle Practice just chosen: the gauge lit, the figures greyed", view(P, Rnd, Idle),
+     [] {
+         ScreenFacts f = ready();
+         f.modeChosen = true;
+         return f;
+     }(),
+     "Labels BtnRefresh CbxSubject CbxTopic CbxMode CheckBox1 BtnClock Gauge1 BtnStartStop "
+     "BtnBrowser BtnSetup ChkSwopQA BtnAbout BtnEdit BtnClose",
      "BtnSearch BtnNext BtnPrevious MemoQuestion MemoAnswer"},
     {"idle Test: no option", view(T, Reg, Idle), ready(),
      "Labels BtnRefresh CbxSubject CbxTopic CbxMode CbxSequence BtnClock BtnStartStop BtnBrowser "
@@ -111,59 +120,59 @@ const Case Cases[] = {
      verdict(CatalogueVerdict::Ready),
      "Labels BtnRefresh CbxSubject CbxTopic CbxMode CbxSequence BtnClock BtnStartStop BtnBrowser "
      "BtnSetup BtnAbout BtnEdit BtnClose",
-     "Statistics BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
 
     // Learning under way: Next and Back by where it stands, the search without automatic advance.
     {"Learning Regular on the first question", view(L, Reg, Running, 1), ready(),
      "BtnSearch BtnStartStop BtnBrowser BtnAbout BtnNext BtnClose",
-     "Statistics BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"Learning Regular in the middle", view(L, Reg, Running, 5), ready(),
      "BtnSearch BtnStartStop BtnBrowser BtnAbout BtnNext BtnPrevious BtnClose",
-     "Statistics BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"Learning Regular on the last question", view(L, Reg, Running, 10), ready(),
      "BtnSearch BtnStartStop BtnBrowser BtnAbout BtnPrevious BtnClose",
-     "Statistics BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"Learning with automatic advance: no search", view(L, Reg, Running, 5, false, true), ready(),
      "BtnStartStop BtnBrowser BtnAbout BtnNext BtnPrevious BtnClose",
-     "Statistics BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"Learning Random", view(L, Rnd, Running, 3), ready(),
      "BtnSearch BtnStartStop BtnBrowser BtnAbout BtnNext BtnClose",
-     "Statistics BtnPrevious BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BtnPrevious BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"Learning once only at its end", view(L, Rnd, Ended, 3), ready(),
      "BtnSearch BtnStartStop BtnBrowser BtnAbout BtnNext BtnClose",
-     "Statistics BtnPrevious BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "Statistics Gauge1 BtnPrevious BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
     {"the search open over Learning", view(L, Reg, Running, 5),
      [] {
          ScreenFacts f = ready();
          f.searchOpen = true;
          return f;
      }(),
-     "", "Statistics BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
+     "", "Statistics Gauge1 BmbCorrect BmbIncorrect PnlQuestion PnlAnswer"},
 
     // Practice and Test: the answer panel until the reveal, the marks after it, the end screen.
     {"Practice, answer hidden", view(P, Rnd, Running), ready(),
-     "Statistics BtnStartStop BtnBrowser BtnAbout BtnClose",
+     "Statistics Gauge1 BtnStartStop BtnBrowser BtnAbout BtnClose",
      "BtnSearch BtnNext BtnPrevious PnlQuestion MemoAnswer"},
     {"Practice, answer shown", view(P, Rnd, Running, 1, true), ready(),
-     "Statistics BtnStartStop BtnBrowser BtnAbout BmbCorrect BmbIncorrect BtnClose",
+     "Statistics Gauge1 BtnStartStop BtnBrowser BtnAbout BmbCorrect BmbIncorrect BtnClose",
      "BtnSearch BtnNext BtnPrevious PnlQuestion PnlAnswer"},
     {"Test Regular, answer shown", view(T, Reg, Running, 4, true), ready(),
-     "Statistics BtnStartStop BtnBrowser BtnAbout BmbCorrect BmbIncorrect BtnClose",
+     "Statistics Gauge1 BtnStartStop BtnBrowser BtnAbout BmbCorrect BmbIncorrect BtnClose",
      "BtnSearch BtnNext BtnPrevious PnlQuestion PnlAnswer"},
     {"Test end screen", view(T, Reg, Ended, 10), ready(),
-     "Statistics BtnStartStop BtnBrowser BtnAbout BtnClose",
+     "Statistics Gauge1 BtnStartStop BtnBrowser BtnAbout BtnClose",
      "BtnSearch BtnNext BtnPrevious MemoQuestion MemoAnswer"},
 
     // The catalogue's verdicts: no session can start; the lists stay open as far as they help.
     {"no subjects", view(L, Reg, Idle), verdict(CatalogueVerdict::NoSubjects),
      "Labels BtnRefresh BtnBrowser BtnSetup BtnAbout BtnEdit BtnClose",
-     "Statistics BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"no topics in the subject", view(L, Reg, Idle), verdict(CatalogueVerdict::NoTopics),
      "Labels BtnRefresh CbxSubject BtnBrowser BtnSetup BtnAbout BtnEdit BtnClose",
-     "Statistics BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"too few questions", view(L, Rnd, Idle), verdict(CatalogueVerdict::TooFewQuestions),
      "Labels BtnRefresh CbxSubject CbxTopic BtnBrowser BtnSetup BtnAbout BtnEdit BtnClose",
-     "Statistics BtnPrevious BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "Statistics Gauge1 BtnPrevious BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"corrupt topic in Practice", view(P, Rnd, Idle), verdict(CatalogueVerdict::CorruptTopic),
      "Labels BtnRefresh CbxSubject CbxTopic BtnBrowser BtnSetup BtnAbout BtnEdit BtnClose",
      "BtnSearch BtnNext BtnPrevious MemoQuestion MemoAnswer"},
@@ -175,7 +184,7 @@ const Case Cases[] = {
          f.halt = Halt::DiskNotWritable;
          return f;
      }(),
-     "", "Statistics BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
+     "", "Statistics Gauge1 BmbCorrect BmbIncorrect MemoQuestion MemoAnswer"},
     {"default picture missing", view(P, Rnd, Idle),
      [] {
          ScreenFacts f = ready();

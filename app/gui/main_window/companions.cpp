@@ -7,19 +7,17 @@
 using namespace kovima;
 
 void TForm1::BtnSearchClick() {
-    for (QPushButton* b :
-         {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnNext, BtnPrevious, BtnClose})
-        b->setEnabled(false);
+    // The window's buttons hold still while the search moves through the questions.
+    facts.searchOpen = true;
+    draw();
     Form14->exec();
-    // Back from the search: the question it left on show decides Next and Back.
-    updateNextBack();
-    for (QPushButton* b : {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnClose})
-        b->setEnabled(true);
+    facts.searchOpen = false;
+    draw();
 }
 
 void TForm1::PnlQuestionClick() {
     // Only the idle panel offers quotations; during and at the end of a session it does nothing.
-    if (!PnlQuestion->isHidden() && PnlQuestion->text().toUpper() == QLatin1String("KOVIMA"))
+    if (study.run() == RunState::Idle)
         Form13->exec();
 }
 
