@@ -17,7 +17,7 @@ void TForm1::BtnSearchClick() {
 
 void TForm1::PnlQuestionClick() {
     // Only the idle panel offers quotations; during and at the end of a session it does nothing.
-    if (study.run() == RunState::Idle)
+    if (!PnlQuestion->isHidden() && PnlQuestion->text().toUpper() == QLatin1String("KOVIMA"))
         Form13->exec();
 }
 
