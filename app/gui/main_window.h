@@ -9,6 +9,7 @@
 #include "appearance/settings_file.h"
 #include "session/arrangement.h"
 #include "session/review_keeper.h"
+#include "session/screen_state.h"
 #include "session/session_rules.h"
 #include "session/study_session.h"
 
@@ -46,6 +47,13 @@ class TForm1 : public QWidget {
     kovima::StudySession study;
     // The review store and the due topics built from it.
     kovima::ReviewKeeper reviews;
+    // What the window knows beyond the session: the catalogue's verdict, a halt, the search open.
+    kovima::ScreenFacts facts;
+
+    // Draws the session, the verdict and the facts onto the controls: their enabled and visible
+    // states, and the captions and colours that follow from them. Every handler changes state and
+    // then calls it; no handler enables, disables, shows or hides a control itself.
+    void draw();
 
     // The other windows, set by the start-up once they exist.
     TSplashForm* SplashForm = nullptr;
@@ -175,16 +183,9 @@ class TForm1 : public QWidget {
     void CbxModeChange();
     void CbxSequenceChange();
     void CheckBox1Click();
-    // The Learning sequence rule: Next/Back and the check box for Regular or Random.
-    void ApplySequenceRule();
-    // Shows where the session stands on Start/Stop and Next.
-    void showRunState();
     bool sessionRunning() const { return study.running(); }
-    // Which of Next and Back the question on show allows, and the buttons set so.
+    // Which of Next and Back the question on show allows.
     kovima::NextBack nextBack() const { return study.nextBack(); }
-    void updateNextBack();
-    // The window at rest: the question and answer panels in place of the two boxes.
-    void bringDisplayToRest();
     // The number panel in grey with 0 and the topic's total.
     void showRestingNumber();
     // Puts the automatic advance frame and button in place with an unarmed caption.
@@ -221,12 +222,9 @@ class TForm1 : public QWidget {
     void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
     // The four figures and the gauge from the session's score.
     void showScore();
-    void ShowEndScreen(const QString& text);
+    // The end screen's number panel and picture (its captions are drawn).
+    void ShowEndScreen();
     void ResetStatistics();
-    void ShowStatistics();
-    void HideStatistics();
-    void EnableStatistics();
-    void DisableStatistics();
 
     // ---- Automatic advance (app/gui/main_window/auto_advance.cpp)
     void BtnClockClick();

@@ -28,17 +28,11 @@ void showDiskProblem(TForm1& m) {
         setBackground(c, colours::Red);
     }
     m.chooseOption(false);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m.BtnStartStop, m.BtnAbout, m.BtnEdit, m.BtnSetup,
-                                         m.BtnClose, m.BtnClock, m.BtnBrowser, m.BtnRefresh})
-        w->setEnabled(false);
     setTextColour(m.PnlQuestion, colours::Silver);
     setTextColour(m.PnlAnswer, colours::Silver);
-    m.Label3->setEnabled(false);
-    m.Label4->setEnabled(false);
     m.LblTopic->setCaption(QStringLiteral("Topic"));
-    m.LblTopic->setEnabled(false);
-    m.Label6->setEnabled(false);
+    m.facts.halt = Halt::DiskNotWritable;
+    m.draw();
 }
 
 // A folder of that name, itself (not a link to one).
@@ -84,6 +78,7 @@ void TForm1::FormCreate() {
         CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
         CbxSequence->selectText(orderName(study.order()));
     }
+    draw();
     if (SplashForm)
         SplashForm->AnimateLoadingDots();
 }

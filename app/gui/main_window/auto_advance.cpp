@@ -1,7 +1,6 @@
 // Automatic advance: arming, the interval timer's tick, pausing and resuming.
 #include "app/gui/main_window.h"
 
-#include "appearance/colour_table.h"
 #include "session/gui/interval_window.h"
 
 using namespace kovima;
@@ -13,7 +12,6 @@ void TForm1::BtnClockClick() {
         Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
         BtnClock->setText(armedClockCaption(index, isPractice()));
         study.setAutoAdvance(true);
-        setBackground(PnlTimer, colours::Lime);
         break;
     }
     case TForm9::Outcome::Unset:
@@ -22,11 +20,11 @@ void TForm1::BtnClockClick() {
     case TForm9::Outcome::None:
         break;
     }
+    draw();
 }
 
 void TForm1::DisarmAutoAdvance() {
     study.setAutoAdvance(false);
-    setBackground(PnlTimer, buttonFace());
     BtnClock->setText(unarmedClockCaption(isPractice()));
 }
 

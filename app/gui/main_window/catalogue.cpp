@@ -60,13 +60,13 @@ void TForm1::CbxSubjectClick() {
     if (!dueSubjectChosen() &&
         !paths::dirExists(KovimaFolder::subjectRelative(CbxSubject->currentText()))) {
         FillCatalogue();
+        draw();
         return;
     }
     ListTopics();
     LblTopic->setCaption(QStringLiteral("TOPIC"));
     if (CbxTopic->count() > 0)
         CbxTopic->setCurrentIndex(0);
-    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
 
@@ -78,13 +78,11 @@ void TForm1::CbxSubjectClick() {
         ShowProblemReport();
         return;
     }
-    BtnStartStop->setEnabled(true);
-    CbxTopic->setEnabled(true);
-    focusControl(CbxTopic);
+    facts.catalogue = CatalogueVerdict::Ready;
     setBackground(CbxTopic, Qt::white);
     setBackground(CbxSubject, Qt::white);
-    CbxMode->setEnabled(true);
-    CbxSequence->setEnabled(!isPractice());
+    draw();
+    focusControl(CbxTopic);
 }
 
 void TForm1::CbxTopicChange() {
@@ -95,19 +93,18 @@ void TForm1::CbxTopicChange() {
     }
     CheckTopicFile();
     showCheckedCount(*this);
-    if (state.problems.TopicUnusable) {
-        BtnClock->setEnabled(false);
-        setBackground(PnlTimer, buttonFace());
-        ShowProblemReport();
-    } else {
-        BtnStartStop->setEnabled(true);
-        focusControl(BtnStartStop);
+    const bool usable = !state.problems.TopicUnusable;
+    if (usable) {
+        facts.catalogue = CatalogueVerdict::Ready;
         setBackground(CbxTopic, Qt::white);
-        CbxMode->setEnabled(true);
+    } else {
+        ShowProblemReport();
     }
-    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
+    draw();
+    if (usable)
+        focusControl(BtnStartStop);
 }
 
 void TForm1::BtnRefreshClick() {
@@ -120,21 +117,6 @@ void TForm1::BtnRefreshClick() {
     study.setOrder(Order::Regular);
     study.setOptionTicked(false);
     showChoices();
-    CheckBox1->setEnabled(false);
-    CheckBox1->setText(QStringLiteral(" Display each question once only"));
-
-    HideStatistics();
-
-    BtnSearch->show();
-    BtnSearch->setEnabled(false);
-    PnlTimer->show();
-    setBackground(PnlTimer, buttonFace());
-
-    BmbCorrect->hide();
-    BmbIncorrect->hide();
-    BtnNext->show();
-    BtnNext->resize(BtnNext->width(), NextHeightPaired);
-    BtnPrevious->show();
 
     ProblemFlags& problems = state.problems;
     // DUE FOR REVIEW is never chosen by a fill, and comes only with real subjects.
@@ -164,14 +146,10 @@ void TForm1::BtnRefreshClick() {
         problems.NothingToStudy = true;
         ShowProblemReport();
     } else {
-        CbxSubject->setEnabled(true);
-        CbxTopic->setEnabled(true);
+        facts.catalogue = CatalogueVerdict::Ready;
         setBackground(CbxTopic, Qt::white);
-        BtnStartStop->setEnabled(true);
-        CbxMode->setEnabled(true);
-        CbxSequence->setEnabled(true);
-        BtnClock->setEnabled(true);
     }
+    draw();
     focusControl(CbxSubject);
 }
 

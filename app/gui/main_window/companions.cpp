@@ -7,14 +7,12 @@
 using namespace kovima;
 
 void TForm1::BtnSearchClick() {
-    for (QPushButton* b :
-         {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnNext, BtnPrevious, BtnClose})
-        b->setEnabled(false);
+    // The window's buttons hold still while the search moves through the questions.
+    facts.searchOpen = true;
+    draw();
     Form14->exec();
-    // Back from the search: the question it left on show decides Next and Back.
-    updateNextBack();
-    for (QPushButton* b : {BtnSearch, BtnStartStop, BtnBrowser, BtnAbout, BtnClose})
-        b->setEnabled(true);
+    facts.searchOpen = false;
+    draw();
 }
 
 void TForm1::PnlQuestionClick() {

@@ -87,6 +87,7 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     buildControls();
     setTabOrder();
     connectHandlers();
+    draw();
     // A Practice or Test that ends, however it ends, is written down once the window shows how it
     // ended (an error box then stands over the end screen or the idle window).
     study.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
@@ -130,7 +131,6 @@ void TForm1::buildControls() {
 
     MemoAnswer = memo(this, "MemoAnswer", {11, 423, 454, 128}, cream(), pixelFont(tahoma, 16),
                       QStringLiteral("Answer"));
-    MemoAnswer->hide();
 
     PnlAnswer = named(new Panel(this), "PnlAnswer", QStringLiteral("Answer panel"));
     PnlAnswer->setGeometry(11, 423, 454, 128);
@@ -161,13 +161,11 @@ void TForm1::buildControls() {
     CheckBox1->setGeometry(492, 163, 208, 17);
     CheckBox1->setFont(pixelFont(tahoma, 12));
     setBackground(CheckBox1, buttonFace());
-    CheckBox1->setEnabled(false);
 
     PnlTimer = named(new Panel(this, Panel::Bevel::None), "PnlTimer",
                      QStringLiteral("Automatic advance frame"));
     PnlTimer->setGeometry(LearningClock.frame);
     PnlTimer->setText(QStringLiteral("PnlTimer"));
-    setBackground(PnlTimer, buttonFace());
 
     BtnClock = button(this, "BtnClock", FirstClockCaption, LearningClock.button, 15, false,
                       QStringLiteral("Automatic advance"));
@@ -186,29 +184,19 @@ void TForm1::buildControls() {
     LblIncorrect->setAccessibleName(QStringLiteral("Incorrect answers"));
     LblAttempted->setAccessibleName(QStringLiteral("Attempted questions"));
     LblPercentage->setAccessibleName(QStringLiteral("Achieved per cent"));
-    for (Label* l :
-         {Label7, LblCorrect, Label8, LblIncorrect, Label10, LblAttempted, Label9, LblPercentage}) {
-        l->hide();
-        l->setEnabled(false);
-    }
 
     BtnSearch = button(this, "BtnSearch", QStringLiteral("S&earch for word or phrase"),
                        {476, 235, 239, 44}, 15, false, QStringLiteral("Search for word or phrase"));
     BtnSearch->setIcon(glyphs::magnifier());
     BtnSearch->setIconSize({20, 20});
-    BtnSearch->setEnabled(false);
 
     Gauge1 = named(new Gauge(this), "Gauge1", QStringLiteral("Achieved bar"));
     Gauge1->setGeometry(476, 257, 239, 10);
-    Gauge1->hide();
-    Gauge1->setEnabled(false);
     for (const Mark& m : Marks) {
         auto* s = new kovima::Shape(this);
         s->setObjectName(QStringLiteral("Shape%1").arg(m.shape));
         s->setAccessibleName(QStringLiteral("Scale mark"));
         s->setGeometry(m.left, 266, 1, m.height);
-        s->hide();
-        s->setEnabled(false);
         Shape[static_cast<size_t>(m.shape)] = s;
     }
 
@@ -223,7 +211,6 @@ void TForm1::buildControls() {
                       QStringLiteral("Swop questions and answers"));
     ChkSwopQA->setGeometry(483, 351, 107, 17);
     ChkSwopQA->setFont(pixelFont(tahoma, 15));
-    ChkSwopQA->setEnabled(false);
 
     PnlNumber = named(new Panel(this, Panel::Bevel::LoweredInner, 2), "PnlNumber",
                       QStringLiteral("Question number"));
@@ -238,27 +225,21 @@ void TForm1::buildControls() {
                       QStringLiteral("About"));
     BtnNext = button(this, "BtnNext", QStringLiteral("&Next"), {476, 432, 113, NextHeightPaired},
                      16, true, QStringLiteral("Next question"));
-    BtnNext->setEnabled(false);
     BmbCorrect = button(this, "BmbCorrect", QStringLiteral(" "), {529, 432, 113, 48}, 16, true,
                         QStringLiteral("Correct"));
     BmbCorrect->setFont(pixelFont(sans, 16, true));
     BmbCorrect->setIcon(glyphs::tick());
     BmbCorrect->setIconSize({28, 28});
-    BmbCorrect->hide();
-    BmbCorrect->setEnabled(false);
     BmbCorrect->setToolTip(markingTip(QStringLiteral("Correct"), CorrectKey));
     BtnEdit = button(this, "BtnEdit", QStringLiteral("&Editor"), {602, 432, 113, 48}, 16, true,
                      QStringLiteral("Editor"));
     BtnPrevious = button(this, "BtnPrevious", QStringLiteral("&Back"), {476, 495, 113, 48}, 16,
                          true, QStringLiteral("Previous question"));
-    BtnPrevious->setEnabled(false);
     BmbIncorrect = button(this, "BmbIncorrect", QStringLiteral(" "), {529, 495, 113, 48}, 16, true,
                           QStringLiteral("Incorrect"));
     BmbIncorrect->setFont(pixelFont(sans, 16, true));
     BmbIncorrect->setIcon(glyphs::cross());
     BmbIncorrect->setIconSize({28, 28});
-    BmbIncorrect->hide();
-    BmbIncorrect->setEnabled(false);
     BmbIncorrect->setToolTip(markingTip(QStringLiteral("Incorrect"), IncorrectKey));
     BtnClose = button(this, "BtnClose", QStringLiteral("&Close"), {602, 495, 113, 48}, 16, true,
                       QStringLiteral("Close"));

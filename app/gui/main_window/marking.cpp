@@ -5,20 +5,6 @@
 
 using namespace kovima;
 
-namespace {
-
-// The eight labels, the gauge and the eleven scale marks.
-std::vector<QWidget*> statisticsControls(TForm1& f) {
-    std::vector<QWidget*> controls = {f.Label7,       f.LblCorrect,    f.Label8,
-                                      f.LblIncorrect, f.Label10,       f.LblAttempted,
-                                      f.Label9,       f.LblPercentage, f.Gauge1};
-    for (size_t i = 1; i < f.Shape.size(); ++i)
-        controls.push_back(f.Shape[i]);
-    return controls;
-}
-
-} // namespace
-
 void TForm1::BmbCorrectClick() {
     AdvanceAfterMarking(study.markCorrect(seams::now()));
 }
@@ -30,33 +16,24 @@ void TForm1::BmbIncorrectClick() {
 void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
     if (!outcome.marked)
         return;
-    // The focus moves on before the buttons are disabled and the answer hidden: a disabled or
-    // hidden control that holds the focus would pass it on down the Tab order, to Close.
-    PnlAnswer->show();
-    focusSessionControl();
-    BmbCorrect->setEnabled(false);
-    BmbIncorrect->setEnabled(false);
-    MemoAnswer->hide();
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
     state.display.LastMediaFile = study.topic().QuestionArray[outcome.leftRow].media;
     if (outcome.ended) {
-        ShowEndScreen(isTest() ? QStringLiteral("End of Test") : QStringLiteral("End of Practice"));
+        ShowEndScreen();
     } else {
         ShowCurrentQuestion();
         ResumeAutoAdvance();
     }
     showScore();
+    draw();
+    // The marking buttons just disabled and the answer just hidden passed the focus on down the
+    // Tab order; it goes to the next answer area, or to Reset on the end screen.
+    focusSessionControl();
     writeEndedSessions();
 }
 
-void TForm1::ShowEndScreen(const QString& text) {
-    MemoQuestion->hide();
-    PnlQuestion->setText(text);
-    PnlQuestion->show();
-    PnlAnswer->setText(QStringLiteral("Thank You!"));
-    showRunState();
-    focusControl(BtnStartStop);
+void TForm1::ShowEndScreen() {
     showRestingNumber();
     ShowDefaultPicture();
 }
@@ -76,24 +53,4 @@ void TForm1::showScore() {
 void TForm1::ResetStatistics() {
     study.resetScore();
     showScore();
-}
-
-void TForm1::ShowStatistics() {
-    for (QWidget* w : statisticsControls(*this))
-        w->show();
-}
-
-void TForm1::HideStatistics() {
-    for (QWidget* w : statisticsControls(*this))
-        w->hide();
-}
-
-void TForm1::EnableStatistics() {
-    for (QWidget* w : statisticsControls(*this))
-        w->setEnabled(true);
-}
-
-void TForm1::DisableStatistics() {
-    for (QWidget* w : statisticsControls(*this))
-        w->setEnabled(false);
 }

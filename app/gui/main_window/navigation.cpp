@@ -51,8 +51,7 @@ void TForm1::BtnNextClick() {
         return;
     rememberMedia(*this);
     study.next();
-    showRunState();
-    updateNextBack();
+    draw();
     if (!nextBack().next)
         focusControl(BtnPrevious);
     ShowCurrentQuestion();
@@ -63,7 +62,7 @@ void TForm1::BtnPreviousClick() {
         return;
     rememberMedia(*this);
     study.back();
-    updateNextBack();
+    draw();
     if (!nextBack().back)
         focusControl(BtnNext);
     ShowCurrentQuestion();
@@ -74,7 +73,7 @@ void TForm1::GoFirst() {
         return;
     rememberMedia(*this);
     study.first();
-    updateNextBack();
+    draw();
     focusControl(BtnNext);
     ShowCurrentQuestion();
 }
@@ -84,7 +83,7 @@ void TForm1::GoLast() {
         return;
     rememberMedia(*this);
     study.last();
-    updateNextBack();
+    draw();
     focusControl(nextBack().next ? BtnNext : BtnPrevious);
     ShowCurrentQuestion();
 }
@@ -133,14 +132,12 @@ void TForm1::PnlAnswerClick() {
 bool TForm1::revealAnswer() {
     if (!study.reveal())
         return false;
-    BmbCorrect->setEnabled(true);
-    BmbIncorrect->setEnabled(true);
-    MemoAnswer->show();
     // The answer takes the panel's place, and its focus too: hidden with the focus, the panel
-    // would pass it on down the Tab order. Elsewhere the focus stays where the learner left it.
-    if (PnlAnswer->hasFocus())
+    // passes it on down the Tab order. Elsewhere the focus stays where the learner left it.
+    const bool panelFocused = PnlAnswer->hasFocus();
+    draw();
+    if (panelFocused)
         focusControl(MemoAnswer);
-    PnlAnswer->hide();
     return true;
 }
 
@@ -165,6 +162,7 @@ void TForm1::focusSessionControl() {
 
 void TForm1::goToQuestion(std::uint16_t counter) {
     study.goTo(counter);
+    draw();
     // A cleared name makes the media panel redraw even when two questions share a media file.
     state.display.LastMediaFile.clear();
     ShowCurrentQuestion();

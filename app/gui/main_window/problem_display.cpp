@@ -12,68 +12,43 @@ namespace {
 using colours::Red;
 using colours::Yellow;
 
-// No default picture: the lists red and empty, nearly everything off, the panels grey.
+// No default picture: the lists red and empty, the panels' captions grey.
 void showDeadWindow(TForm1& m) {
     for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
         c->clear();
         setBackground(c, Red);
     }
     m.LblTopic->setCaption(QStringLiteral("TOPIC"));
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m.BtnClose, m.BtnSetup, m.BtnAbout, m.BtnEdit, m.BtnRefresh, m.BtnClock, m.BtnBrowser,
-             m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence, m.CheckBox1, m.BtnStartStop,
-             m.Label6, m.Label3, m.Label4, m.LblTopic})
-        w->setEnabled(false);
     setTextColour(m.PnlAnswer, colours::Gray);
     setTextColour(m.PnlQuestion, colours::Gray);
-}
-
-// Nothing to study or a corrupt topic: no session can start, and automatic advance is off.
-void lockStudy(TForm1& m) {
-    for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence,
-                                                      m.CheckBox1, m.BtnClock})
-        w->setEnabled(false);
-    m.chooseOption(false);
-    setBackground(m.PnlTimer, buttonFace());
+    m.facts.halt = Halt::DefaultPictureMissing;
 }
 
 } // namespace
 
 void TForm1::showProblemVerdict(const ProblemVerdict& verdict) {
+    QWidget* focus = nullptr;
     for (ProblemRow row : verdict.rows) {
         switch (row) {
         case ProblemRow::DefaultPictureMissing:
             showDeadWindow(*this);
             break;
         case ProblemRow::NoSubjects:
-            lockStudy(*this);
             LblTopic->setCaption(QStringLiteral("TOPIC"));
-            CbxSubject->setEnabled(false);
-            CbxTopic->setEnabled(false);
             setBackground(CbxSubject, Yellow);
             setBackground(CbxTopic, Yellow);
-            BtnEdit->setEnabled(true);
-            focusControl(BtnEdit);
+            focus = BtnEdit;
             break;
         case ProblemRow::NoTopics:
-            lockStudy(*this);
             LblTopic->setCaption(QStringLiteral("TOPIC"));
-            CbxTopic->setEnabled(false);
             setBackground(CbxTopic, Yellow);
-            if (CbxSubject->isEnabled())
-                focusControl(CbxSubject);
+            focus = CbxSubject;
             break;
         case ProblemRow::TooFewQuestions:
-            lockStudy(*this);
             LblTopic->setCaption(QStringLiteral("TOPIC"));
-            CbxTopic->setEnabled(true);
             setBackground(CbxTopic, Yellow);
             break;
         case ProblemRow::CorruptTopic:
-            lockStudy(*this);
-            CbxTopic->setEnabled(true);
-            setBackground(CbxTopic, Yellow);
-            break;
         case ProblemRow::MediaFiles:
             setBackground(CbxTopic, Yellow);
             break;
@@ -81,6 +56,13 @@ void TForm1::showProblemVerdict(const ProblemVerdict& verdict) {
             break;
         }
     }
+    // A topic that cannot be studied leaves no option ticked.
+    if (catalogueVerdictAfter(CatalogueVerdict::Ready, verdict) != CatalogueVerdict::Ready)
+        chooseOption(false);
+    facts.catalogue = catalogueVerdictAfter(facts.catalogue, verdict);
+    draw();
+    if (focus && focus->isEnabled())
+        focusControl(focus);
 }
 
 void TForm1::ShowProblemReport() {

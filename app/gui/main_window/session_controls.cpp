@@ -18,44 +18,17 @@ constexpr int MarkingButtonsLeft = 476;
 
 // Steps back to the idle window after Stop or Reset.
 void stopSession(TForm1& f) {
-    f.showRunState();
+    f.facts.modeChosen = false;
     f.Timer->stop();
-    f.BtnClock->setEnabled(true);
-    if (!f.isLearning()) {
-        // The statistics stay in view, greyed, at 0.
-        f.Gauge1->setBackColour(buttonFace());
-        f.ShowStatistics();
-        f.DisableStatistics();
-    } else {
-        f.BtnSearch->setEnabled(false);
-        f.HideStatistics();
-    }
-    f.updateNextBack();
-    f.BtnSetup->setEnabled(true);
-    f.ChkSwopQA->setEnabled(true);
     f.study.setSwop(false);
     f.showChoices();
-    f.BtnEdit->setEnabled(true);
 
     f.MemoQuestion->clearLines();
     f.MemoAnswer->clearLines();
     f.PnlPicture->setText(QString());
-
     f.showRestingNumber();
-
-    f.bringDisplayToRest();
-    f.PnlQuestion->setText(QStringLiteral("KOVIMA"));
-
-    f.BmbCorrect->setEnabled(false);
-    f.BmbIncorrect->setEnabled(false);
+    f.draw();
     f.ShowDefaultPicture();
-
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{f.Label3, f.Label4, f.Label6, f.LblTopic, f.CbxSubject,
-                                         f.CbxTopic, f.CbxMode, f.BtnRefresh})
-        w->setEnabled(true);
-    f.CbxSequence->setEnabled(!f.isPractice());
-    f.CheckBox1->setEnabled(f.isPractice() || (f.isLearning() && f.isRandom()));
     // The session's controls were disabled or hidden under the focus (Next at the end of a
     // Learning session, a marking button or the answer by Alt+S); the focus goes to Start rather
     // than on down the Tab order to Close.
@@ -74,9 +47,9 @@ void refuseEmptyTopic(TForm1& f) {
 // A topic file that turned out no regular file or too large when loaded: back to idle, and
 // reported as the check reports a corrupt topic.
 void refuseCorruptTopic(TForm1& f) {
+    f.facts.topicUsable = false;
     stopSession(f);
     f.LblTopic->setCaption(QStringLiteral("TOPIC"));
-    f.ChkSwopQA->setEnabled(false);
     f.ShowProblemReport();
 }
 
@@ -87,10 +60,6 @@ void startSession(TForm1& f) {
         std::fill(topic.SearchQuestionText.begin(), topic.SearchQuestionText.end(), QString());
         std::fill(topic.SearchAnswerText.begin(), topic.SearchAnswerText.end(), QString());
     }
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             f.Label3, f.Label4, f.Label6, f.LblTopic, f.CbxSubject, f.CbxTopic, f.CbxMode,
-             f.CbxSequence, f.CheckBox1, f.BtnRefresh, f.BtnSetup, f.BtnEdit, f.ChkSwopQA})
-        w->setEnabled(false);
 
     st.problems.MediaFilesOk = true;
     f.Form10->ListBox->clear();
@@ -110,35 +79,6 @@ void startSession(TForm1& f) {
         refuseEmptyTopic(f);
         return;
     }
-    f.showRunState();
-    if (!st.problems.MediaFilesOk) {
-        f.Timer->stop();
-        f.ShowProblemReport();
-    }
-
-    f.PnlQuestion->hide();
-    f.MemoQuestion->show();
-    f.BtnClock->setEnabled(false);
-    f.ResumeAutoAdvance();
-    f.updateNextBack();
-
-    if (f.isLearning()) {
-        f.PnlAnswer->hide();
-        f.MemoAnswer->show();
-        f.focusSessionControl();
-        f.BtnSearch->setEnabled(!f.study.autoAdvance());
-        f.HideStatistics();
-    } else {
-        f.MemoAnswer->hide();
-        f.PnlAnswer->show();
-        f.PnlAnswer->setEnabled(true);
-        f.PnlAnswer->setText(QStringLiteral("SHOW ANSWER"));
-        f.Gauge1->setBackColour(Qt::white);
-        f.focusSessionControl();
-        f.ShowStatistics();
-        f.EnableStatistics();
-        f.BtnSearch->hide();
-    }
 
     // The media panel is always redrawn at the start, whatever the last session left.
     f.ShowQuestionTexts();
@@ -147,6 +87,12 @@ void startSession(TForm1& f) {
     f.ShowQuestionNumber();
     f.PrefetchNeighbourPictures();
     f.FinishTopicLoad();
+    f.draw();
+    f.focusSessionControl();
+    // The media files that failed are reported over the first question, the advance held meanwhile.
+    if (!st.problems.MediaFilesOk)
+        f.ShowProblemReport();
+    f.ResumeAutoAdvance();
 }
 
 } // namespace
@@ -168,100 +114,54 @@ void TForm1::BtnStartStopClick() {
     } else {
         stopSession(*this);
         RefreshDueSubject();
+        draw();
     }
     writeEndedSessions();
 }
 
 void TForm1::CbxModeChange() {
     study.setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
-    focusSessionControl();
-    updateNextBack();
+    facts.modeChosen = true;
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
-    bringDisplayToRest();
     DisarmAutoAdvance();
-    BtnClock->setEnabled(true);
     ResetStatistics();
 
-    const bool learning = isLearning();
-    if (learning) {
-        HideStatistics();
+    if (isLearning()) {
+        // "Once only" stands ticked only in a Random sequence.
+        if (!isRandom())
+            chooseOption(false);
+        placeClock(LearningClock, unarmedClockCaption(false));
     } else {
-        ShowStatistics();
-        Gauge1->setEnabled(true);
-        Gauge1->setBackColour(buttonFace());
-    }
-    BtnSearch->setVisible(learning);
-    BtnSearch->setEnabled(false);
-    BmbCorrect->setVisible(!learning);
-    BmbIncorrect->setVisible(!learning);
-    if (!learning) {
-        BtnNext->hide();
-        BtnPrevious->hide();
         for (QPushButton* b : {BmbCorrect, BmbIncorrect}) {
             b->move(MarkingButtonsLeft, b->y());
             b->setText(QString());
         }
+        if (isPractice()) {
+            chooseOrder(Order::Random);
+            placeClock(PracticeClock, unarmedClockCaption(true));
+        } else {
+            chooseOption(false);
+            placeClock(TestClock, unarmedClockCaption(false));
+        }
     }
-
-    if (learning) {
-        CheckBox1->setText(QStringLiteral(" Display each question once only"));
-        CbxSequence->setEnabled(true);
-        ApplySequenceRule();
-        placeClock(LearningClock, unarmedClockCaption(false));
-    } else if (isPractice()) {
-        CheckBox1->setText(QStringLiteral(" Eliminator"));
-        CheckBox1->setEnabled(true);
-        chooseOrder(Order::Random);
-        CbxSequence->setEnabled(false);
-        placeClock(PracticeClock, unarmedClockCaption(true));
-    } else {
-        CheckBox1->setText(QStringLiteral(" Eliminator"));
-        chooseOption(false);
-        CheckBox1->setEnabled(false);
-        CbxSequence->setEnabled(true);
-        placeClock(TestClock, unarmedClockCaption(false));
-    }
+    draw();
+    focusSessionControl();
 }
 
 void TForm1::CbxSequenceChange() {
     study.setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
-    focusSessionControl();
-    bringDisplayToRest();
     ResetStatistics();
     DisarmAutoAdvance();
-    BtnClock->setEnabled(true);
-    if (isLearning()) {
+    if (isLearning())
         chooseOption(false);
-        ApplySequenceRule();
-    }
+    draw();
+    focusSessionControl();
 }
 
 void TForm1::CheckBox1Click() {
     study.setOptionTicked(CheckBox1->isChecked());
     focusControl(BtnStartStop);
-}
-
-void TForm1::ApplySequenceRule() {
-    const bool random = isRandom();
-    CheckBox1->setEnabled(random);
-    if (!random)
-        chooseOption(false);
-    BtnPrevious->setVisible(!random);
-    BtnNext->show();
-    BtnNext->resize(BtnNext->width(), random ? NextHeightAlone : NextHeightPaired);
-}
-
-void TForm1::showRunState() {
-    const RunCaptions captions = runCaptions(study.run(), isLearning());
-    BtnStartStop->setText(captions.startStop);
-    BtnNext->setText(captions.next);
-}
-
-void TForm1::updateNextBack() {
-    const NextBack enabled = nextBack();
-    BtnNext->setEnabled(enabled.next);
-    BtnPrevious->setEnabled(enabled.back);
 }
 
 void TForm1::showChoices() {
@@ -284,14 +184,6 @@ void TForm1::chooseOrder(Order order) {
 void TForm1::chooseOption(bool ticked) {
     study.setOptionTicked(ticked);
     showChoices();
-}
-
-void TForm1::bringDisplayToRest() {
-    MemoQuestion->hide();
-    MemoAnswer->hide();
-    PnlQuestion->show();
-    PnlAnswer->setText(RestingAnswerCaption);
-    PnlAnswer->show();
 }
 
 void TForm1::showRestingNumber() {

@@ -40,6 +40,7 @@ void TForm1::CheckTopicFile() {
         problems.NothingToStudy = true;
         problems.NoTopics = true;
         problems.TopicUnusable = true;
+        facts.topicUsable = false;
         return;
     }
 
@@ -68,11 +69,10 @@ void TForm1::CheckTopicFile() {
         break;
     }
 
+    facts.topicUsable = !problems.TopicUnusable;
     if (problems.TopicUnusable) {
         LblTopic->setCaption(QStringLiteral("TOPIC"));
-        ChkSwopQA->setEnabled(false);
     } else {
-        ChkSwopQA->setEnabled(true);
         LblTopic->setCaption(
             topicCaption(study.topic().NumberOfQuestions, checkFoundFontCodes(state.check)));
     }

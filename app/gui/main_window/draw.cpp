@@ -1,0 +1,67 @@
+// The one place the main window's controls take the state the session and the catalogue call for.
+#include "app/gui/main_window.h"
+
+#include "appearance/colour_table.h"
+
+using namespace kovima;
+
+namespace {
+
+void apply(QWidget* w, const Shown& shown) {
+    w->setEnabled(shown.enabled);
+    w->setVisible(shown.visible);
+}
+
+} // namespace
+
+void TForm1::draw() {
+    const Screen s = screenFor(viewOf(study), facts);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, LblTopic, Label3, Label4})
+        apply(w, s.panelLabels);
+    apply(BtnRefresh, s.refresh);
+    apply(CbxSubject, s.subjectList);
+    apply(CbxTopic, s.topicList);
+    apply(CbxMode, s.modeList);
+    apply(CbxSequence, s.sequenceList);
+    apply(CheckBox1, s.optionBox);
+    CheckBox1->setText(s.optionCaption);
+
+    apply(BtnClock, s.clock);
+    setBackground(PnlTimer, s.clockFrame);
+
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{Label7, LblCorrect, Label8, LblIncorrect, Label10,
+                                         LblAttempted, Label9, LblPercentage, Gauge1})
+        apply(w, s.statistics);
+    for (size_t i = 1; i < Shape.size(); ++i)
+        apply(Shape[i], s.statistics);
+    apply(Gauge1, s.gauge);
+    Gauge1->setBackColour(s.gaugeBack);
+
+    apply(BtnSearch, s.search);
+    apply(BtnStartStop, s.startStop);
+    BtnStartStop->setText(s.startStopCaption);
+    apply(BtnBrowser, s.browser);
+    apply(BtnSetup, s.setup);
+    apply(ChkSwopQA, s.swop);
+    apply(BtnAbout, s.about);
+    apply(BtnEdit, s.edit);
+    apply(BtnClose, s.close);
+
+    apply(BtnNext, s.next);
+    BtnNext->setText(s.nextCaption);
+    BtnNext->resize(BtnNext->width(), s.nextHeight);
+    apply(BtnPrevious, s.back);
+    apply(BmbCorrect, s.correct);
+    apply(BmbIncorrect, s.incorrect);
+
+    // The text boxes first, so that the panel they replace is never hidden with nothing in its
+    // place.
+    apply(MemoQuestion, s.questionBox);
+    apply(PnlQuestion, s.questionPanel);
+    PnlQuestion->setText(s.questionPanelText);
+    apply(MemoAnswer, s.answerBox);
+    apply(PnlAnswer, s.answerPanel);
+    PnlAnswer->setText(s.answerPanelText);
+}
