@@ -51,6 +51,7 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
 }
 
 void TForm1::ShowEndScreen(const QString& text) {
+    StopSounds();
     MemoQuestion->hide();
     PnlQuestion->setText(text);
     PnlQuestion->show();

@@ -136,6 +136,7 @@ bool TForm1::revealAnswer() {
     BmbCorrect->setEnabled(true);
     BmbIncorrect->setEnabled(true);
     MemoAnswer->show();
+    CueAnswerSounds();
     // The answer takes the panel's place, and its focus too: hidden with the focus, the panel
     // would pass it on down the Tab order. Elsewhere the focus stays where the learner left it.
     if (PnlAnswer->hasFocus())
@@ -168,6 +169,8 @@ void TForm1::goToQuestion(std::uint16_t counter) {
     // A cleared name makes the media panel redraw even when two questions share a media file.
     state.display.LastMediaFile.clear();
     ShowCurrentQuestion();
+    // The search shows the match silently; the replay key or the speaker plays it.
+    HoldQuestionSounds();
 }
 
 void TForm1::MemoQuestionMouseMove() {
@@ -197,9 +200,14 @@ void TForm1::PnlQuestionMouseMove() {
     PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 
-bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape) {
         BtnCloseClick();
+        return true;
+    }
+    // The replay key while a session runs (the lists, where a letter chooses, are off then).
+    if (key == ReplaySoundKey && !(modifiers & ~Qt::ShiftModifier) && sessionRunning()) {
+        ReplaySounds();
         return true;
     }
     if (key == Qt::Key_F1) {

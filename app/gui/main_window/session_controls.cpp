@@ -20,6 +20,7 @@ constexpr int MarkingButtonsLeft = 476;
 void stopSession(TForm1& f) {
     f.showRunState();
     f.Timer->stop();
+    f.StopSounds();
     f.BtnClock->setEnabled(true);
     if (!f.isLearning()) {
         // The statistics stay in view, greyed, at 0.
@@ -147,6 +148,8 @@ void startSession(TForm1& f) {
     f.ShowQuestionNumber();
     f.PrefetchNeighbourPictures();
     f.FinishTopicLoad();
+    f.sounds.newSession();
+    f.CueQuestionSounds();
 }
 
 } // namespace
