@@ -96,7 +96,7 @@ class FakePlayer : public SoundPlayer {
   public:
     explicit FakePlayer(std::vector<QString>& log) : m_log(log) {}
     void play(const QString& path) override { m_log.push_back("play " + path.section('/', -1)); }
-    void stop() override { m_log.push_back("stop"); }
+    void stop() override { m_log.emplace_back("stop"); }
 
   private:
     std::vector<QString>& m_log;
