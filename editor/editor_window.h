@@ -4,6 +4,7 @@
 #include "editor/topic_model.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -14,7 +15,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QUndoStack;
 
+namespace kovima {
+class SoundCue;
+}
+
 namespace quillo {
+
+class SoundButtons;
 
 class QuilloWindow : public QWidget {
     Q_OBJECT
@@ -61,6 +68,9 @@ class QuilloWindow : public QWidget {
     QLabel* LblFontLine;
     QPlainTextEdit* MemoQuestion;
     QPlainTextEdit* MemoAnswer;
+    // "Insert sound..." and "Play" under each box (BtnQuestionSound, BtnPlayQuestion, ...).
+    SoundButtons* QuestionSounds;
+    SoundButtons* AnswerSounds;
     QPushButton* BtnSave;
     QLabel* LblVerdict;
     QListWidget* LstProblems; // what keeps the topic from being saved; a click goes there
@@ -154,6 +164,7 @@ class QuilloWindow : public QWidget {
     std::vector<Problem> m_problems; // as listed in LstProblems
     QUndoStack* m_undo = nullptr;    // the open topic's edits
     bool m_cleanIsFile = true; // the stack's clean state is the file's content (not a new topic)
+    std::unique_ptr<kovima::SoundCue> m_sounds; // what the Play buttons play
 };
 
 } // namespace quillo
