@@ -182,8 +182,8 @@ MediaKind mediaKindOf(const QString& name) {
 
 bool isSoundName(const QString& name) {
     static const std::array<QLatin1String, 6> endings = {
-        QLatin1String(".mp3"),  QLatin1String(".ogg"), QLatin1String(".opus"),
-        QLatin1String(".wav"),  QLatin1String(".flac"), QLatin1String(".m4a")};
+        QLatin1String(".mp3"), QLatin1String(".ogg"),  QLatin1String(".opus"),
+        QLatin1String(".wav"), QLatin1String(".flac"), QLatin1String(".m4a")};
     return std::any_of(endings.begin(), endings.end(), [&](QLatin1String e) {
         return name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive);
     });

@@ -26,8 +26,8 @@ Mark nextMark(const QString& text, qsizetype from) {
             return {-1, -1, {}};
         const qsizetype nameFrom = at + MarkOpening.size();
         qsizetype end = nameFrom;
-        while (end < text.size() && text[end] != QLatin1Char(']') && text[end] != QLatin1Char('[') &&
-               text[end] != QLatin1Char('\n'))
+        while (end < text.size() && text[end] != QLatin1Char(']') &&
+               text[end] != QLatin1Char('[') && text[end] != QLatin1Char('\n'))
             ++end;
         if (end < text.size() && text[end] == QLatin1Char(']') && end > nameFrom)
             return {at, end + 1, text.mid(nameFrom, end - nameFrom)};

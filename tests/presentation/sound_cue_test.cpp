@@ -34,17 +34,17 @@ TEST_P(SoundMarks, AreFoundInOrderAndNeverShown) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SoundMarks,
-    ::testing::Values(
-        MarkCase{"Bonjour", {}, "Bonjour"},
-        MarkCase{"Bonjour [sound:bonjour.mp3]", {"bonjour.mp3"}, "Bonjour"},
-        MarkCase{"[sound:a.wav][sound:Sub/b.ogg]", {"a.wav", "Sub/b.ogg"}, ""},
-        MarkCase{"[sound:a.wav]~[)  [sound:b.wav] ", {"a.wav", "b.wav"}, ""},
-        MarkCase{"one~[)[SOUND:two.mp3] two", {"two.mp3"}, "one~[)two"},
-        MarkCase{"keep  spaces~[)x [sound:s.mp3] y", {"s.mp3"}, "keep  spaces~[)x  y"},
-        // Not marks: an empty name, no closing bracket, a bracket inside the name.
-        MarkCase{"[sound:] [sound:open", {}, "[sound:] [sound:open"},
-        MarkCase{"[sound:a[sound:b.mp3]", {"b.mp3"}, "[sound:a"},
-        MarkCase{"été [sound:voilà.opus]", {"voilà.opus"}, "été"}));
+    ::testing::Values(MarkCase{"Bonjour", {}, "Bonjour"},
+                      MarkCase{"Bonjour [sound:bonjour.mp3]", {"bonjour.mp3"}, "Bonjour"},
+                      MarkCase{"[sound:a.wav][sound:Sub/b.ogg]", {"a.wav", "Sub/b.ogg"}, ""},
+                      MarkCase{"[sound:a.wav]~[)  [sound:b.wav] ", {"a.wav", "b.wav"}, ""},
+                      MarkCase{"one~[)[SOUND:two.mp3] two", {"two.mp3"}, "one~[)two"},
+                      MarkCase{
+                          "keep  spaces~[)x [sound:s.mp3] y", {"s.mp3"}, "keep  spaces~[)x  y"},
+                      // Not marks: an empty name, no closing bracket, a bracket inside the name.
+                      MarkCase{"[sound:] [sound:open", {}, "[sound:] [sound:open"},
+                      MarkCase{"[sound:a[sound:b.mp3]", {"b.mp3"}, "[sound:a"},
+                      MarkCase{"été [sound:voilà.opus]", {"voilà.opus"}, "été"}));
 
 TEST(SoundNames, AreKnownByTheirEndingInAnyCase) {
     for (const char* name : {"a.mp3", "b.OGG", "c.Opus", "d.wav", "e.flac", "f.M4A", "x/y.mp3"})
@@ -70,7 +70,8 @@ TEST_F(SoundFiles, ResolveInMediaFilesIgnoringCaseAndNeverOutside) {
     const SoundFile found = resolveSoundFile(media(), "words/bonjour.mp3");
     ASSERT_TRUE(found.ok());
     EXPECT_EQ(found.path, media() + "/Words/Bonjour.MP3");
-    for (const char* name : {"../secret.mp3", "/etc/passwd", "nothing.mp3", "words/../../secret.mp3"})
+    for (const char* name :
+         {"../secret.mp3", "/etc/passwd", "nothing.mp3", "words/../../secret.mp3"})
         EXPECT_EQ(resolveSoundFile(media(), name).problem, SoundFileProblem::Missing) << name;
 }
 

@@ -155,7 +155,8 @@ TEST_F(SoundTest, ReplayKeyAndSpeakerPlayTheStepAgain) {
     keyToFocused(&form(), Qt::Key_R);
     const QStringList replayed = takePlayed();
     ASSERT_EQ(replayed.size(), 1);
-    EXPECT_TRUE(replayed[0] == "play a1.ogg" || replayed[0] == "play a2.mp3") << replayed[0].toStdString();
+    EXPECT_TRUE(replayed[0] == "play a1.ogg" || replayed[0] == "play a2.mp3")
+        << replayed[0].toStdString();
 }
 
 TEST_F(SoundTest, TheShortcutsWindowNamesTheReplayKey) {
