@@ -62,8 +62,9 @@ void QtSoundPlayer::stop() {
     ++m_play;
     m_active = false;
     m_startGuard.stop();
-    m_player->stop();
-    m_player->setSource(QUrl());
+    // Pausing silences at once without taking the pipeline down, which would hold up the window
+    // drawing the next question; the next play() replaces the source.
+    m_player->pause();
 }
 
 void QtSoundPlayer::report(const QString& failure) {
