@@ -277,7 +277,11 @@ void QuilloWindow::buildControls() {
     questionColumn->addLayout(questionSoundRow);
     QuestionSounds = new SoundButtons(
         MemoQuestion, QStringLiteral("Question"), questionSoundRow,
-        [this] { return CbxMedia->currentData().toString(); }, *m_sounds);
+        [this] {
+            const int row = currentRecord();
+            return row >= 0 ? m_topic.records[std::size_t(row)].media : QString();
+        },
+        *m_sounds);
     auto* answerColumn = new QVBoxLayout;
     auto* answerCaption = new QLabel(QStringLiteral("A&nswer"), this);
     answerColumn->addWidget(answerCaption);

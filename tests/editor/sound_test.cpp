@@ -96,14 +96,14 @@ TEST_F(SoundEditing, InsertSoundCopiesTheFileInAndWritesTheMark) {
     EXPECT_TRUE(lines.join('|').contains("[sound:numbers/un.ogg]"));
 }
 
-TEST_F(SoundEditing, PlayPlaysTheBoxsMarksAndTheQuestionsMediaLine) {
+TEST_F(SoundEditing, PlayPlaysTheMarksOfItsOwnBox) {
     folder.writeBytes("mediafiles/a.wav", "RIFF");
     folder.writeBytes("mediafiles/b.ogg", "OggS");
     folder.writeBytes("mediafiles/word.mp3", "ID3");
     openRecord("[sound:a.wav] then [sound:b.ogg]", "word.mp3");
     type("MemoAnswer", "[sound:b.ogg]");
     click(find<QPushButton>("BtnPlayQuestion"));
-    EXPECT_EQ(played, (QStringList{"mediafiles/a.wav", "mediafiles/b.ogg", "mediafiles/word.mp3"}));
+    EXPECT_EQ(played, (QStringList{"mediafiles/a.wav", "mediafiles/b.ogg"}));
     played.clear();
     click(find<QPushButton>("BtnPlayAnswer"));
     EXPECT_EQ(played, QStringList{"mediafiles/b.ogg"});
