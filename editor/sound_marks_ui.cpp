@@ -53,6 +53,9 @@ SoundButtons::SoundButtons(QPlainTextEdit* box, const QString& which, QBoxLayout
     play = named(new QPushButton(QStringLiteral("Play"), box->parentWidget()),
                  QStringLiteral("BtnPlay%1").arg(which));
     play->setToolTip(QStringLiteral("Plays the sounds this box names"));
+    // Tab keeps going from the question to the answer.
+    insert->setFocusPolicy(Qt::ClickFocus);
+    play->setFocusPolicy(Qt::ClickFocus);
     row->addWidget(insert);
     row->addWidget(play);
     row->addStretch(1);
