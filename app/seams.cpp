@@ -1,5 +1,7 @@
-// Side effects that tests replace: sleeping, random draws, launching programs, error boxes.
+// Side effects that tests replace: sleeping, random draws, launching programs, error boxes, sound.
 #include "app/seams.h"
+
+#include "presentation/sound_cue.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -21,6 +23,8 @@ std::function<LaunchResult(const QString&, LaunchKind)> g_launcher;
 std::function<void(const QString&)> g_errorBox;
 std::function<void(const QString&)> g_programErrorBox;
 std::function<QDateTime()> g_clock;
+std::function<std::unique_ptr<SoundPlayer>()> g_soundPlayerMaker;
+std::function<std::unique_ptr<SoundPlayer>()> g_programSoundPlayerMaker;
 std::mt19937& generator() {
     static std::mt19937 gen(5489u);
     return gen;
@@ -166,7 +170,22 @@ void setClock(std::function<QDateTime()> clock) {
     g_clock = std::move(clock);
 }
 
+std::unique_ptr<SoundPlayer> makeSoundPlayer() {
+    if (g_soundPlayerMaker)
+        return g_soundPlayerMaker();
+    return g_programSoundPlayerMaker ? g_programSoundPlayerMaker() : nullptr;
+}
+
+void setSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> maker) {
+    g_soundPlayerMaker = std::move(maker);
+}
+
+void setProgramSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> maker) {
+    g_programSoundPlayerMaker = std::move(maker);
+}
+
 void resetAll() {
+    g_soundPlayerMaker = {};
     g_sleep = {};
     g_clock = {};
     g_launcher = {};

@@ -1,9 +1,14 @@
-// Side effects that tests replace: sleeping, random draws, launching programs, error boxes.
+// Side effects that tests replace: sleeping, random draws, launching programs, error boxes, sound.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <memory>
+
+namespace kovima {
+class SoundPlayer;
+}
 
 namespace kovima::seams {
 
@@ -42,6 +47,12 @@ void setProgramErrorBox(std::function<void(const QString& text)> box);
 // The wall clock in local time (results lines); tests set their own.
 QDateTime now();
 void setClock(std::function<QDateTime()> clock);
+
+// The player of the main window's sounds: the one a test set, else the program's own (Qt
+// Multimedia, installed by a program with windows), else none (nothing plays).
+std::unique_ptr<SoundPlayer> makeSoundPlayer();
+void setSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> maker);
+void setProgramSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> maker);
 
 // Restores every real implementation (tests call it in teardown).
 void resetAll();

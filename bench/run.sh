@@ -33,7 +33,11 @@ read -r f_ms f_kib < <(probe "$PWD/$build/bench/floor_probe")
 read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 
 # Google Benchmark programs, as JSON; `bm FILE NAME FIELD` reads one figure (times in ms).
-for b in topic picture navigation results text import review review_view; do
+# The sound start needs an audio output: a PulseAudio null sink of this run's own.
+. scripts/null_sink.sh
+null_sink_start >/dev/null
+trap 'null_sink_stop; rm -rf "$out"' EXIT
+for b in topic picture navigation results text import review review_view sound; do
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
@@ -69,6 +73,9 @@ row "check + load of a 1000-record topic, CPU" "$(calc %.2f "$check") + $(calc %
 row "check + load of a 1000-record UTF-8 topic (4 scripts), CPU" "$(calc %.2f "$check8") + $(calc %.2f "$load8") ms" "$(calc %.2f "$lines8") ms (getline + UTF-8)" "$(calc %.2f "($check8+$load8)/$lines8")" "≤ 2"
 row "same, against the Windows-1252 line floor" "$(calc %.2f "$check8+$load8") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check8+$load8)/$lines")" "(for reference)"
 row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepWithoutDecode cpu_time)") ms" "" "" "≤ 2 ms"
+plain=$(bm sound BM_ShowQuestion/sound:0 real_time); voiced=$(bm sound BM_ShowQuestion/sound:1 real_time)
+row "Next onto a question with a sound, drawn, wall" "$(calc %.2f "$voiced") ms" "$(calc %.2f "$plain") ms (no sound)" "$(calc %.2f "$voiced/$plain")" "≤ 1.1"
+row "sound heard after Next (player position moving), wall" "$(calc %.0f "$(bm sound BM_SoundStart/iterations:20/manual_time real_time)") ms" "" "" "≤ 150 ms"
 row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""
 row "Next onto a new 24 MP photo (decoded ahead), wall" "$(calc %.1f "$(bm navigation BM_NextOntoNewLargePhoto/iterations:10 real_time)") ms" "" "" "≤ 16 ms"
 row "memory growth over 20,000 steps" "$(bm navigation BM_MemoryGrowthOver20000Steps/iterations:20000 rss_growth_kib) KiB" "" "" "≤ 1024 KiB"
@@ -88,6 +95,8 @@ row "same, 100,000 rows" "$(calc %.0f "$(bm import ImportDeck/100000 cpu_time)")
 row "Quillo: status line of a full topic (problems listed), CPU" "$(calc %.1f "$(bm import StatusOfAFullTopic cpu_time)") ms" "" "" ""
 row "record one mark in setup/reviews.db (100,000 cards, 1,000,000 reviews), wall" "$(calc %.2f "$(bm review BM_RecordMark/real_time real_time)") ms" "" "" "≤ 2 ms"
 row "the due cards of that store, least likely remembered first ($(calc %.0f "$(bm review BM_DueCards due_cards)") due), CPU" "$(calc %.1f "$(bm review BM_DueCards cpu_time)") ms" "" "" "≤ 50 ms"
+row "what the due lists add to the start-up ($(calc %.0f "$(bm review BM_DueListsAtStartUp due_lists)") lists), CPU" "$(calc %.1f "$(bm review BM_DueListsAtStartUp cpu_time)") ms" "" "" "≤ 50 ms"
+row "the due topic of 1000 cards from 200 topics, found, made and loaded, CPU" "$(calc %.1f "$(bm review BM_LoadDueTopic cpu_time)") ms" "" "" "≤ 100 ms"
 row "opening that store (checks, schema, statements), CPU" "$(calc %.2f "$(bm review BM_OpenStore cpu_time)") ms" "" "" ""
 row "Quillo's Review view opened on that store (all subjects, 100,000 rows drawn), wall" "$(calc %.0f "$(bm review_view BM_ReviewViewOpened/iterations:5/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "of which its figures, forecast and rows read, all subjects, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:0/real_time real_time)") ms" "" "" ""

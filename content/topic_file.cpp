@@ -5,6 +5,7 @@
 #include "app/text_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -174,7 +175,18 @@ MediaKind mediaKindOf(const QString& name) {
     const QString ending = lastCharacters(name, 4).toString().toUpper();
     if (ending == QLatin1String(".JPG") || ending == QLatin1String(".BMP"))
         return MediaKind::Picture;
-    return ending == QLatin1String(".TXT") ? MediaKind::Text : MediaKind::Other;
+    if (ending == QLatin1String(".TXT"))
+        return MediaKind::Text;
+    return isSoundName(name) ? MediaKind::Sound : MediaKind::Other;
+}
+
+bool isSoundName(const QString& name) {
+    static const std::array<QLatin1String, 6> endings = {
+        QLatin1String(".mp3"), QLatin1String(".ogg"),  QLatin1String(".opus"),
+        QLatin1String(".wav"), QLatin1String(".flac"), QLatin1String(".m4a")};
+    return std::any_of(endings.begin(), endings.end(), [&](QLatin1String e) {
+        return name.size() > e.size() && name.endsWith(e, Qt::CaseInsensitive);
+    });
 }
 
 bool mediaLinePasses(const QString& line, const std::function<bool(const QString&)>& mediaExists) {

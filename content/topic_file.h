@@ -53,10 +53,12 @@ QString topicCaption(std::uint16_t questions, bool customFonts);
 bool isQuestionLine(const QString& line);
 bool isAnswerLine(const QString& line);
 
-// What a media name stands for, by its last four characters in any case: a picture (".JPG",
-// ".BMP"), a text (".TXT"), or neither.
-enum class MediaKind { Picture, Text, Other };
+// What a media name stands for, by its ending in any case: a picture (".JPG", ".BMP"), a text
+// (".TXT"), a sound (".MP3", ".OGG", ".OPUS", ".WAV", ".FLAC", ".M4A"), or none of them.
+enum class MediaKind { Picture, Text, Sound, Other };
 MediaKind mediaKindOf(const QString& name);
+// True when the name ends in one of the sound endings (any case) after at least one character.
+bool isSoundName(const QString& name);
 
 // The media check of one media line; `mediaExists` says whether mediafiles/<name> is a file.
 bool mediaLinePasses(const QString& line, const std::function<bool(const QString&)>& mediaExists);

@@ -5,6 +5,8 @@
 Prints one line per problem and exits with 1 when there is any, 0 when the library is sound.
 """
 
+import importlib.util
+import re
 import struct
 import sys
 from pathlib import Path
@@ -13,6 +15,20 @@ from pathlib import Path
 # "invalid" caption. Each must really occur, and nothing else may be missing.
 INTENDED_MISSING = {"telephone_1876.jpg"}
 INTENDED_INVALID = {"printing_press.gif"}
+
+SOUND_ENDINGS = (".mp3", ".ogg", ".opus", ".wav", ".flac", ".m4a")
+SOUND_MARK = re.compile(r"\[sound:([^\[\]]+)\]", re.IGNORECASE)
+
+
+def generated_sounds():
+    """The sound names make-sounds.sh speaks into mediafiles/ at set-up (none is in the sources)."""
+    spec = importlib.util.spec_from_file_location("make_topics", Path(__file__).with_name("make-topics.py"))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return {name.lower() for name, _, _ in module.SOUNDS}
+
+
+SOUNDS = generated_sounds()
 
 FONT_CODE_LETTERS = ["abcde", "ab", "ab", "abcde", "abc", "ab", "abcde", "abc", "ab", "ab"]
 PICTURE_WIDTHS = range(400, 901)
@@ -138,8 +154,15 @@ def check_record(record, number, where, media_names, used, problems):
     for line in question + answer:
         if line != line.rstrip():
             problems.append(f"{here}: trailing blanks in {line!r}")
+    for line in question + answer:
+        for name in SOUND_MARK.findall(line):
+            if name.lower() not in SOUNDS:
+                problems.append(f"{here}: sound {name!r} is not made by make-sounds.sh")
     ending = media[-4:].upper()
-    if ending in (".JPG", ".BMP", ".TXT"):
+    if media.lower().endswith(SOUND_ENDINGS):
+        if media.lower() not in SOUNDS:
+            problems.append(f"{here}: sound {media!r} is not made by make-sounds.sh")
+    elif ending in (".JPG", ".BMP", ".TXT"):
         if media.lower() in media_names:
             used.add(media_names[media.lower()])
         elif media.lower() in INTENDED_MISSING:

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 # Writes the demo library's topic files and text media with CR LF line ends: Windows-1252, or UTF-8
 # for the one topic (and its text) in a script Windows-1252 cannot hold.
-"""Run from anywhere: python3 make-topics.py. The pictures come from make-pictures.sh."""
+"""Run from anywhere: python3 make-topics.py. The pictures come from make-pictures.sh, the spoken
+words from make-sounds.sh (python3 make-topics.py --sounds lists them: name, language, words)."""
 
+import sys
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -373,6 +375,31 @@ JAPANESE_WORDS = [
     (N, F, "東京は日本の首都です。", "Tokyo is the capital of Japan.\n(Toukyou wa Nihon no shuto desu.)"),
 ]
 
+# French numbers, spoken by espeak-ng at set-up (make-sounds.sh): a sound is made for each name
+# below, none is kept in the sources. Most are heard with the question ("[sound:NAME]" in its text),
+# some with the answer, a few from the media line, which shows the default picture and a speaker.
+FRENCH_NUMBER_WORDS = ["un", "deux", "trois", "quatre", "cinq", "six", "sept", "huit", "neuf", "dix",
+                       "onze", "douze", "treize", "quatorze", "quinze", "seize", "dix-sept", "dix-huit",
+                       "dix-neuf", "vingt"]
+
+
+def number_sound(n):
+    # Ogg Vorbis for most, MP3 for every fifth: the demo plays both.
+    return "numbers/fr_%02d.%s" % (n, "mp3" if n % 5 == 0 else "ogg")
+
+
+def french_number(n, word):
+    sound = number_sound(n)
+    if n % 4 == 0:
+        return (sound, F, "Which number do you hear?", "%d\n%s" % (n, word))
+    if n % 3 == 0:
+        return (N, F, "How do you say %d in French?" % n, "%s [sound:%s]" % (word, sound))
+    return (N, F, "Which number do you hear? [sound:%s]" % sound, "%d\n%s" % (n, word))
+
+
+FRENCH_NUMBERS = [french_number(n, word) for n, word in enumerate(FRENCH_NUMBER_WORDS, start=1)]
+SOUNDS = [(number_sound(n), "fr", word) for n, word in enumerate(FRENCH_NUMBER_WORDS, start=1)]
+
 TOPICS = {
     ("Geography", "World Capitals"): WORLD_CAPITALS,
     ("Geography", "Rivers and Mountains"): RIVERS_AND_MOUNTAINS,
@@ -381,6 +408,7 @@ TOPICS = {
     ("History", "Ancient Rome"): ANCIENT_ROME,
     ("History", "Inventions"): INVENTIONS,
     ("Languages", "French Words"): FRENCH_WORDS,
+    ("Languages", "French Numbers"): FRENCH_NUMBERS,
     ("Languages", "Greek Roots"): GREEK_ROOTS,
     ("Languages", "Japanese Words"): JAPANESE_WORDS,
     ("Mathematics", "Geometry"): GEOMETRY,
@@ -471,4 +499,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:] == ["--sounds"]:
+        for name, language, words in SOUNDS:
+            print("\t".join((name, language, words)))
+    else:
+        main()

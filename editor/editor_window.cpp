@@ -4,6 +4,7 @@
 #include "app/controls/widgets.h"
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
+#include "app/seams.h"
 #include "app/text_codec.h"
 #include "editor/controls.h"
 #include "editor/dialogs.h"
@@ -12,6 +13,7 @@
 #include "editor/import_dialog.h"
 #include "editor/media_file.h"
 #include "editor/results_view.h"
+#include "editor/sound_marks_ui.h"
 #include "editor/topic_find.h"
 #include "editor/topic_store.h"
 
@@ -136,8 +138,14 @@ class TopicEdit : public QUndoCommand {
 
 } // namespace
 
-QuilloWindow::QuilloWindow(QWidget* parent) : QWidget(parent) {
+QuilloWindow::QuilloWindow(QWidget* parent)
+    : QWidget(parent), m_sounds(std::make_unique<kovima::SoundCue>(
+                           [] { return kovima::seams::makeSoundPlayer(); },
+                           kovima::KovimaFolder::relative(kovima::KovimaFolder::MediaFiles))) {
     setObjectName(QStringLiteral("QuilloWindow"));
+    m_sounds->problem = [this](const QString& text) {
+        tell(QStringLiteral("The sound could not be played: %1").arg(text));
+    };
     setWindowTitle(Title);
     m_undo = new QUndoStack(this);
     buildControls();
@@ -150,6 +158,7 @@ QuilloWindow::QuilloWindow(QWidget* parent) : QWidget(parent) {
 }
 
 QuilloWindow::~QuilloWindow() {
+    m_sounds->stop();
     // The stack goes with the window's children and clears itself then: its signals must not
     // reach a window half gone.
     m_undo->disconnect(this);
@@ -298,6 +307,15 @@ void QuilloWindow::buildControls() {
     MemoQuestion->setTabChangesFocus(true);
     questionCaption->setBuddy(MemoQuestion);
     questionColumn->addWidget(MemoQuestion);
+    auto* questionSoundRow = new QHBoxLayout;
+    questionColumn->addLayout(questionSoundRow);
+    QuestionSounds = new SoundButtons(
+        MemoQuestion, QStringLiteral("Question"), questionSoundRow,
+        [this] {
+            const int row = currentRecord();
+            return row >= 0 ? m_topic.records[std::size_t(row)].media : QString();
+        },
+        *m_sounds);
     auto* answerColumn = new QVBoxLayout;
     auto* answerCaption = new QLabel(QStringLiteral("A&nswer"), this);
     answerColumn->addWidget(answerCaption);
@@ -305,6 +323,10 @@ void QuilloWindow::buildControls() {
     MemoAnswer->setTabChangesFocus(true);
     answerCaption->setBuddy(MemoAnswer);
     answerColumn->addWidget(MemoAnswer);
+    auto* answerSoundRow = new QHBoxLayout;
+    answerColumn->addLayout(answerSoundRow);
+    AnswerSounds =
+        new SoundButtons(MemoAnswer, QStringLiteral("Answer"), answerSoundRow, {}, *m_sounds);
     texts->addLayout(questionColumn);
     texts->addLayout(answerColumn);
     right->addLayout(texts, 3);
@@ -1178,6 +1200,8 @@ void QuilloWindow::updateStates() {
     for (QWidget* w : std::initializer_list<QWidget*>{EdtLabel, CbxMedia, BtnPictureFromFile,
                                                       ChkOwnFonts, MemoQuestion, MemoAnswer})
         w->setEnabled(record);
+    QuestionSounds->setEnabled(record);
+    AnswerSounds->setEnabled(record);
     const bool fonts = record && ChkOwnFonts->isChecked();
     for (QComboBox* box :
          {CbxMediaSize, CbxMediaFont, CbxMediaAlign, CbxQuestionSize, CbxQuestionFont,
@@ -1200,7 +1224,10 @@ void QuilloWindow::setModified(bool modified) {
 // The status line and the list of problems, for the topic as edited.
 void QuilloWindow::showStatus() {
     const TopicStatus status = m_open ? topicStatus(m_topic, m_encoding) : TopicStatus{};
-    LblVerdict->setText(status.text);
+    // A missing sound does not keep the topic from being saved; the line names it.
+    const QString missingSound = m_open ? missingSoundText(m_topic) : QString();
+    LblVerdict->setText(missingSound.isEmpty() ? status.text
+                                               : status.text + QLatin1Char(' ') + missingSound);
     QPalette p = LblVerdict->palette();
     p.setColor(QPalette::WindowText, status.good ? GoodColour : BadColour);
     LblVerdict->setPalette(p);

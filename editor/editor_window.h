@@ -4,6 +4,7 @@
 #include "editor/topic_model.h"
 
 #include <QWidget>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -16,9 +17,12 @@ class QUndoStack;
 
 namespace kovima {
 class PictureBox;
+class SoundCue;
 }
 
 namespace quillo {
+
+class SoundButtons;
 
 class QuilloWindow : public QWidget {
     Q_OBJECT
@@ -68,6 +72,9 @@ class QuilloWindow : public QWidget {
     QLabel* LblFontLine;
     QPlainTextEdit* MemoQuestion;
     QPlainTextEdit* MemoAnswer;
+    // "Insert sound..." and "Play" under each box (BtnQuestionSound, BtnPlayQuestion, ...).
+    SoundButtons* QuestionSounds;
+    SoundButtons* AnswerSounds;
     QPushButton* BtnSave;
     QLabel* LblVerdict;
     QListWidget* LstProblems; // what keeps the topic from being saved; a click goes there
@@ -164,6 +171,7 @@ class QuilloWindow : public QWidget {
     std::vector<Problem> m_problems; // as listed in LstProblems
     QUndoStack* m_undo = nullptr;    // the open topic's edits
     bool m_cleanIsFile = true; // the stack's clean state is the file's content (not a new topic)
+    std::unique_ptr<kovima::SoundCue> m_sounds; // what the Play buttons play
 };
 
 } // namespace quillo

@@ -1,8 +1,10 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
 // there. With "--import FILE" it imports a flashcard export without a window.
 #include "app/controls/error_box.h"
+#include "app/seams.h"
 #include "editor/editor_window.h"
 #include "editor/import_command.h"
+#include "presentation/player/sound_player.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillo"));
     kovima::installMessageErrorBox();
+    kovima::seams::setProgramSoundPlayerMaker(
+        [] { return std::make_unique<kovima::QtSoundPlayer>(); });
     quillo::QuilloWindow window;
     window.show();
     return QApplication::exec();

@@ -102,7 +102,7 @@ QStringList mediaFiles() {
         for (const QString& file : QDir(*dir).entryList(QDir::Files)) {
             const QString ext = file.right(4).toUpper();
             if (ext == QLatin1String(".JPG") || ext == QLatin1String(".BMP") ||
-                ext == QLatin1String(".TXT"))
+                ext == QLatin1String(".TXT") || kovima::isSoundName(file))
                 names << file;
         }
     }

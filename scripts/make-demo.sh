@@ -15,6 +15,10 @@ for part in subjects mediafiles; do
     cp -rn "$root/demo-library/$part/." "$target/$part/"
   fi
 done
+# The spoken words of the French Numbers topic, made here rather than kept in the sources.
+if ! bash "$root/demo-library/make-sounds.sh" "$target/mediafiles"; then
+  echo "make-demo: no spoken words; French Numbers plays nothing" >&2
+fi
 # A few weeks of reviews, so that DUE FOR REVIEW is listed on the first run; a folder that has a
 # history of its own keeps it.
 if [ ! -e "$target/setup/reviews.db" ]; then

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/format.sh --check
 export QT_QPA_PLATFORM=offscreen
+# The playback tests play through a PulseAudio null sink of this run's own, stopped at the end.
+. scripts/null_sink.sh
+null_sink_start
+trap null_sink_stop EXIT
 jobs=$(nproc)
 
 cmake --preset default -DKOVIMA_WERROR=ON >/dev/null

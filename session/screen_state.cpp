@@ -73,6 +73,10 @@ Screen screenFor(const SessionView& s, const ScreenFacts& facts) {
     sc.correct.visible = !learning;
     sc.correct.enabled = s.answerShown;
     sc.incorrect = sc.correct;
+    // Sounds never stop a session: the speaker and the problem line show only while there is
+    // something to play or to tell.
+    sc.speaker = {true, facts.questionSounds};
+    sc.soundProblem = {true, facts.soundProblem};
 
     // The text boxes show the question on show; the panels rest and carry the end screen.
     const bool onQuestion = !idle && !endScreen;

@@ -30,6 +30,10 @@ struct ScreenFacts {
     bool searchOpen = false;
     // A mode was chosen since the last session ended: the gauge is drawn lit, the figures greyed.
     bool modeChosen = false;
+    // The question on show has sounds to play again.
+    bool questionSounds = false;
+    // A sound problem is being told (for a few seconds).
+    bool soundProblem = false;
 };
 
 // The part of the session the screen depends on.
@@ -68,6 +72,8 @@ struct Screen {
     // The question and answer areas: a panel at rest and on the end screen, a text box otherwise.
     Shown questionPanel, questionBox, answerPanel, answerBox;
     QString questionPanelText, answerPanelText;
+    // The speaker in the picture's corner and the line that tells a sound problem.
+    Shown speaker, soundProblem;
 };
 
 Screen screenFor(const SessionView& session, const ScreenFacts& facts);

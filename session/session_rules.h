@@ -56,6 +56,8 @@ NextBack nextBackFor(RunState run, bool learning, Order order, std::uint16_t cou
 enum class StudyKey { None, Reveal, MarkCorrect, MarkIncorrect };
 inline constexpr Qt::Key CorrectKey = Qt::Key_1;
 inline constexpr Qt::Key IncorrectKey = Qt::Key_2;
+// Plays the sounds of the question (or of the answer once shown) again.
+inline constexpr Qt::Key ReplaySoundKey = Qt::Key_R;
 StudyKey studyKeyFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
 // The number panel: a question's label, "  of  " and the count.

@@ -7,6 +7,7 @@
 #include "app/controls/widgets.h"
 #include "app/problem_verdict.h"
 #include "appearance/settings_file.h"
+#include "presentation/sound_cue.h"
 #include "session/arrangement.h"
 #include "session/review_keeper.h"
 #include "session/screen_state.h"
@@ -17,6 +18,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -54,6 +56,8 @@ class TForm1 : public QWidget {
     // states, and the captions and colours that follow from them. Every handler changes state and
     // then calls it; no handler enables, disables, shows or hides a control itself.
     void draw();
+    // The sounds of the question on show (made with the player the seam gives).
+    kovima::SoundCue sounds;
 
     // The other windows, set by the start-up once they exist.
     TSplashForm* SplashForm = nullptr;
@@ -73,6 +77,10 @@ class TForm1 : public QWidget {
     kovima::Panel* PnlPicture;
     kovima::PictureBox* Image1;
     kovima::Memo* MemoMedia;
+    // The speaker in the media panel's corner, shown while the question has sounds, and the line
+    // beside it that tells a sound problem for a while.
+    QToolButton* BtnSound;
+    kovima::Label* LblSoundProblem;
     kovima::Memo* MemoQuestion;
     kovima::Panel* PnlQuestion;
     kovima::Memo* MemoAnswer;
@@ -251,6 +259,22 @@ class TForm1 : public QWidget {
     // (the only order in which the next question is known).
     void PrefetchNeighbourPictures();
 
+    // ---- Sounds (app/gui/main_window/sounds.cpp)
+    // The question on show has been drawn: its sounds start once it is on screen (the answer's
+    // after them in Learning), the speaker shows, and the automatic advance waits for them.
+    void CueQuestionSounds();
+    // The answer has been revealed: its sounds start.
+    void CueAnswerSounds();
+    // The sounds of the question (or of the revealed answer) again, from the speaker or its key.
+    void ReplaySounds();
+    // Stops what plays at once and hides the speaker.
+    void StopSounds();
+    // Keeps the question's sounds for the speaker and the replay key without playing them now
+    // (a question shown from the search).
+    void HoldQuestionSounds();
+    // Tells a sound problem beside the speaker without stopping the study.
+    void ShowSoundProblem(const QString& text);
+
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
     void SaveAppearanceSettings(const kovima::settings::Look& look);
@@ -283,4 +307,8 @@ class TForm1 : public QWidget {
     std::vector<kovima::ResultsRecord> m_endedSessions; // told by the session, not yet written
     void recordMark(const kovima::MarkEvent& mark);
     QString m_reviewOpening; // shown once the window is on screen
+    void showSpeaker(bool shown);
+    unsigned m_soundCue = 0;     // counts cues, so a start queued for a question left is dropped
+    bool m_soundPending = false; // a start is queued
+    QTimer m_soundProblemShown;  // hides the problem line again
 };

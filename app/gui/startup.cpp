@@ -18,6 +18,7 @@
 #include "companions/gui/about_window.h"
 #include "companions/gui/quotation_window.h"
 #include "companions/gui/search_window.h"
+#include "presentation/player/sound_player.h"
 #include "session/gui/interval_window.h"
 #include "session/gui/shortcuts_window.h"
 #include "session/results_record.h"
@@ -136,6 +137,7 @@ int runKovima() {
 void prepareApplication() {
     installFontSubstitutions();
     installMessageErrorBox();
+    seams::setProgramSoundPlayerMaker([] { return std::make_unique<QtSoundPlayer>(); });
     QApplication::setApplicationName(QStringLiteral("Kovima"));
     QApplication::setQuitOnLastWindowClosed(false);
 }

@@ -25,7 +25,7 @@ struct LabelRow {
     QColor colour;
 };
 
-const std::array<LabelRow, 10> Labels = {{
+const std::array<LabelRow, 12> Labels = {{
     {"Label1", "KEYBOARD SHORTCUTS", {150, 12, 234, 23}, 19, true, Navy}, // centred, a pixel wider
     {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39, 273, 18}, 15, true, Blue},
     {"Label3", "Ctrl-Home:", {16, 72, 0, 0}, 16, true, Qt::black},
@@ -36,6 +36,9 @@ const std::array<LabelRow, 10> Labels = {{
     {"Label8", "Last Question", {112, 96, 0, 0}, 16, false, Red},
     {"Label9", "Previous Question", {388, 72, 0, 0}, 16, false, Red},
     {"Label10", "Next Question", {388, 96, 0, 0}, 16, false, Red},
+    // The replay key, the same in every mode.
+    {"Label11", "", {16, 120, 0, 0}, 16, true, Qt::black},
+    {"Label12", "Play the sound again", {112, 120, 0, 0}, 16, false, Red},
 }};
 
 // The four keys a mode shows, Label3..Label6 with their meanings in Label7..Label10: two rows of
@@ -73,11 +76,11 @@ ModeKeys keysOf(Mode mode) {
 } // namespace
 
 TForm16::TForm16() {
-    setupFixedWindow(this, "TForm16", QStringLiteral("Kovima"), 533, 185, Background);
+    setupFixedWindow(this, "TForm16", QStringLiteral("Kovima"), 533, 209, Background);
     const QString tahoma = QStringLiteral("Tahoma");
     setFont(pixelFont(tahoma, 11));
 
-    std::array<Label*, 10> made{};
+    std::array<Label*, Labels.size()> made{};
     for (size_t i = 0; i < Labels.size(); ++i) {
         const LabelRow& row = Labels[i];
         auto* l = new Label(this);
@@ -104,10 +107,13 @@ TForm16::TForm16() {
     Label8 = made[7];
     Label9 = made[8];
     Label10 = made[9];
+    Label11 = made[10];
+    Label12 = made[11];
+    Label11->setCaption(keyName(ReplaySoundKey));
 
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
-    BtnOk->setGeometry(210, 133, 113, 33);
+    BtnOk->setGeometry(210, 157, 113, 33);
     BtnOk->setFont(pixelFont(tahoma, 16));
     BtnOk->setDefault(true);
     connect(BtnOk, &QPushButton::clicked, this, guarded([this] { BtnOkClick(); }));

@@ -21,6 +21,8 @@ class TForm16 : public QDialog {
     kovima::Label* Label8;
     kovima::Label* Label9;
     kovima::Label* Label10;
+    kovima::Label* Label11; // the replay key and its meaning, in every mode
+    kovima::Label* Label12;
     QPushButton* BtnOk;
 
     void BtnOkClick();

@@ -51,8 +51,12 @@ cmp -s "$work/quillo.exe" "$prefix/bin/quillo" || fail "quillo.exe is not the ed
 # The demo library, and only the library: no scripts or notes of its making.
 if [ -d "$src/demo-library/subjects" ]; then
   diff -r "$src/demo-library/subjects" "$work/subjects" >/dev/null || fail "the demo subjects differ"
-  diff -r "$src/demo-library/mediafiles" "$work/mediafiles" >/dev/null ||
+  # The spoken numbers are made at install (demo-library/make-sounds.sh), not kept in the sources.
+  diff -r --exclude=numbers "$src/demo-library/mediafiles" "$work/mediafiles" >/dev/null ||
     fail "the demo media files differ"
+  if command -v espeak-ng >/dev/null; then
+    [ -f "$work/mediafiles/numbers/fr_01.ogg" ] || fail "the demo's spoken numbers were not made"
+  fi
   extra=$(cd "$work" && ls -A | grep -vxE 'default.jpg|quillo.exe|subjects|mediafiles' || true)
   [ -z "$extra" ] || fail "the working folder holds more than the library: $extra"
   extra=$(ls -A "$prefix/share/kovima/demo" | grep -vxE 'subjects|mediafiles' || true)

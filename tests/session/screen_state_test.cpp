@@ -352,4 +352,30 @@ TEST(ScreenOfASession, TestFromStartToItsEndScreen) {
     EXPECT_EQ(idle.startStopCaption, QStringLiteral("&Start"));
 }
 
+TEST(ScreenSounds, SpeakerAndProblemLineShowOnlyWithSomethingToPlayOrTell) {
+    struct Case {
+        const char* what;
+        bool questionSounds;
+        bool soundProblem;
+    };
+    const std::vector<Case> cases = {
+        {"a question without sounds", false, false},
+        {"a question with sounds", true, false},
+        {"a problem told, nothing to play", false, true},
+        {"both", true, true},
+    };
+    for (const Case& c : cases) {
+        for (const Mode mode : {Mode::Learning, Mode::Practice, Mode::Test}) {
+            SCOPED_TRACE(c.what);
+            ScreenFacts facts = ready();
+            facts.questionSounds = c.questionSounds;
+            facts.soundProblem = c.soundProblem;
+            const Screen s = screenFor(view(mode, Order::Regular, RunState::Running), facts);
+            EXPECT_EQ(s.speaker.visible, c.questionSounds);
+            EXPECT_EQ(s.soundProblem.visible, c.soundProblem);
+            EXPECT_TRUE(s.speaker.enabled);
+        }
+    }
+}
+
 } // namespace

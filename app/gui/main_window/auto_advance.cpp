@@ -29,8 +29,10 @@ void TForm1::DisarmAutoAdvance() {
 }
 
 void TForm1::ResumeAutoAdvance() {
-    // start() on a running timer would begin a new period; the current one keeps running.
-    if (study.autoAdvance() && sessionRunning() && !Timer->isActive())
+    // start() on a running timer would begin a new period; the current one keeps running. While
+    // sounds play (or are about to) the period begins at their end.
+    if (study.autoAdvance() && sessionRunning() && !Timer->isActive() && !sounds.playing() &&
+        !m_soundPending)
         Timer->start();
 }
 

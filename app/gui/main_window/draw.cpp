@@ -12,6 +12,9 @@ void apply(QWidget* w, const Shown& shown) {
     w->setVisible(shown.visible);
 }
 
+// Between the picture and the speaker beside it.
+constexpr int SpeakerGap = 4;
+
 } // namespace
 
 void TForm1::draw() {
@@ -64,4 +67,14 @@ void TForm1::draw() {
     apply(MemoAnswer, s.answerBox);
     apply(PnlAnswer, s.answerPanel);
     PnlAnswer->setText(s.answerPanelText);
+
+    apply(LblSoundProblem, s.soundProblem);
+    if (BtnSound->isHidden() == s.speaker.visible) {
+        apply(BtnSound, s.speaker);
+        // The speaker sits in the picture's bottom right corner; while it shows, the picture is
+        // drawn beside it rather than under it.
+        const int right =
+            s.speaker.visible ? BtnSound->x() - SpeakerGap : BtnSound->geometry().right() + 1;
+        Image1->resize(right - Image1->x(), Image1->height());
+    }
 }

@@ -32,6 +32,7 @@ void TForm1::BtnBrowserClick() {
 }
 
 void TForm1::BtnCloseClick() {
+    StopSounds();
     Form12->exec();
 }
 

@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QStyle>
 #include <QTimer>
 
 using namespace kovima;
@@ -75,7 +76,9 @@ QString markingTip(const QString& mark, Qt::Key key) {
 } // namespace
 
 TForm1::TForm1(std::function<void()> endProgramHook)
-    : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt) {
+    : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt),
+      sounds([] { return seams::makeSoundPlayer(); },
+             KovimaFolder::relative(KovimaFolder::MediaFiles)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kovima"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -92,6 +95,13 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     // ended (an error box then stands over the end screen or the idle window).
     study.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
                        [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
+    // The automatic advance waits while sounds play: the interval counts from their end (a
+    // revealed answer waits for its mark instead).
+    sounds.finished = [this] {
+        if (isLearning() || !study.answerShown())
+            runGuarded([this] { ResumeAutoAdvance(); });
+    };
+    sounds.problem = [this](const QString& text) { ShowSoundProblem(text); };
 }
 
 TForm1::~TForm1() = default;
@@ -111,6 +121,26 @@ void TForm1::buildControls() {
     Image1->setGeometry(4, 4, 440, 260);
     Image1->setToolTip(QStringLiteral("Click to stretch"));
     Image1->setImage(builtinPicture());
+
+    // The speaker takes the picture's bottom right corner while shown (the picture moves aside).
+    BtnSound =
+        named(new QToolButton(PnlPicture), "BtnSound", QStringLiteral("Play the sound again"));
+    BtnSound->setGeometry(420, 240, 24, 24);
+    BtnSound->setIcon(style()->standardIcon(QStyle::SP_MediaVolume));
+    BtnSound->setToolTip(QStringLiteral("Play the sound again  (key %1)")
+                             .arg(QKeySequence(ReplaySoundKey).toString()));
+    BtnSound->setFocusPolicy(Qt::NoFocus);
+    LblSoundProblem =
+        named(new Label(PnlPicture), "LblSoundProblem", QStringLiteral("Sound problem"));
+    LblSoundProblem->setAutoSize(false);
+    LblSoundProblem->setGeometry(4, 240, 412, 24);
+    LblSoundProblem->setFont(pixelFont(tahoma, 13));
+    setBackground(LblSoundProblem, colours::Yellow);
+    m_soundProblemShown.setSingleShot(true);
+    connect(&m_soundProblemShown, &QTimer::timeout, this, [this] {
+        facts.soundProblem = false;
+        draw();
+    });
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));
@@ -313,6 +343,7 @@ void TForm1::connectHandlers() {
     connect(PnlQuestion, &Panel::mouseMoved, this, guarded([this] { PnlQuestionMouseMove(); }));
     connect(PnlAnswer, &Panel::clicked, this, guarded([this] { PnlAnswerClick(); }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
+    connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
 }
 
 QString TForm1::topicPath() const {
@@ -378,5 +409,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     // The close box ends the program at once, without the confirmation.
     e->accept();
+    StopSounds();
     endProgram();
 }

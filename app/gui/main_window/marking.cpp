@@ -34,6 +34,7 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
 }
 
 void TForm1::ShowEndScreen() {
+    StopSounds();
     showRestingNumber();
     ShowDefaultPicture();
 }

@@ -126,7 +126,9 @@ void TForm1::DisplayMediaFileIfApplicable() {
     }
 
     MemoMedia->hide();
-    if (media.toUpper() != QLatin1String("MEDIA")) {
+    // A sound on the media line is heard with the question; the speaker beside the default
+    // picture shows that it belongs to it.
+    if (media.toUpper() != QLatin1String("MEDIA") && kind != MediaKind::Sound) {
         showNameMessage(*this, media, "invalid");
     } else {
         PnlPicture->clear();

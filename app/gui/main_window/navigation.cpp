@@ -138,6 +138,7 @@ bool TForm1::revealAnswer() {
     draw();
     if (panelFocused)
         focusControl(MemoAnswer);
+    CueAnswerSounds();
     return true;
 }
 
@@ -166,6 +167,8 @@ void TForm1::goToQuestion(std::uint16_t counter) {
     // A cleared name makes the media panel redraw even when two questions share a media file.
     state.display.LastMediaFile.clear();
     ShowCurrentQuestion();
+    // The search shows the match silently; the replay key or the speaker plays it.
+    HoldQuestionSounds();
 }
 
 void TForm1::MemoQuestionMouseMove() {
@@ -195,9 +198,14 @@ void TForm1::PnlQuestionMouseMove() {
     PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 
-bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers) {
+bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     if (key == Qt::Key_Escape) {
         BtnCloseClick();
+        return true;
+    }
+    // The replay key while a session runs (the lists, where a letter chooses, are off then).
+    if (key == ReplaySoundKey && !(modifiers & ~Qt::ShiftModifier) && sessionRunning()) {
+        ReplaySounds();
         return true;
     }
     if (key == Qt::Key_F1) {

@@ -1,6 +1,7 @@
 // Showing the current question: its lines, its font code and its number.
 #include "app/gui/main_window.h"
 #include "presentation/font_code.h"
+#include "presentation/sound_marks.h"
 
 #include <algorithm>
 
@@ -35,6 +36,7 @@ void TForm1::ShowCurrentQuestion() {
         DisplayMediaFileIfApplicable();
     ShowQuestionNumber();
     PrefetchNeighbourPictures();
+    CueQuestionSounds();
 }
 
 void TForm1::ShowQuestionTexts() {
@@ -44,8 +46,9 @@ void TForm1::ShowQuestionTexts() {
     const std::uint16_t c = study.counter();
     row.question = study.topic().OriginalQuestion[c];
     row.answer = study.topic().OriginalAnswer[c];
-    fillMemo(MemoQuestion, row.question);
-    fillMemo(MemoAnswer, row.answer);
+    // Sound marks are heard, not read.
+    fillMemo(MemoQuestion, withoutSoundMarks(row.question));
+    fillMemo(MemoAnswer, withoutSoundMarks(row.answer));
 }
 
 void TForm1::FontDecodeAndDisplay() {

@@ -20,6 +20,7 @@ constexpr int MarkingButtonsLeft = 476;
 void stopSession(TForm1& f) {
     f.facts.modeChosen = false;
     f.Timer->stop();
+    f.StopSounds();
     f.study.setSwop(false);
     f.showChoices();
 
@@ -93,6 +94,8 @@ void startSession(TForm1& f) {
     if (!st.problems.MediaFilesOk)
         f.ShowProblemReport();
     f.ResumeAutoAdvance();
+    f.sounds.newSession();
+    f.CueQuestionSounds();
 }
 
 } // namespace

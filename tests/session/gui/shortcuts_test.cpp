@@ -155,7 +155,7 @@ TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
     startOnTopic(3);
     TForm16* window = form().Form16;
     answerModal([&](QWidget* w) {
-        EXPECT_EQ(w->size(), QSize(533, 185));
+        EXPECT_EQ(w->size(), QSize(533, 209));
         EXPECT_EQ(w->windowTitle(), "Kovima");
         EXPECT_EQ(background(w), QColor(0xC0, 0xDC, 0xC0));
         // The labels' texts, places, colours and weights, and the Ok button.

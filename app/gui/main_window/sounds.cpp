@@ -1,0 +1,104 @@
+// The question's sounds in the main window: when they start and stop, the speaker, their problems.
+#include "app/gui/main_window.h"
+
+#include "presentation/sound_marks.h"
+
+using namespace kovima;
+
+namespace {
+
+// How long a sound problem stays in view.
+constexpr int ProblemShownMs = 8000;
+
+const QuestionRow& rowOnShow(const TForm1& f) {
+    return f.study.topic().QuestionArray[f.study.counter()];
+}
+
+QStringList questionSounds(const TForm1& f) {
+    const QuestionRow& row = rowOnShow(f);
+    return questionSoundsOf(row.question, row.media);
+}
+
+QStringList answerSounds(const TForm1& f) {
+    return answerSoundsOf(rowOnShow(f).answer);
+}
+
+} // namespace
+
+void TForm1::CueQuestionSounds() {
+    StopSounds();
+    if (!sessionRunning() || study.endScreenShown())
+        return;
+    const QStringList question = questionSounds(*this);
+    const QStringList answer = answerSounds(*this);
+    const bool withAnswer = isLearning();
+    const bool any = !question.isEmpty() || (withAnswer && !answer.isEmpty());
+    showSpeaker(any);
+    if (!any) {
+        // Nothing plays now; the answer's sounds wait for the reveal.
+        sounds.questionShown({}, answer, false);
+        return;
+    }
+    // The automatic advance counts from the end of the sounds.
+    Timer->stop();
+    m_soundPending = true;
+    const unsigned cue = m_soundCue;
+    // Started from the event loop, after the question and its picture have been painted.
+    QTimer::singleShot(0, this, [this, cue, question, answer, withAnswer] {
+        if (cue != m_soundCue)
+            return;
+        m_soundPending = false;
+        sounds.questionShown(question, answer, withAnswer);
+        if (!sounds.playing())
+            ResumeAutoAdvance();
+    });
+}
+
+void TForm1::HoldQuestionSounds() {
+    ++m_soundCue;
+    m_soundPending = false;
+    sounds.questionShown(questionSounds(*this), answerSounds(*this), isLearning(),
+                         SoundCue::Start::OnReplay);
+}
+
+void TForm1::CueAnswerSounds() {
+    // An answer without sounds leaves the question's to the speaker and the replay key.
+    if (answerSounds(*this).isEmpty())
+        return;
+    // Revealed before the question's sounds began: they are dropped for the answer's.
+    if (m_soundPending)
+        HoldQuestionSounds();
+    showSpeaker(true);
+    sounds.answerRevealed();
+}
+
+void TForm1::ReplaySounds() {
+    if (!sessionRunning() || m_soundPending || !sounds.hasSounds())
+        return;
+    sounds.replay();
+    if (sounds.playing() && (isLearning() || !study.answerShown()))
+        Timer->stop();
+}
+
+void TForm1::StopSounds() {
+    ++m_soundCue;
+    m_soundPending = false;
+    sounds.stop();
+    showSpeaker(false);
+}
+
+void TForm1::ShowSoundProblem(const QString& text) {
+    LblSoundProblem->setCaption(QStringLiteral(" Sound: ") + text + QLatin1Char(' '));
+    LblSoundProblem->setToolTip(text);
+    facts.soundProblem = true;
+    draw();
+    LblSoundProblem->raise();
+    m_soundProblemShown.start(ProblemShownMs);
+}
+
+void TForm1::showSpeaker(bool shown) {
+    if (facts.questionSounds == shown)
+        return;
+    facts.questionSounds = shown;
+    draw();
+}

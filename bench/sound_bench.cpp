@@ -1,0 +1,138 @@
+// Sounds beside a question: drawing a question that has a sound against one that has none (the
+// sound starts after the drawing), and the time from Next until the sound is heard.
+#include "app/gui/main_window.h"
+#include "app/gui/startup.h"
+#include "app/seams.h"
+#include "bench/widget_main.h"
+#include "presentation/player/sound_player.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+void writeLines(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    for (const QString& l : lines)
+        f.write(l.toLatin1() + "\r\n");
+}
+
+// A Learning session on a 200-record topic; every question names `sound` when it is given.
+struct Session {
+    QTemporaryDir dir;
+    QString previous = QDir::currentPath();
+    std::unique_ptr<kovima::Program> program;
+    TForm1* form = nullptr;
+    kovima::QtSoundPlayer* player = nullptr;
+
+    explicit Session(bool withSound) {
+        QDir::setCurrent(dir.path());
+        QDir().mkpath(QStringLiteral("mediafiles"));
+        QImage photo(800, 600, QImage::Format_RGB32);
+        photo.fill(Qt::darkCyan);
+        photo.save(QStringLiteral("default.jpg"), "JPEG", 90);
+        photo.save(QStringLiteral("mediafiles/p.jpg"), "JPEG", 90);
+        QProcess::execute(
+            QStringLiteral("sox"),
+            {"-n", "-r", "22050", "-c", "1", "mediafiles/s.wav", "synth", "0.3", "sine", "440"});
+        QStringList topic;
+        for (int i = 1; i <= 200; ++i)
+            topic << QStringLiteral("[Q%1").arg(i) << "p.jpg"
+                  << "FONT"
+                  << QStringLiteral("Question %1%2").arg(i).arg(withSound ? " [sound:s.wav]" : "")
+                  << "[A" << QStringLiteral("Answer %1").arg(i);
+        topic << "[[qend";
+        writeLines(QStringLiteral("subjects/Bench/Topic.txt"), topic);
+
+        kovima::seams::setSleep([](int) {});
+        kovima::seams::setErrorBox([](const QString&) {});
+        kovima::seams::setSoundPlayerMaker([this] {
+            auto made = std::make_unique<kovima::QtSoundPlayer>();
+            player = made.get();
+            return made;
+        });
+        program = std::make_unique<kovima::Program>();
+        program->start();
+        form = program->form1();
+        QElapsedTimer t;
+        t.start();
+        while (!form->state.activationDone && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        form->BtnStartStopClick(); // Learning, Regular
+    }
+    ~Session() {
+        program.reset();
+        kovima::seams::resetAll();
+        QDir::setCurrent(previous);
+    }
+    void next() {
+        if (form->study.counter() == form->study.questionCount())
+            form->GoFirst();
+        else
+            form->BtnNextClick();
+    }
+};
+
+// Next and the window drawn: the texts, the picture, the number (and the speaker).
+void BM_ShowQuestion(benchmark::State& state) {
+    Session s(state.range(0) != 0);
+    for (auto _ : state) {
+        s.next();
+        s.form->repaint();
+        state.PauseTiming();
+        // The queued start runs here, outside the timing, as it runs after the drawing.
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ShowQuestion)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// From Next until the player's position has moved: the sound is being played.
+void BM_SoundStart(benchmark::State& state) {
+    if (!kovima::QtSoundPlayer::outputAvailable()) {
+        state.SkipWithError("no audio output (bench/run.sh starts a PulseAudio null sink)");
+        return;
+    }
+    Session s(true);
+    // The first question's sound makes the player.
+    QElapsedTimer made;
+    made.start();
+    while (!s.player && made.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (!s.player) {
+        state.SkipWithError("no player was made");
+        return;
+    }
+    for (auto _ : state) {
+        bool heard = false;
+        const auto noted =
+            QObject::connect(s.player, &kovima::QtSoundPlayer::heard, [&heard] { heard = true; });
+        QElapsedTimer clock;
+        clock.start();
+        s.next();
+        while (!heard && clock.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        QObject::disconnect(noted);
+        if (!heard) {
+            state.SkipWithError("the sound was not heard within 3 s");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SoundStart)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return kovima::bench::runWidgetBenchmarks(argc, argv);
+}

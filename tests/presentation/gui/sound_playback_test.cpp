@@ -1,0 +1,201 @@
+// Real playback through Qt Multimedia: 1-second WAV, MP3 and Ogg files made with sox play to their
+// end; broken and hostile files fail without a hang; the main window plays, stops and replays them.
+#include "support/fixture.h"
+#include "support/hostile.h"
+
+#include "app/controls/widgets.h"
+#include "presentation/player/sound_player.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolButton>
+
+using namespace kovima;
+using namespace kovima::test;
+
+namespace {
+
+// Real sounds need a real output: the test command starts a PulseAudio null sink for its run.
+#define SKIP_WITHOUT_AUDIO_OUTPUT()                                                                \
+    if (!QtSoundPlayer::outputAvailable())                                                         \
+    GTEST_SKIP()                                                                                   \
+        << "no audio output on this machine: the playback tests need one (scripts/test.sh "        \
+           "starts a PulseAudio null sink, scripts/null_sink.sh)"
+
+// A tone of `seconds` made by sox; the format follows the file's ending.
+void makeTone(const QString& path, double seconds = 1.0) {
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "sox is needed to make the test sounds (scripts/setup.sh)";
+    QProcess p;
+    p.start(sox, {"-n", "-r", "22050", "-c", "1", path, "synth", QString::number(seconds), "sine",
+                  "440"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+}
+
+// How a play ended, and when.
+struct Ending {
+    bool ended = false;
+    QString failure;
+    qint64 afterMs = 0;
+};
+
+Ending playToEnd(QtSoundPlayer& player, const QString& path, int limitMs = 15000) {
+    Ending e;
+    QElapsedTimer clock;
+    player.ended = [&](const QString& failure) {
+        e.ended = true;
+        e.failure = failure;
+        e.afterMs = clock.elapsed();
+    };
+    clock.start();
+    player.play(path);
+    static_cast<void>(QTest::qWaitFor([&] { return e.ended; }, limitMs));
+    return e;
+}
+
+class Playback : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    WorkingFolder folder;
+    const QString path = folder.path() + "/tone." + GetParam();
+    makeTone(path);
+    QtSoundPlayer player;
+    bool heard = false;
+    QObject::connect(&player, &QtSoundPlayer::heard, [&] { heard = true; });
+    const Ending e = playToEnd(player, path);
+    ASSERT_TRUE(e.ended) << "no end reported";
+    EXPECT_EQ(e.failure, QString());
+    EXPECT_TRUE(heard);
+    // Played at its own pace, not skipped over.
+    EXPECT_GE(e.afterMs, 800);
+    // The next play of the same player works as well.
+    EXPECT_EQ(playToEnd(player, path).failure, QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Playback, ::testing::Values("wav", "mp3", "ogg"));
+
+TEST(PlaybackFailure, ABrokenFileEndsWithAReasonAndAStopIsSilent) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    WorkingFolder folder;
+    folder.writeBytes("broken.mp3", QByteArray(4000, '\x5a'));
+    folder.writeBytes("empty.ogg", {});
+    QtSoundPlayer player;
+    for (const char* name : {"broken.mp3", "empty.ogg"}) {
+        const Ending e = playToEnd(player, folder.path() + "/" + name);
+        ASSERT_TRUE(e.ended) << name;
+        EXPECT_FALSE(e.failure.isEmpty()) << name;
+    }
+
+    const QString tone = folder.path() + "/tone.wav";
+    makeTone(tone);
+    int endings = 0;
+    player.ended = [&](const QString&) { ++endings; };
+    player.play(tone);
+    QTest::qWait(200);
+    player.stop();
+    QTest::qWait(1500);
+    EXPECT_EQ(endings, 0);
+}
+
+// The program's own player, its calls noted.
+class NotingPlayer : public SoundPlayer {
+  public:
+    explicit NotingPlayer(QStringList& log) : m_log(log) {
+        m_real.ended = [this](const QString& failure) {
+            m_log << (failure.isEmpty() ? "end " : "fail ") + m_name;
+            ended(failure);
+        };
+    }
+    void play(const QString& path) override {
+        m_name = path.section('/', -1);
+        m_log << "play " + m_name;
+        m_real.play(path);
+    }
+    void stop() override {
+        m_log << "stop " + m_name;
+        m_real.stop();
+    }
+
+  private:
+    QStringList& m_log;
+    QtSoundPlayer m_real;
+    QString m_name;
+};
+
+class WindowPlayback : public ProgramTest {
+  protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        seams::setSoundPlayerMaker([this] { return std::make_unique<NotingPlayer>(played); });
+    }
+    void start(const QString& mode) {
+        folder.addDefaultJpg();
+        folder.addDefaultJpg("setup/pictures/default.jpg");
+        folder.mkdir("mediafiles");
+        makeTone(folder.path() + "/mediafiles/un.wav");
+        makeTone(folder.path() + "/mediafiles/one.ogg");
+        makeTone(folder.path() + "/mediafiles/deux.mp3");
+        makeTone(folder.path() + "/mediafiles/two.mp3", 0.5);
+        folder.writeLines(
+            "subjects/French/Numbers.txt", WorkingFolder::topicLines(3, [](int i, TopicRecord& r) {
+                const QStringList q = {"[sound:un.wav]un", "deux [sound:DEUX.mp3]",
+                                       "[sound:pipe.mp3]trois"};
+                const QStringList a = {"one [sound:one.ogg]", "two [sound:two.mp3]", "three"};
+                r.question = {q[i - 1]};
+                r.answer = {a[i - 1]};
+            }));
+        ModalWatch watch;
+        startProgram();
+        choose(find<QComboBox>("CbxMode"), mode);
+        if (find<QComboBox>("CbxSequence")->isEnabled())
+            choose(find<QComboBox>("CbxSequence"), "Regular");
+        click(find<QPushButton>("BtnStartStop"));
+        ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Stop");
+    }
+    // Waits until the log's last entry is `entry`.
+    bool waitFor(const QString& entry, int ms = 15000) {
+        return QTest::qWaitFor([&] { return !played.isEmpty() && played.last() == entry; }, ms);
+    }
+    QStringList played;
+};
+
+TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    start("Test");
+    ASSERT_TRUE(waitFor("end un.wav")) << played.join(", ").toStdString();
+    click(find<Panel>("PnlAnswer"));
+    ASSERT_TRUE(waitFor("end one.ogg")) << played.join(", ").toStdString();
+    EXPECT_EQ(played, (QStringList{"play un.wav", "end un.wav", "play one.ogg", "end one.ogg"}));
+
+    // The replay key plays the answer again; marking moves on and stops it at once.
+    played.clear();
+    keyToFocused(&form(), Qt::Key_R);
+    ASSERT_TRUE(waitFor("play one.ogg"));
+    QTest::qWait(300);
+    keyToFocused(&form(), Qt::Key_1);
+    ASSERT_TRUE(waitFor("play deux.mp3"));
+    EXPECT_EQ(played, (QStringList{"play one.ogg", "stop one.ogg", "play deux.mp3"}));
+    ASSERT_TRUE(waitFor("end deux.mp3"));
+}
+
+TEST_F(WindowPlayback, ANamedPipeNamedLikeASoundNeverReachesThePlayer) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    folder.mkdir("mediafiles");
+    HostileEntry pipe(Hostile::NamedPipe, folder.path() + "/mediafiles/pipe.mp3", 0);
+    HangGuard guard("a named pipe as a sound", std::chrono::seconds(60));
+    start("Learning");
+    click(find<QPushButton>("BtnNext"));
+    click(find<QPushButton>("BtnNext"));
+    QTest::qWait(300);
+    EXPECT_FALSE(played.join(' ').contains("pipe")) << played.join(", ").toStdString();
+    auto* notice = find<Label>("LblSoundProblem");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("pipe.mp3")) << notice->text().toStdString();
+    EXPECT_TRUE(pipe.untouched());
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+}
+
+} // namespace
