@@ -12,7 +12,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/xvfb.sh"
 
-SHOTS=(main_idle practice any_script customise quillo quillo_results quillo_review)
+SHOTS=(main_idle practice any_script customise quillo quillo_import quillo_results quillo_review)
 
 # Places in Kovima's main window (its fixed layout, in pixels of the window).
 SUBJECT_LIST=(596 49)
@@ -82,6 +82,22 @@ shot_quillo() {
   capture "$quillo" quillo
 }
 
+# Quillo's import dialog on a small exported deck of Korean words (written next to the demo
+# folder first), chosen in the file dialog by typing its path.
+shot_quillo_import() {
+  local quillo files import
+  write_deck >"$work/korean-words.txt"
+  start_program ./quillo.exe
+  quillo=$(wait_window "(.* - )?Quillo" "")
+  click_at "$quillo" 60 120
+  press_keys alt+i
+  files=$(wait_window "Import question and answer pairs" "" "$quillo")
+  xdotool type --delay 20 "$work/korean-words.txt"
+  press_keys Return
+  import=$(wait_window "Import korean-words.txt" "" "$quillo" "$files")
+  capture "$import" quillo-import
+}
+
 # Quillo's results window on six weeks of Geography (written into setup/results.csv first). The
 # editor stays on its first subject, which has no sessions, so the window opens on the first
 # subject that has some, all its topics.
@@ -134,6 +150,19 @@ write_results() {
   for r in 0 1 2 3 4; do
     session $((24 + r * 4)) 17:00 "Rivers and Mountains" Practice Random yes 27 27 $((16 - r * 3)) finished $((640 - r * 50))
   done
+}
+
+# An export of a flashcard program: a header naming the deck and the columns, then word, meaning,
+# a romanisation and a part of speech.
+write_deck() {
+  printf '#separator:tab\n#html:false\n#deck:Korean Vocabulary\n#columns:Korean\tEnglish\tRomanisation\tPart of speech\n'
+  printf '%s\t%s\t%s\t%s\n' \
+    "사과" "apple" "sagwa" "noun" \
+    "물" "water" "mul" "noun" \
+    "먹다" "to eat" "meokda" "verb" \
+    "크다" "to be big" "keuda" "adjective" \
+    "학교" "school" "hakgyo" "noun" \
+    "빨리" "quickly" "ppalli" "adverb"
 }
 
 # One results line: DAY (from 1 March 2024) HH:MM TOPIC MODE SEQUENCE ELIMINATOR QUESTIONS
