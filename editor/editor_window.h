@@ -18,7 +18,7 @@ class QUndoStack;
 namespace kovima {
 class PictureBox;
 class SoundCue;
-}
+} // namespace kovima
 
 namespace quillo {
 
