@@ -2,6 +2,7 @@
 #pragma once
 
 #include "presentation/sound_marks.h"
+#include "presentation/sound_output.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,19 +10,6 @@
 #include <memory>
 
 namespace kovima {
-
-// What plays a sound file. The real one is Qt Multimedia's (presentation/player/sound_player.h);
-// tests and a machine without sound use others. A player plays one file at a time and calls
-// `ended` once for each play() that was not stopped: with an empty text when the sound reached
-// its end, with the reason when it could not be played.
-class SoundPlayer {
-  public:
-    virtual ~SoundPlayer() = default;
-    virtual void play(const QString& path) = 0;
-    // Stops at once; no `ended` follows for the sound stopped.
-    virtual void stop() = 0;
-    std::function<void(const QString& failure)> ended;
-};
 
 // Told what the window does (a question shown, its answer revealed, a replay, a stop), it plays
 // the sounds named in the texts and the media line, in order, each after the one before.

@@ -243,7 +243,8 @@ TEST_F(SoundTest, AProblemIsToldOnceBesideTheSpeakerAndTheStudyGoesOn) {
     auto* notice = find<Label>("LblSoundProblem");
     EXPECT_TRUE(notice->isVisible());
     EXPECT_TRUE(notice->text().contains("not found: gone.mp3")) << notice->text().toStdString();
-    notice->hide();
+    // The notice goes by itself after a few seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 10000);
     click(find<QPushButton>("BtnNext"));
     EXPECT_EQ(takePlayed(), QStringList{"stop"});
     EXPECT_FALSE(notice->isVisible());
