@@ -237,7 +237,7 @@ struct RecordFinder::Topics {
             row.font = record.font.toString();
             row.question = joinedLines(record.questionLines);
             row.answer = joinedLines(record.answerLines);
-            found.insert(std::move(rowKey), std::move(row));
+            found.emplace(std::move(rowKey), std::move(row));
         });
         return found;
     }
@@ -307,7 +307,7 @@ std::optional<QuestionRow> ReviewKeeper::findRecord(StoredCard& card) {
             for (auto& [id, texts] : m_store->dueTexts(m_studyDay, where.first, where.second)) {
                 m_finder->want(CardText{texts.question, texts.answer, false, where.first,
                                         where.second, texts.label});
-                m_texts.insert(id, std::move(texts));
+                m_texts.emplace(id, std::move(texts));
             }
         }
         const auto texts = m_texts.constFind(card.id);
