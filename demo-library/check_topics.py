@@ -5,7 +5,7 @@
 Prints one line per problem and exits with 1 when there is any, 0 when the library is sound.
 """
 
-import importlib.util
+import runpy
 import re
 import struct
 import sys
@@ -22,10 +22,8 @@ SOUND_MARK = re.compile(r"\[sound:([^\[\]]+)\]", re.IGNORECASE)
 
 def generated_sounds():
     """The sound names make-sounds.sh speaks into mediafiles/ at set-up (none is in the sources)."""
-    spec = importlib.util.spec_from_file_location("make_topics", Path(__file__).with_name("make-topics.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return {name.lower() for name, _, _ in module.SOUNDS}
+    topics = runpy.run_path(str(Path(__file__).with_name("make-topics.py")))
+    return {name.lower() for name, _, _ in topics["SOUNDS"]}
 
 
 SOUNDS = generated_sounds()
