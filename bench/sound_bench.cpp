@@ -3,13 +3,13 @@
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
 #include "app/seams.h"
+#include "app/text_codec.h"
 #include "bench/widget_main.h"
 #include "presentation/player/sound_player.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,14 +17,6 @@
 #include <memory>
 
 namespace {
-
-void writeLines(const QString& path, const QStringList& lines) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    for (const QString& l : lines)
-        f.write(l.toLatin1() + "\r\n");
-}
 
 // A Learning session on a 200-record topic; every question names `sound` when it is given.
 struct Session {
@@ -51,7 +43,8 @@ struct Session {
                   << QStringLiteral("Question %1%2").arg(i).arg(withSound ? " [sound:s.wav]" : "")
                   << "[A" << QStringLiteral("Answer %1").arg(i);
         topic << "[[qend";
-        writeLines(QStringLiteral("subjects/Bench/Topic.txt"), topic);
+        QDir().mkpath(QStringLiteral("subjects/Bench"));
+        kovima::writeCp1252Lines(QStringLiteral("subjects/Bench/Topic.txt"), topic);
 
         kovima::seams::setSleep([](int) {});
         kovima::seams::setErrorBox([](const QString&) {});
