@@ -9,6 +9,7 @@ packages=(
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   xvfb xauth x11-apps x11-utils xdotool imagemagick desktop-file-utils appstream time e2fsprogs jq
   python3
+  libzip-dev libzstd-dev qt6-image-formats-plugins
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio sox libsox-fmt-mp3 lame espeak-ng
 )
 missing=()
