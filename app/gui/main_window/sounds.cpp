@@ -26,16 +26,21 @@ QStringList answerSounds(const TForm1& f) {
 } // namespace
 
 void TForm1::CueQuestionSounds() {
-    StopSounds();
-    if (!sessionRunning() || study.endScreenShown())
+    ++m_soundCue;
+    m_soundPending = false;
+    if (!sessionRunning() || study.endScreenShown()) {
+        sounds.stop();
+        showSpeaker(false);
         return;
+    }
     const QStringList question = questionSounds(*this);
     const QStringList answer = answerSounds(*this);
     const bool withAnswer = isLearning();
     const bool any = !question.isEmpty() || (withAnswer && !answer.isEmpty());
+    // Drawn only when it changes: from one question with sounds to the next nothing is redrawn.
     showSpeaker(any);
     if (!any) {
-        // Nothing plays now; the answer's sounds wait for the reveal.
+        // Nothing plays now (what played is stopped); the answer's sounds wait for the reveal.
         sounds.questionShown({}, answer, false);
         return;
     }
@@ -43,7 +48,8 @@ void TForm1::CueQuestionSounds() {
     Timer->stop();
     m_soundPending = true;
     const unsigned cue = m_soundCue;
-    // Started from the event loop, after the question and its picture have been painted.
+    // The sound before is stopped and these are started from the event loop, after the question
+    // and its picture have been painted: a question with sounds draws as fast as one without.
     QTimer::singleShot(0, this, [this, cue, question, answer, withAnswer] {
         if (cue != m_soundCue)
             return;
