@@ -19,6 +19,9 @@ struct Fields {
 // filters (`text:`, `type:`, `hint:`, `cloze:`, chains of them; an unknown filter gives the
 // field's text), `{{FrontSide}}` (the front as rendered, given). `cloze` is the card's cloze
 // number (1-based) for cloze note types, 0 otherwise; `answer` says which side is rendered.
+// Field names are matched as written (case counts); a name the note lacks gives nothing, so the
+// caller adds "Tags", "Deck" and the like to `fields` when it knows them. A section shows when
+// its field has text or a picture. Tags that are broken or never closed stay as text.
 QString renderSide(const QString& format, const Fields& fields, int cloze, bool answer,
                    const QString& frontSide = {});
 
