@@ -209,8 +209,8 @@ QList<std::pair<QString, QStringView>> attributes(QStringView tag) {
 
 struct Token {
     enum Kind { Text, Tag } kind;
-    QStringView raw;   // as written, braces included
-    QStringView inner; // a tag's text between the braces, trimmed
+    QStringView raw;        // as written, braces included
+    QStringView inner;      // a tag's text between the braces, trimmed
     qsizetype partner = -1; // a section's other end
 };
 
@@ -226,8 +226,8 @@ std::vector<Token> tokenize(QStringView format) {
             break;
         }
         // Of "{{a {{b}}" only "{{b}}" is a tag.
-        if (const qsizetype later = format.mid(open + 2, close - open - 2).lastIndexOf(
-                QLatin1String("{{"));
+        if (const qsizetype later =
+                format.mid(open + 2, close - open - 2).lastIndexOf(QLatin1String("{{"));
             later >= 0)
             open += 2 + later;
         if (open > i)
@@ -288,19 +288,18 @@ class SideRenderer {
         QString out;
         for (qsizetype i = 0; i < qsizetype(tokens.size()); ++i) {
             const Token& t = tokens[size_t(i)];
-            if (t.kind == Token::Text) {
-                out += t.raw;
-            } else if (opensSection(t) && t.partner >= 0) {
-                const bool shown = isEmpty(sectionName(t)) == t.inner.startsWith(u'^');
-                if (!shown)
+            if (t.partner >= 0) {
+                // A section's ends: a hidden one skips to its end, a shown one adds nothing.
+                if (opensSection(t) && isEmpty(sectionName(t)) != t.inner.startsWith(u'^'))
                     i = t.partner;
-            } else if (t.partner >= 0) {
-                // The end of a section shown.
-            } else if (opensSection(t) || t.inner.startsWith(u'/') || t.inner.isEmpty()) {
-                out += t.raw;
-            } else {
-                out += replacement(t.inner);
+                continue;
             }
+            const bool fills = t.kind == Token::Tag && !opensSection(t) &&
+                               !t.inner.startsWith(u'/') && !t.inner.isEmpty();
+            if (fills)
+                out += replacement(t.inner);
+            else
+                out += t.raw;
         }
         return out;
     }
@@ -308,10 +307,10 @@ class SideRenderer {
   private:
     // A field's value, the front side for FrontSide, nothing for a name the note lacks.
     QString value(QStringView name) const {
-        if (const auto it = m_index.constFind(name.toString()); it != m_index.constEnd())
-            return m_fields.values.value(*it);
         if (name == QLatin1String("FrontSide"))
             return m_frontSide;
+        if (const auto it = m_index.constFind(name.toString()); it != m_index.constEnd())
+            return m_fields.values.value(*it);
         return {};
     }
 
@@ -400,8 +399,7 @@ struct Deletion {
 
 // Walks a text's deletions, innermost first: `done` gets each closed deletion and returns what
 // stands for it in the text around it.
-template <typename Done>
-QString walkClozes(const QString& text, Done done) {
+template <typename Done> QString walkClozes(const QString& text, Done done) {
     QString out;
     std::vector<Deletion> stack;
     int tooDeep = 0; // openings beyond MaxClozeDepth, kept as text with their closings
@@ -526,7 +524,8 @@ QString renderCloze(const QString& text, int cloze, bool answer) {
     return walkClozes(text, [&](const Deletion& d) -> QString {
         if (answer || !d.numbers.contains(cloze))
             return d.content;
-        return d.hint.isEmpty() ? QStringLiteral("[...]") : QLatin1Char('[') + d.hint + QLatin1Char(']');
+        return d.hint.isEmpty() ? QStringLiteral("[...]")
+                                : QLatin1Char('[') + d.hint + QLatin1Char(']');
     });
 }
 
@@ -571,6 +570,8 @@ QString htmlToPlain(const QString& html) {
             // A non-breaking space is a blank the writer meant to keep.
             if (ref->first == 0xA0)
                 out.text(u" ");
+            else if (QChar::isSpace(ref->first))
+                out.blank(); // "&#10;" is a blank as a line end in the HTML is
             else
                 out.text(QString::fromUcs4(&ref->first, 1));
             i += ref->second;

@@ -11,7 +11,7 @@ namespace quillo::anki {
 // A note's fields by name, as the templates refer to them.
 struct Fields {
     QStringList names;
-    QStringList values; // HTML
+    QStringList values;                       // HTML
     QString value(const QString& name) const; // empty when there is no such field
 };
 

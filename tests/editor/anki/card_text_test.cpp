@@ -38,8 +38,8 @@ struct SideCase {
 
 void expectSides(const Fields& fields, std::initializer_list<SideCase> cases) {
     for (const SideCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.format << " cloze " << c.cloze << " answer "
-                                        << c.answer);
+        SCOPED_TRACE(testing::Message()
+                     << c.format << " cloze " << c.cloze << " answer " << c.answer);
         EXPECT_EQ(renderSide(u8(c.format), fields, c.cloze, c.answer), u8(c.expected));
     }
 }
@@ -57,6 +57,9 @@ TEST(CardTemplate, FieldsAreFilledInByTheirExactNames) {
                        });
     // Field values are not templates themselves.
     EXPECT_EQ(renderSide(u8("{{A}}"), note({{"A", "{{B}}"}, {"B", "x"}}), 0, false), u8("{{B}}"));
+    // The front side is the one rendered, even where a note has a field of that name.
+    EXPECT_EQ(renderSide(u8("{{FrontSide}}"), note({{"FrontSide", "field"}}), 0, true, u8("front")),
+              u8("front"));
     // The caller may name the special fields it knows.
     EXPECT_EQ(renderSide(u8("{{Tags}}"), note({{"Tags", "verbs"}}), 0, false), u8("verbs"));
 }
@@ -138,8 +141,7 @@ TEST(CardTemplate, BrokenTagsStayAsText) {
                            {"}}{{}}{{ }}", 0, false, "}}{{}}{{ }}"},
                            {"{{a {{Back}}", 0, false, "{{a the dog"},
                            {"{{#Back}}x{{/Extra}}", 0, false, "{{#Back}}x{{/Extra}}"},
-                           {"{{#Back}}{{#Extra}}x{{/Back}}{{/Extra}}", 0, false,
-                            "{{#Back}}"},
+                           {"{{#Back}}{{#Extra}}x{{/Back}}{{/Extra}}", 0, false, "{{#Back}}"},
                        });
 }
 
@@ -196,13 +198,14 @@ TEST(HtmlText, BlocksBreakLinesAndEntitiesAreDecoded) {
         {"x &nbsp;&nbsp;<br>y", "x\ny"},
         {"&amp;&lt;&gt;&quot;&apos;&eacute;&#233;&#xe9;&#XE9;&euro;", "&<>\"'éééé€"},
         {"AT&T; &bogus; & ;", "AT&T; &bogus; & ;"},
+        {"&#10;&#10;a&#9;&#10;b&#32;", "a b"}, // blanks written as references are blanks
         {"a<script>alert('<b>x</b>')</script>b<STYLE>p{}</STYLE>c", "abc"},
         {"a<script>never closed", "a"},
         {"<!-- note -->kept", "kept"},
         {"2 < 3 > 1", "2 < 3 > 1"},
         {"[sound:a.mp3]<br>[sound:b.mp3]", "[sound:a.mp3]\n[sound:b.mp3]"},
-        {"Cafe\xcc\x81", "Caf\xc3\xa9"},            // composed
-        {"&#x65;&#x301;", "\xc3\xa9"},              // composed after decoding
+        {"Cafe\xcc\x81", "Caf\xc3\xa9"},                          // composed
+        {"&#x65;&#x301;", "\xc3\xa9"},                            // composed after decoding
         {"\xe1\x84\x92\xe1\x85\xa1\xe1\x86\xab", "\xed\x95\x9c"}, // Hangul jamo
     };
     for (const auto& [html, text] : cases) {
@@ -216,7 +219,8 @@ TEST(HtmlText, PicturesAreFoundInEveryQuoting) {
         {"<img src=\"a.jpg\">", {"a.jpg"}},
         {"<img src='b c.png'/>x<IMG SRC=d.gif>", {"b c.png", "d.gif"}},
         {"<img class=\"x\" alt='y' src=\"e.jpg\" width=3>", {"e.jpg"}},
-        {"<img src=\"tom&amp;jerry.jpg\"><img src=\"caf&#233;.jpg\">", {"tom&jerry.jpg", "café.jpg"}},
+        {"<img src=\"tom&amp;jerry.jpg\"><img src=\"caf&#233;.jpg\">",
+         {"tom&jerry.jpg", "café.jpg"}},
         {"<img data-src=\"no.jpg\"><img alt=src><imgx src=no.jpg><img src=\"\">", {}},
         {"<img src=\"broken.jpg\"", {}},
         {"<a href=x.jpg>link</a>", {}},
