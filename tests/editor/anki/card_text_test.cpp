@@ -218,10 +218,10 @@ TEST(HtmlText, PicturesAreFoundInEveryQuoting) {
     const std::pair<const char*, QStringList> cases[] = {
         {"<img src=\"a.jpg\">", {"a.jpg"}},
         {"<img src='b c.png'/>x<IMG SRC=d.gif>", {"b c.png", "d.gif"}},
-        {"<img class=\"x\" alt='y' src=\"e.jpg\" width=3>", {"e.jpg"}},
-        {"<img src=\"tom&amp;jerry.jpg\"><img src=\"caf&#233;.jpg\">",
+        {R"(<img class="x" alt='y' src="e.jpg" width=3>)", {"e.jpg"}},
+        {R"(<img src="tom&amp;jerry.jpg"><img src="caf&#233;.jpg">)",
          {"tom&jerry.jpg", "café.jpg"}},
-        {"<img data-src=\"no.jpg\"><img alt=src><imgx src=no.jpg><img src=\"\">", {}},
+        {R"(<img data-src="no.jpg"><img alt=src><imgx src=no.jpg><img src="">)", {}},
         {"<img src=\"broken.jpg\"", {}},
         {"<a href=x.jpg>link</a>", {}},
     };
