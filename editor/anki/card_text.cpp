@@ -214,6 +214,13 @@ struct Token {
     qsizetype partner = -1; // a section's other end
 };
 
+// Filters that change the text, at most, in one tag.
+constexpr qsizetype MaxFilters = 3;
+
+// A side stops growing here: a template asking a thousand times for a field of a megabyte would
+// otherwise fill the memory.
+constexpr qsizetype MaxSideSize = qsizetype(32) << 20;
+
 // The template cut into text and `{{…}}` tags; a "{{" without its "}}" is text.
 std::vector<Token> tokenize(QStringView format) {
     std::vector<Token> tokens;
@@ -296,10 +303,11 @@ class SideRenderer {
             }
             const bool fills = t.kind == Token::Tag && !opensSection(t) &&
                                !t.inner.startsWith(u'/') && !t.inner.isEmpty();
-            if (fills)
-                out += replacement(t.inner);
-            else
-                out += t.raw;
+            const QString filled = fills ? replacement(t.inner) : QString();
+            const QStringView piece = fills ? QStringView(filled) : t.raw;
+            if (out.size() + piece.size() > MaxSideSize)
+                break;
+            out += piece;
         }
         return out;
     }
@@ -325,26 +333,40 @@ class SideRenderer {
         return empty;
     }
 
-    // `{{filter:…:Field}}`: the filters nearest the field apply first.
-    QString replacement(QStringView inner) const {
+    // `{{filter:…:Field}}`: the filters nearest the field apply first. Only text, cloze and
+    // type change the text (hint and the add-ons' filters leave it as it is), a filter twice in
+    // a row does no more than once, and a chain does at most three things: so each field has
+    // few distinct results, each made once however often the template asks for it.
+    QString replacement(QStringView inner) {
         QList<QStringView> parts = inner.split(u':');
         const QStringView name = parts.takeLast().trimmed();
+        QStringList chain;
+        for (qsizetype k = parts.size() - 1; k >= 0 && chain.size() < MaxFilters; --k) {
+            const QString filter = parts[k].trimmed().toString();
+            if ((filter == QLatin1String("text") || filter == QLatin1String("cloze") ||
+                 filter == QLatin1String("type")) &&
+                (chain.isEmpty() || chain.constLast() != filter))
+                chain << filter;
+        }
+        const QString key = chain.join(u':') + u'|' + name.toString();
+        if (const auto it = m_filled.constFind(key); it != m_filled.constEnd())
+            return *it;
         QString text = value(name);
-        for (qsizetype k = parts.size() - 1; k >= 0; --k) {
-            const QStringView filter = parts[k].trimmed();
-            if (filter == QLatin1String("text")) {
+        for (qsizetype k = 0; k < chain.size(); ++k) {
+            if (chain[k] == QLatin1String("text")) {
                 text = escaped(htmlToPlain(text));
-            } else if (filter == QLatin1String("cloze")) {
+            } else if (chain[k] == QLatin1String("cloze")) {
                 text = renderCloze(text, m_cloze, m_answer);
-            } else if (filter == QLatin1String("type")) {
-                // The typed answer is compared on the answer side; a topic just shows it there.
-                if (!m_answer)
-                    return {};
-                const bool ofCloze = k + 1 < parts.size() && parts[k + 1].trimmed() == u"cloze";
+            } else if (!m_answer) {
+                // type: the typed answer is compared on the answer side; a topic shows it there.
+                text.clear();
+                break;
+            } else {
+                const bool ofCloze = k > 0 && chain[k - 1] == QLatin1String("cloze");
                 text = escaped(ofCloze ? clozeAnswers(value(name), m_cloze) : htmlToPlain(text));
             }
-            // hint, and filters only the program's add-ons know, leave the text as it is.
         }
+        m_filled.insert(key, text);
         return text;
     }
 
@@ -354,6 +376,7 @@ class SideRenderer {
     const QString& m_frontSide;
     QHash<QString, qsizetype> m_index;
     QHash<QString, bool> m_empty;
+    QHash<QString, QString> m_filled; // by filters and field name
 };
 
 // ---- Cloze deletions ----

@@ -21,7 +21,8 @@ struct Fields {
 // number (1-based) for cloze note types, 0 otherwise; `answer` says which side is rendered.
 // Field names are matched as written (case counts); a name the note lacks gives nothing, so the
 // caller adds "Tags", "Deck" and the like to `fields` when it knows them. A section shows when
-// its field has text or a picture. Tags that are broken or never closed stay as text.
+// its field has text or a picture. Tags that are broken or never closed stay as text. A side
+// stops at 32 Mi characters.
 QString renderSide(const QString& format, const Fields& fields, int cloze, bool answer,
                    const QString& frontSide = {});
 

@@ -118,6 +118,7 @@ TEST(CardTemplate, FiltersApplyFromTheFieldOutwards) {
                            {"{{text:Front}}", 0, false, "der Hund"},
                            {"{{hint:Back}}", 0, false, "the dog"},
                            {"{{text:hint:Front}}", 0, false, "der Hund"},
+                           {"{{text:text:hint:text:Front}}", 0, false, "der Hund"},
                            {"{{furigana:Back}}", 0, false, "the dog"},
                            {"{{type:Back}}", 0, false, ""},
                            {"{{type:Front}}", 0, true, "der Hund"},
@@ -275,4 +276,15 @@ TEST(CardTextLimits, HugeAndDeepInputsAreReadInOnePass) {
     big.names << u8("Big");
     big.values << u8("<b>w</b> ").repeated(100'000);
     EXPECT_EQ(renderSide(many, big, 0, false), u8(".").repeated(20'000));
+    // So is a filter's result: this side reads the field once, not twenty thousand times.
+    Fields tags;
+    tags.names << u8("Tags");
+    tags.values << u8("<b></b>").repeated(100'000);
+    EXPECT_EQ(renderSide(u8("{{text:Tags}}{{type:text:Tags}}").repeated(10'000), tags, 0, true),
+              QString());
+    // A field of a megabyte asked for a hundred times fills a side only up to its limit.
+    const QString megabyte(1 << 20, QLatin1Char('m'));
+    const QString side =
+        renderSide(u8("{{M}}").repeated(100), Fields{{u8("M")}, {megabyte}}, 0, false);
+    EXPECT_EQ(side.size(), qsizetype(32) << 20);
 }
