@@ -3,6 +3,7 @@
 #include "editor/flashcard_import.h"
 
 #include "app/text_codec.h"
+#include "editor/anki/card_text.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -106,108 +107,6 @@ bool holdsHtml(const QList<QStringList>& rows) {
     }
     return false;
 }
-
-// ---- HTML ----
-
-// Character references by name: the Latin-1 block in code order, then the common others.
-const char* const Latin1Names[] = {
-    "nbsp",   "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",
-    "copy",   "ordf",   "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn",
-    "sup2",   "sup3",   "acute",  "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",
-    "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute", "Acirc",  "Atilde",
-    "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
-    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde",
-    "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",
-    "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",  "ccedil",
-    "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
-    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave",
-    "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
-const std::pair<const char*, char32_t> OtherNames[] = {
-    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},
-    {"apos", '\''},     {"OElig", 0x152},   {"oelig", 0x153},   {"Scaron", 0x160},
-    {"scaron", 0x161},  {"Yuml", 0x178},    {"Zcaron", 0x17D},  {"zcaron", 0x17E},
-    {"fnof", 0x192},    {"circ", 0x2C6},    {"tilde", 0x2DC},   {"ensp", 0x2002},
-    {"emsp", 0x2003},   {"thinsp", 0x2009}, {"zwnj", 0x200C},   {"zwj", 0x200D},
-    {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},
-    {"sbquo", 0x201A},  {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"bdquo", 0x201E},
-    {"dagger", 0x2020}, {"Dagger", 0x2021}, {"bull", 0x2022},   {"hellip", 0x2026},
-    {"permil", 0x2030}, {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"euro", 0x20AC},
-    {"trade", 0x2122},  {"larr", 0x2190},   {"rarr", 0x2192},   {"minus", 0x2212}};
-
-const QHash<QString, char32_t>& entities() {
-    static const QHash<QString, char32_t> table = [] {
-        QHash<QString, char32_t> t;
-        char32_t code = 0xA0;
-        for (const char* name : Latin1Names)
-            t.insert(QString::fromLatin1(name), code++);
-        for (const auto& [name, c] : OtherNames)
-            t.insert(QString::fromLatin1(name), c);
-        return t;
-    }();
-    return table;
-}
-
-// The character a reference "&...;" stands for, or nullopt when it is none.
-std::optional<char32_t> entity(QStringView name) {
-    if (name.startsWith(u'#')) {
-        bool ok = false;
-        const uint code = name.size() > 1 && (name[1] == u'x' || name[1] == u'X')
-                              ? name.mid(2).toUInt(&ok, 16)
-                              : name.mid(1).toUInt(&ok, 10);
-        if (!ok || code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
-        return char32_t(code);
-    }
-    const auto& table = entities();
-    if (const auto it = table.find(name.toString()); it != table.end())
-        return *it;
-    return std::nullopt;
-}
-
-const QSet<QString> BlockTags = {
-    QStringLiteral("div"),   QStringLiteral("p"),          QStringLiteral("li"),
-    QStringLiteral("ul"),    QStringLiteral("ol"),         QStringLiteral("tr"),
-    QStringLiteral("table"), QStringLiteral("h1"),         QStringLiteral("h2"),
-    QStringLiteral("h3"),    QStringLiteral("h4"),         QStringLiteral("h5"),
-    QStringLiteral("h6"),    QStringLiteral("blockquote"), QStringLiteral("hr"),
-    QStringLiteral("dt"),    QStringLiteral("dd"),         QStringLiteral("pre")};
-
-// Builds the text line by line: blanks collapse, line ends drop the blanks before them.
-class TextBuilder {
-  public:
-    void blank() { m_blank = !m_out.isEmpty() && !m_out.endsWith(u'\n'); }
-    void text(const QString& s) {
-        if (m_blank)
-            m_out += u' ';
-        m_blank = false;
-        m_out += s;
-    }
-    void lineBreak() {
-        trimLineEnd();
-        m_out += u'\n';
-        m_blank = false;
-    }
-    void blockBreak() {
-        trimLineEnd();
-        if (!m_out.isEmpty() && !m_out.endsWith(u'\n'))
-            m_out += u'\n';
-        m_blank = false;
-    }
-    QString result() {
-        trimLineEnd();
-        while (m_out.endsWith(u'\n'))
-            m_out.chop(1);
-        return m_out;
-    }
-
-  private:
-    void trimLineEnd() {
-        while (m_out.endsWith(u' '))
-            m_out.chop(1);
-    }
-    QString m_out;
-    bool m_blank = false;
-};
 
 // ---- Column names ----
 
@@ -397,67 +296,7 @@ ExportFile readExport(const QString& text) {
 }
 
 QString htmlToText(const QString& html) {
-    TextBuilder out;
-    const qsizetype n = html.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = html[i];
-        if (c == u'<') {
-            // A tag ends before the next '<'; stopping there keeps a text full of '<' linear.
-            qsizetype end = i + 1;
-            while (end < n && html[end] != u'>' && html[end] != u'<')
-                ++end;
-            if (end == n || html[end] == u'<')
-                end = -1;
-            const QStringView inside = QStringView(html).mid(i + 1, end < 0 ? 0 : end - i - 1);
-            const bool closing = inside.startsWith(u'/');
-            qsizetype k = closing ? 1 : 0;
-            while (k < inside.size() && inside[k].isLetterOrNumber())
-                ++k;
-            const QString name =
-                inside.mid(closing ? 1 : 0, k - (closing ? 1 : 0)).toString().toLower();
-            if (end < 0 || (name.isEmpty() && !inside.startsWith(u'!'))) {
-                out.text(QString(c)); // a lone '<' is text
-                ++i;
-                continue;
-            }
-            if (!closing && (name == QLatin1String("script") || name == QLatin1String("style"))) {
-                const qsizetype close =
-                    html.indexOf(QStringLiteral("</") + name, end, Qt::CaseInsensitive);
-                const qsizetype after = close < 0 ? -1 : html.indexOf(u'>', close);
-                i = after < 0 ? n : after + 1;
-                continue;
-            }
-            if (name == QLatin1String("br"))
-                out.lineBreak();
-            else if (BlockTags.contains(name))
-                out.blockBreak();
-            i = end + 1;
-        } else if (c == u'&') {
-            // References are short: look for the ';' only that far.
-            const qsizetype semi = QStringView(html).mid(i + 1, 10).indexOf(u';');
-            const auto decoded =
-                semi > 0 ? entity(QStringView(html).mid(i + 1, semi)) : std::nullopt;
-            if (!decoded) {
-                out.text(QString(c));
-                ++i;
-                continue;
-            }
-            // A non-breaking space is a blank the writer meant to keep.
-            out.text(*decoded == 0xA0 ? QStringLiteral(" ") : QString::fromUcs4(&*decoded, 1));
-            i += semi + 2;
-        } else if (c.isSpace()) {
-            out.blank();
-            ++i;
-        } else {
-            qsizetype j = i + 1;
-            while (j < n && html[j] != u'<' && html[j] != u'&' && !html[j].isSpace())
-                ++j;
-            out.text(html.mid(i, j - i));
-            i = j;
-        }
-    }
-    return out.result();
+    return anki::htmlToPlain(html);
 }
 
 bool firstRowIsHeader(const ExportFile& file, bool html) {

@@ -39,7 +39,7 @@ QChar detectSeparator(const QString& text);
 ExportFile readExport(const QString& text);
 
 // The text a person sees in an HTML field: tags removed, <br> and block ends as line breaks,
-// runs of blanks as one, character references decoded.
+// runs of blanks as one, character references decoded (anki::htmlToPlain, the one reader).
 QString htmlToText(const QString& html);
 
 // True when the first row plainly holds column names: short, distinct fields that are column

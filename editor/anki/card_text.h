@@ -11,7 +11,7 @@ namespace quillo::anki {
 // A note's fields by name, as the templates refer to them.
 struct Fields {
     QStringList names;
-    QStringList values; // HTML
+    QStringList values;                       // HTML
     QString value(const QString& name) const; // empty when there is no such field
 };
 
@@ -19,6 +19,10 @@ struct Fields {
 // filters (`text:`, `type:`, `hint:`, `cloze:`, chains of them; an unknown filter gives the
 // field's text), `{{FrontSide}}` (the front as rendered, given). `cloze` is the card's cloze
 // number (1-based) for cloze note types, 0 otherwise; `answer` says which side is rendered.
+// Field names are matched as written (case counts); a name the note lacks gives nothing, so the
+// caller adds "Tags", "Deck" and the like to `fields` when it knows them. A section shows when
+// its field has text or a picture. Tags that are broken or never closed stay as text. A side
+// stops at 32 Mi characters.
 QString renderSide(const QString& format, const Fields& fields, int cloze, bool answer,
                    const QString& frontSide = {});
 
