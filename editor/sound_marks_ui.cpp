@@ -7,6 +7,7 @@
 #include "app/text_codec.h"
 #include "content/topic_file.h"
 #include "editor/controls.h"
+#include "presentation/sound_cue.h"
 #include "presentation/sound_marks.h"
 
 #include <QBoxLayout>
@@ -89,10 +90,10 @@ void SoundButtons::insertSound() {
 void SoundButtons::playSounds() {
     // Each Play tells its own problem.
     m_cue.newSession();
-    QStringList names = kovima::soundMarksIn(m_box->toPlainText());
-    if (m_mediaLine && kovima::mediaKindOf(m_mediaLine()) == kovima::MediaKind::Sound)
-        names << m_mediaLine();
-    m_cue.questionShown(names, {}, false);
+    const QString text = m_box->toPlainText();
+    m_cue.questionShown(m_mediaLine ? kovima::questionSoundsOf(text, m_mediaLine())
+                                    : kovima::answerSoundsOf(text),
+                        {}, false);
 }
 
 } // namespace quillo

@@ -103,7 +103,8 @@ TEST_F(SoundEditing, PlayPlaysTheMarksOfItsOwnBox) {
     openRecord("[sound:a.wav] then [sound:b.ogg]", "word.mp3");
     type("MemoAnswer", "[sound:b.ogg]");
     click(find<QPushButton>("BtnPlayQuestion"));
-    EXPECT_EQ(played, (QStringList{"mediafiles/a.wav", "mediafiles/b.ogg"}));
+    // The question's own marks, then the sound its media line names, as Kovima plays them.
+    EXPECT_EQ(played, (QStringList{"mediafiles/a.wav", "mediafiles/b.ogg", "mediafiles/word.mp3"}));
     played.clear();
     click(find<QPushButton>("BtnPlayAnswer"));
     EXPECT_EQ(played, QStringList{"mediafiles/b.ogg"});
