@@ -2,6 +2,7 @@
 // plain text, pictures and sound marks, on any bytes. The first byte picks the card's cloze
 // number and side; the rest is a template and then names and values, parted by bytes 0x01.
 #include "editor/anki/card_text.h"
+#include "presentation/sound_marks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -56,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkPlain(htmlToPlain(piece));
         for (const QString& source : pictureSources(piece))
             check(!source.isEmpty());
-        for (const QString& name : soundNames(piece))
+        for (const QString& name : kovima::soundMarksIn(piece))
             check(!name.isEmpty() && piece.contains(name));
     }
     checkPlain(htmlToPlain(back));

@@ -638,20 +638,4 @@ QStringList pictureSources(const QString& html) {
     return sources;
 }
 
-QStringList soundNames(const QString& text) {
-    QStringList names;
-    const QLatin1String mark("[sound:");
-    qsizetype i = 0;
-    while ((i = text.indexOf(mark, i)) >= 0) {
-        const qsizetype close = text.indexOf(u']', i + mark.size());
-        if (close < 0)
-            break;
-        const QString name = text.mid(i + mark.size(), close - i - mark.size()).trimmed();
-        if (!name.isEmpty())
-            names << name;
-        i = close + 1;
-    }
-    return names;
-}
-
 } // namespace quillo::anki

@@ -45,7 +45,5 @@ QString htmlToPlain(const QString& html);
 // The picture files a side shows (`<img src="…">`, entity-decoded), in order.
 QStringList pictureSources(const QString& html);
 
-// The sound files a text names in `[sound:…]` marks, in order.
-QStringList soundNames(const QString& text);
 
 } // namespace quillo::anki

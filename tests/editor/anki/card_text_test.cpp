@@ -232,18 +232,6 @@ TEST(HtmlText, PicturesAreFoundInEveryQuoting) {
     }
 }
 
-TEST(HtmlText, SoundMarksAreFoundInOrder) {
-    const std::pair<const char*, QStringList> cases[] = {
-        {"[sound:a.mp3] text [sound:b c.ogg]", {"a.mp3", "b c.ogg"}},
-        {"[sound:] [sound:x.mp3", {}},
-        {"<b>[sound:y.mp3]</b>[Sound:z.mp3]", {"y.mp3"}},
-    };
-    for (const auto& [text, names] : cases) {
-        SCOPED_TRACE(text);
-        EXPECT_EQ(soundNames(u8(text)), names);
-    }
-}
-
 // Inputs a package may hold to stall or exhaust the reader: each is read in one pass.
 TEST(CardTextLimits, HugeAndDeepInputsAreReadInOnePass) {
     const int n = 200'000;
