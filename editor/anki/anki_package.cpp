@@ -26,7 +26,7 @@ namespace quillo::anki {
 namespace {
 
 constexpr int kLatestVersion = 3;
-constexpr qsizetype kChunk = 64 * 1024;
+constexpr qsizetype kChunk = qsizetype(64) * 1024;
 // The zstd window a frame may ask for, as powers of two: the library's smallest and its default
 // largest (8 KiB .. 128 MiB), narrowed to what one entry may unpack to.
 constexpr int kMinWindowLog = 10;
@@ -419,7 +419,7 @@ void Package::Data::readLegacyModels(kovima::sqlite::Database& db) {
         // Fields and templates by ordinal; without one, in the order listed.
         const auto byOrd = [](const QJsonArray& array) {
             std::vector<QJsonObject> items;
-            for (const QJsonValue& v : array) {
+            for (const auto& v : array) {
                 items.push_back(v.toObject());
             }
             std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {

@@ -278,7 +278,9 @@ void PackageBuilder::write(const QString& path) const {
                          latest ? zstdCompress(list)
                                 : QJsonDocument(legacyList).toJson(QJsonDocument::Compact));
 
-    for (const auto& [name, stored] : m_replaced) {
+    for (const auto& replaced : m_replaced) {
+        const QString& name = replaced.first;
+        const std::optional<QByteArray>& stored = replaced.second;
         auto it = std::find_if(entries.begin(), entries.end(),
                                [&](const auto& e) { return e.first == name; });
         if (!stored) {

@@ -18,6 +18,7 @@ using quillo::anki::test::Layout;
 using quillo::anki::test::PackageBuilder;
 using quillo::anki::test::zstdCompress;
 
+constexpr qint64 kKiB = 1024;
 const QString kHostileField = QStringLiteral("x'); DROP TABLE notes; -- <script>alert(1)</script>");
 
 // Two note types, a nested deck, a card in a filtered deck, two reviews and two media files.
@@ -285,7 +286,7 @@ QByteArray emptySqlite() {
 }
 
 std::vector<BadCase> badCases() {
-    const QByteArray zero(300 * 1024, '\0');
+    const QByteArray zero(300 * kKiB, '\0');
     const auto with = [](Layout layout, const std::function<void(PackageBuilder&)>& change) {
         return [layout, change] {
             PackageBuilder b = sample(layout);
@@ -293,7 +294,7 @@ std::vector<BadCase> badCases() {
             return b.bytes();
         };
     };
-    const auto entry = [](const char* name, QByteArray bytes) {
+    const auto entry = [](const char* name, const QByteArray& bytes) {
         return [name, bytes](PackageBuilder& b) { b.replaceEntry(QString::fromUtf8(name), bytes); };
     };
     const QByteArray collection = sample(Layout::Latest).collection();
@@ -344,7 +345,7 @@ std::vector<BadCase> badCases() {
          with(Layout::Latest, entry("collection.anki21b", zstdCompress(collection).chopped(10))),
          {},
          "ends too early"},
-        {"collection over the entry limit", with(Layout::Latest, [](auto&) {}), small(8 * 1024),
+        {"collection over the entry limit", with(Layout::Latest, [](auto&) {}), small(8 * kKiB),
          "unpacks to more than"},
         {"media list not JSON",
          with(Layout::Legacy, entry("media", "{\"0\": ")),
@@ -356,22 +357,22 @@ std::vector<BadCase> badCases() {
          "media list is damaged"},
         {"media declared over the limit",
          with(Layout::Legacy, [zero](auto& b) { b.media(QStringLiteral("big.bin"), zero); }),
-         small(200 * 1024), "unpacks to more than"},
+         small(200 * kKiB), "unpacks to more than"},
         {"media zstd window over the limit",
          with(Layout::Latest, [zero](auto& b) { b.media(QStringLiteral("big.bin"), zero); }),
-         small(200 * 1024), "unpacks to more than"},
+         small(200 * kKiB), "unpacks to more than"},
         // Frames of 100 KiB each, stored as a few hundred bytes: only counting finds it out.
         {"media zstd bomb",
-         with(Layout::Latest, entry("1", zstdCompress(QByteArray(100 * 1024, 'z')).repeated(3))),
-         small(200 * 1024), "unpacks to more than"},
+         with(Layout::Latest, entry("1", zstdCompress(QByteArray(100 * kKiB, 'z')).repeated(3))),
+         small(200 * kKiB), "unpacks to more than"},
         {"media over the total",
          with(Layout::Legacy,
               [](auto& b) {
                   for (int i = 0; i < 4; ++i) {
-                      b.media(QStringLiteral("m%1").arg(i), QByteArray(40 * 1024, 'm'));
+                      b.media(QStringLiteral("m%1").arg(i), QByteArray(40 * kKiB, 'm'));
                   }
               }),
-         small(200 * 1024, 150 * 1024), "in all"},
+         small(200 * kKiB, 150 * kKiB), "in all"},
         {"media entry damaged", with(Layout::Latest, entry("0", "not zstd at all")), {}, "damaged"},
         {"too many entries", with(Layout::Legacy, [](auto&) {}), small(1 << 20, 1 << 30, 3),
          "more than 3 files"},
