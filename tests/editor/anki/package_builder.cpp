@@ -141,14 +141,24 @@ QByteArray PackageBuilder::collection() const {
         QJsonObject models;
         QJsonObject decks;
         if (m_currentSchema) {
-            db.execute("CREATE TABLE notetypes (id integer PRIMARY KEY, name text, mtime_secs "
-                       "integer, usn integer, config blob);"
-                       "CREATE TABLE fields (ntid integer, ord integer, name text, config blob,"
-                       " PRIMARY KEY (ntid, ord));"
-                       "CREATE TABLE templates (ntid integer, ord integer, name text, mtime_secs"
-                       " integer, usn integer, config blob, PRIMARY KEY (ntid, ord));"
-                       "CREATE TABLE decks (id integer PRIMARY KEY, name text, mtime_secs "
-                       "integer, usn integer, common blob, kind blob);");
+            // Names sort with the flashcard program's own "unicase" collation, which SQLite
+            // here does not have: the tables are made with NOCASE and renamed after the inserts.
+            db.execute("CREATE TABLE notetypes (id integer PRIMARY KEY NOT NULL, name text NOT NULL"
+                       " COLLATE nocase, mtime_secs integer NOT NULL, usn integer NOT NULL,"
+                       " config blob NOT NULL);"
+                       "CREATE UNIQUE INDEX idx_notetypes_name ON notetypes (name);"
+                       "CREATE TABLE fields (ntid integer NOT NULL, ord integer NOT NULL, name text"
+                       " NOT NULL COLLATE nocase, config blob NOT NULL, PRIMARY KEY (ntid, ord))"
+                       " WITHOUT ROWID;"
+                       "CREATE UNIQUE INDEX idx_fields_name_ntid ON fields (name, ntid);"
+                       "CREATE TABLE templates (ntid integer NOT NULL, ord integer NOT NULL, name"
+                       " text NOT NULL COLLATE nocase, mtime_secs integer NOT NULL, usn integer"
+                       " NOT NULL, config blob NOT NULL, PRIMARY KEY (ntid, ord)) WITHOUT ROWID;"
+                       "CREATE UNIQUE INDEX idx_templates_name_ntid ON templates (name, ntid);"
+                       "CREATE TABLE decks (id integer PRIMARY KEY NOT NULL, name text NOT NULL"
+                       " COLLATE nocase, mtime_secs integer NOT NULL, usn integer NOT NULL,"
+                       " common blob NOT NULL, kind blob NOT NULL);"
+                       "CREATE UNIQUE INDEX idx_decks_name ON decks (name);");
             auto type = db.prepare("INSERT INTO notetypes VALUES (?1, ?2, 0, 0, ?3)");
             auto field = db.prepare("INSERT INTO fields VALUES (?1, ?2, ?3, x'')");
             auto tmpl = db.prepare("INSERT INTO templates VALUES (?1, ?2, ?3, 0, 0, ?4)");
@@ -201,6 +211,12 @@ QByteArray PackageBuilder::collection() const {
             .bind(2, m_currentSchema ? QString() : json(models))
             .bind(3, m_currentSchema ? QString() : json(decks))
             .run();
+        if (m_currentSchema) {
+            db.execute("PRAGMA writable_schema = ON;"
+                       "UPDATE sqlite_master SET sql = replace(sql, 'COLLATE nocase',"
+                       " 'COLLATE unicase') WHERE sql LIKE '%COLLATE nocase%';"
+                       "PRAGMA writable_schema = OFF;");
+        }
         auto note = db.prepare("INSERT INTO notes VALUES (?1, ?2, ?3, 0, 0, '', ?4, '', 0, 0, '')");
         for (const Note& n : m_notes) {
             note.bind(1, n.id)
