@@ -28,7 +28,7 @@ namespace {
 constexpr int kLatestVersion = 3;
 constexpr qsizetype kChunk = qsizetype(64) * 1024;
 // The zstd window a frame may ask for, as powers of two: the library's smallest and its default
-// largest (8 KiB .. 128 MiB), narrowed to what one entry may unpack to.
+// largest (1 KiB .. 128 MiB), narrowed to what one entry may unpack to.
 constexpr int kMinWindowLog = 10;
 constexpr int kMaxWindowLog = 27;
 // Longest media file name kept: a file name component on the usual file systems.

@@ -408,6 +408,19 @@ INSTANTIATE_TEST_SUITE_P(Packages, BadPackageTest, ::testing::ValuesIn(badCases(
                              return name;
                          });
 
+// The collection goes to the temporary folder, so that the checks of what is left there see it.
+TEST_F(PackageTest, CollectionIsUnpackedInTheTemporaryFolder) {
+    const QString path = write(sample(Layout::Latest));
+    // A file where the folder should be: no temporary file can go there, even for root.
+    qputenv("TMPDIR", QFile::encodeName(path));
+    try {
+        Package::open(path);
+        FAIL() << "opened without a temporary folder";
+    } catch (const PackageError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("temporary file"))) << e.what();
+    }
+}
+
 TEST_F(PackageTest, LooksLikePackageByTheFirstBytes) {
     const struct {
         QByteArray head;
