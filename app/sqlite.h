@@ -2,6 +2,7 @@
 // pasted into SQL, and every failure becomes a sqlite::Error with SQLite's own code and text.
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <stdexcept>
@@ -40,6 +41,7 @@ class Statement {
     Statement& bind(int index, qint64 value);
     Statement& bind(int index, int value) { return bind(index, qint64(value)); }
     Statement& bindNull(int index);
+    Statement& bindBlob(int index, QByteArrayView bytes);
 
     // Runs to the next row: true when there is one to read, false when done.
     bool step();
@@ -55,6 +57,8 @@ class Statement {
     double real(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
+    // The column's bytes as they are stored (a BLOB, or a text's UTF-8), copied.
+    QByteArray blob(int column) const;
 
   private:
     friend class Database;

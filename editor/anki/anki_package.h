@@ -28,10 +28,10 @@ class PackageError : public std::runtime_error {
 // How much a package may unpack to, so that a zip bomb stops with a message instead of filling
 // the disk or the memory.
 struct Limits {
-    qint64 entryBytes = qint64(1) << 30;  // one entry, unpacked
-    qint64 totalBytes = qint64(8) << 30;  // all entries read, unpacked
-    qint64 entries = 500000;              // entries in the zip
-    qint64 fieldBytes = 1 << 20;          // one note field, in UTF-8
+    qint64 entryBytes = qint64(1) << 30; // one entry, unpacked
+    qint64 totalBytes = qint64(8) << 30; // all entries read, unpacked
+    qint64 entries = 500000;             // entries in the zip
+    qint64 fieldBytes = 1 << 20;         // one note field, in UTF-8 (a longer one: PackageError)
 };
 
 struct Deck {
@@ -49,7 +49,7 @@ struct NoteType {
     qint64 id = 0;
     QString name;
     bool cloze = false;
-    QStringList fields;                   // names, in order
+    QStringList fields;                  // names, in order
     std::vector<CardTemplate> templates; // by ordinal
 };
 
@@ -76,23 +76,28 @@ struct Review {
 class Package {
   public:
     // Opens and reads the package's collection (unpacked to a temporary file, removed again).
-    // Throws PackageError: not a zip, an entry over the limits, a name that could leave the
-    // media folder, a missing or broken collection, a newer package version than known.
+    // Throws PackageError: not a zip, an entry over the limits, a missing or broken collection or
+    // media list, a field over Limits::fieldBytes, a newer package version than known. A media
+    // name that could leave the media folder is refused (refusedMediaNames), not thrown. The zip
+    // stays open for media() until the Package goes.
     static Package open(const QString& path, const Limits& limits = {});
 
     Package(Package&&) noexcept;
     Package& operator=(Package&&) noexcept;
     ~Package();
 
-    int version() const;          // 1: collection.anki2, 2: collection.anki21, 3: collection.anki21b
+    int version() const; // 1: collection.anki2, 2: collection.anki21, 3: collection.anki21b
     const std::vector<Deck>& decks() const;
     const std::vector<NoteType>& noteTypes() const;
     const std::vector<Note>& notes() const;
-    const std::vector<Card>& cards() const;   // in the collection's order (note, then ordinal)
+    const std::vector<Card>& cards() const;     // in the collection's order (note, then ordinal)
     const std::vector<Review>& reviews() const; // oldest first
 
     // The media file names the package holds (safe plain names, no folder parts).
     QStringList mediaNames() const;
+    // Names in the package's media list that were left out: empty, ".", "..", with a '/', '\\',
+    // ':' or a control character, longer than 255 bytes, or a repeat. The rest still imports.
+    QStringList refusedMediaNames() const;
     bool hasMedia(const QString& name) const;
     // The bytes of one media file, unpacked. Throws PackageError when its entry is missing,
     // broken or over the limits.
