@@ -37,7 +37,7 @@ read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 . scripts/null_sink.sh
 null_sink_start >/dev/null
 trap 'null_sink_stop; rm -rf "$out"' EXIT
-for b in topic picture navigation results text import review review_view sound; do
+for b in topic picture navigation results text import package review review_view sound; do
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
@@ -92,6 +92,9 @@ row "same, all 100,000 sessions in one topic" "$(calc %.0f "$(bm results BM_Resu
 row "of which reading 100,000 lines, CPU" "$(calc %.0f "$(bm results BM_ParseResults100000Lines cpu_time)") ms" "" "" ""
 row "Quillo: plan an import of 2,500 rows (split in three topics), CPU" "$(calc %.1f "$(bm import ImportDeck/2500 cpu_time)") ms" "" "" ""
 row "same, 100,000 rows" "$(calc %.0f "$(bm import ImportDeck/100000 cpu_time)") ms" "" "" ""
+pkg=ImportLargePackage/iterations:1/repeats:3/real_time
+row "Quillo: import a package of 20,000 notes, 2,000 pictures, 80,000 reviews, wall" "$(calc %.1f "$(bm package $pkg real_time)/1000") s" "" "" "≤ 15 s"
+row "same, peak memory (package of $(calc %.0f "$(bm package $pkg package_MiB)") MiB)" "$(calc %.0f "$(bm package $pkg peak_MiB)") MiB" "" "" ""
 row "Quillo: status line of a full topic (problems listed), CPU" "$(calc %.1f "$(bm import StatusOfAFullTopic cpu_time)") ms" "" "" ""
 row "record one mark in setup/reviews.db (100,000 cards, 1,000,000 reviews), wall" "$(calc %.2f "$(bm review BM_RecordMark/real_time real_time)") ms" "" "" "≤ 2 ms"
 row "the due cards of that store, least likely remembered first ($(calc %.0f "$(bm review BM_DueCards due_cards)") due), CPU" "$(calc %.1f "$(bm review BM_DueCards cpu_time)") ms" "" "" "≤ 50 ms"

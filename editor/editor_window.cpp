@@ -12,11 +12,13 @@
 #include "editor/font_line.h"
 #include "editor/import_dialog.h"
 #include "editor/media_file.h"
+#include "editor/package_import_dialog.h"
 #include "editor/results_view.h"
 #include "editor/sound_marks_ui.h"
 #include "editor/topic_find.h"
 #include "editor/topic_store.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -742,7 +744,8 @@ void QuilloWindow::importClicked() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
-        {QStringLiteral("Flashcard exports (*.csv *.tsv *.txt)"), QStringLiteral("All files (*)")});
+        {QStringLiteral("Flashcard exports and packages (*.csv *.tsv *.txt *.apkg *.colpkg)"),
+         QStringLiteral("All files (*)")});
     const QString folder = preferences().value(ImportFolderKey).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir())
         dialog.setDirectory(folder);
@@ -754,6 +757,8 @@ void QuilloWindow::importClicked() {
 }
 
 void QuilloWindow::importFile(const QString& path) {
+    if (isPackageFile(path))
+        return importPackage(path);
     kovima::runGuarded([&] {
         const ExportFile file = readExportFile(path);
         if (file.rows.isEmpty())
@@ -799,6 +804,51 @@ void QuilloWindow::importFile(const QString& path) {
         if (findSubject(result.subject))
             fillSubjects(result.subject);
         tell(report.join(QLatin1Char('\n')));
+    });
+}
+
+void QuilloWindow::importPackage(const QString& path) {
+    // Reading and writing a large package takes a moment: the pointer says so.
+    struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    };
+    kovima::runGuarded([&] {
+        try {
+            std::optional<anki::Package> package;
+            {
+                const WaitCursor wait;
+                package.emplace(anki::Package::open(path));
+            }
+            PackageImportDialog dialog(*package, path, subjects(), this);
+            if (dialog.exec() != QDialog::Accepted)
+                return;
+            PackageResult result;
+            {
+                const WaitCursor wait;
+                result =
+                    writePackageImport(*package, dialog.plan(), dialog.build(), dialog.history());
+            }
+            QStringList report;
+            const WrittenTopic* toOpen = nullptr;
+            for (const WrittenTopic& t : result.topics.topics) {
+                report << reportLine(t);
+                if (!t.becameUtf8.isEmpty())
+                    report << t.becameUtf8;
+                if (t.saved && !toOpen)
+                    toOpen = &t;
+            }
+            report << packageNotes(dialog.build(), result);
+            if (toOpen)
+                openTopic(result.topics.subject, toOpen->name);
+            if (findSubject(result.topics.subject))
+                fillSubjects(result.topics.subject);
+            tell(report.join(QLatin1Char('\n')));
+        } catch (const anki::PackageError& e) {
+            tell(e.message() + QStringLiteral(" Nothing was written."));
+        }
     });
 }
 

@@ -86,6 +86,8 @@ class QuilloWindow : public QWidget {
     // Imports a flashcard export through the import dialog (the Import button after its file
     // dialog).
     void importFile(const QString& path);
+    // A flashcard package: its own dialog, topics, media and history.
+    void importPackage(const QString& path);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -2,11 +2,61 @@
 #include "editor/import_command.h"
 
 #include "app/io_error.h"
+#include "editor/anki/anki_package.h"
 #include "editor/import_plan.h"
+#include "editor/package_import.h"
 
 #include <QCommandLineParser>
 
 namespace quillo {
+namespace {
+
+// A flashcard package: a topic per deck, its media and, unless refused, its review history.
+int importPackage(const QString& path, const std::optional<QString>& subject,
+                  const std::optional<QString>& topic, bool history, QTextStream& out,
+                  QTextStream& err) {
+    try {
+        const anki::Package package = anki::Package::open(path);
+        const QString chosen = subject.value_or(packageSubject(path));
+        const PackageBuild build = buildPackageImport(package, chosen, topic.value_or(QString()));
+        const ImportPlan plan = packagePlan(build, chosen);
+        if (build.build.topics.empty()) {
+            err << "quillo: No cards with a question or an answer were found in \"" << path
+                << "\".\n";
+            return 1;
+        }
+        if (const auto problem = planProblem(plan, build.build)) {
+            err << "quillo: " << *problem << " Nothing was written.\n";
+            return 1;
+        }
+        const PackageResult result = writePackageImport(package, plan, build, history);
+        int written = 0;
+        for (const WrittenTopic& t : result.topics.topics) {
+            if (t.saved) {
+                out << reportLine(t) << "\n";
+                for (const QString& line : t.becameUtf8.split(u'\n', Qt::SkipEmptyParts))
+                    err << "quillo: " << line << "\n";
+                ++written;
+            } else {
+                err << "quillo: " << reportLine(t) << "\n";
+            }
+        }
+        for (const QString& note : packageNotes(build, result))
+            err << "quillo: " << note << "\n";
+        if (written == 0)
+            err << "quillo: Nothing was written.\n";
+        return written == int(result.topics.topics.size()) ? 0 : 1;
+    } catch (const anki::PackageError& e) {
+        err << "quillo: " << e.message() << " Nothing was written.\n";
+        return 1;
+    } catch (const kovima::IoError& e) {
+        err << "quillo: " << e.path() << ": " << e.message().section(QStringLiteral("\n\n"), 0, 0)
+            << "\n";
+        return 1;
+    }
+}
+
+} // namespace
 
 bool isCommandLine(const QStringList& arguments) {
     for (qsizetype i = 1; i < arguments.size(); ++i) {
@@ -19,8 +69,8 @@ bool isCommandLine(const QStringList& arguments) {
 int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Imports a flashcard export (CSV or TSV) as topics of Kovima's working "
-                       "folder, the current directory."));
+        QStringLiteral("Imports a flashcard export (CSV or TSV) or package (.apkg, .colpkg) as "
+                       "topics of Kovima's working folder, the current directory."));
     const QCommandLineOption import(QStringLiteral("import"),
                                     QStringLiteral("The export file to import."),
                                     QStringLiteral("FILE"));
@@ -35,10 +85,13 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
                        "becomes \"NAME 1\", \"NAME 2\" ...")
             .arg(kovima::MaxQuestions),
         QStringLiteral("NAME"));
-    parser.addOptions({import, subject, topic});
+    const QCommandLineOption noHistory(
+        QStringLiteral("no-history"),
+        QStringLiteral("For a package: leave its review history out of the review schedule."));
+    parser.addOptions({import, subject, topic, noHistory});
     const QCommandLineOption help = parser.addHelpOption();
-    const QString usage =
-        QStringLiteral("Usage: quillo --import FILE [--subject NAME] [--topic NAME]");
+    const QString usage = QStringLiteral(
+        "Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history]");
     if (!parser.parse(arguments)) {
         err << "quillo: " << parser.errorText() << "\n" << usage << "\n";
         return 2;
@@ -53,6 +106,13 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
 
     const QString path = parser.value(import);
+    if (isPackageFile(path)) {
+        const auto given = [&](const QCommandLineOption& o) {
+            return parser.isSet(o) ? std::optional<QString>(parser.value(o)) : std::nullopt;
+        };
+        return importPackage(path, given(subject), given(topic), !parser.isSet(noHistory), out,
+                             err);
+    }
     try {
         const ExportFile file = readExportFile(path);
         ImportPlan plan = defaultPlan(file, path, {});

@@ -45,5 +45,4 @@ QString htmlToPlain(const QString& html);
 // The picture files a side shows (`<img src="…">`, entity-decoded), in order.
 QStringList pictureSources(const QString& html);
 
-
 } // namespace quillo::anki

@@ -1,0 +1,142 @@
+// The package import dialog's controls and handlers; the topics themselves are package_import's.
+#include "editor/package_import_dialog.h"
+
+#include "editor/controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quillo {
+
+PackageImportDialog::PackageImportDialog(const anki::Package& package, const QString& filePath,
+                                         const QStringList& subjects, QWidget* parent)
+    : QDialog(parent), m_package(package), m_typing(new QTimer(this)) {
+    setObjectName(QStringLiteral("DlgImportPackage"));
+    setWindowTitle(QStringLiteral("Import %1").arg(QFileInfo(filePath).fileName()));
+    m_plan.subject = packageSubject(filePath);
+    buildControls(subjects);
+    m_typing->setSingleShot(true);
+    m_typing->setInterval(300);
+    connect(m_typing, &QTimer::timeout, this, [this] { rebuild(); });
+    rebuild();
+}
+
+bool PackageImportDialog::history() const {
+    return ChkImportHistory->isEnabled() && ChkImportHistory->isChecked();
+}
+
+void PackageImportDialog::buildControls(const QStringList& subjects) {
+    auto* layout = new QVBoxLayout(this);
+    auto* names = new QFormLayout;
+    CbxImportSubject = named(new QComboBox(this), "CbxImportSubject");
+    CbxImportSubject->setEditable(true);
+    CbxImportSubject->setInsertPolicy(QComboBox::NoInsert);
+    CbxImportSubject->addItems(subjects);
+    CbxImportSubject->setEditText(m_plan.subject);
+    names->addRow(QStringLiteral("&Subject:"), CbxImportSubject);
+    EdtImportTopic = named(new QLineEdit(this), "EdtImportTopic");
+    EdtImportTopic->setPlaceholderText(QStringLiteral("each deck's own name"));
+    names->addRow(QStringLiteral("&Topic:"), EdtImportTopic);
+    layout->addLayout(names);
+
+    auto* topicsCaption = new QLabel(QStringLiteral("The &decks become these topics:"), this);
+    layout->addWidget(topicsCaption);
+    LstImportTopics = named(new QListWidget(this), "LstImportTopics");
+    topicsCaption->setBuddy(LstImportTopics);
+    layout->addWidget(LstImportTopics, 1);
+
+    auto* record =
+        named(new QGroupBox(QStringLiteral("The first question as Kovima will show it"), this),
+              "GrpImportRecord");
+    auto* recordLayout = new QFormLayout(record);
+    LblImportRecordQuestion = named(new QLabel(record), "LblImportRecordQuestion");
+    LblImportRecordAnswer = named(new QLabel(record), "LblImportRecordAnswer");
+    for (QLabel* label : {LblImportRecordQuestion, LblImportRecordAnswer}) {
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+    }
+    recordLayout->addRow(QStringLiteral("Question:"), LblImportRecordQuestion);
+    recordLayout->addRow(QStringLiteral("Answer:"), LblImportRecordAnswer);
+    layout->addWidget(record);
+
+    ChkImportHistory = named(
+        new QCheckBox(QStringLiteral("Add the cards' &review history to the review schedule"),
+                      this),
+        "ChkImportHistory");
+    ChkImportHistory->setChecked(true);
+    layout->addWidget(ChkImportHistory);
+
+    LblImportSummary = named(new QLabel(this), "LblImportSummary");
+    LblImportSummary->setWordWrap(true);
+    layout->addWidget(LblImportSummary);
+    LblImportProblem = named(new QLabel(this), "LblImportProblem");
+    LblImportProblem->setWordWrap(true);
+    QPalette p = LblImportProblem->palette();
+    p.setColor(QPalette::WindowText, BadColour);
+    LblImportProblem->setPalette(p);
+    layout->addWidget(LblImportProblem);
+
+    auto* buttons = new QDialogButtonBox(this);
+    BtnImportOk = named(buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
+                        "BtnImportOk");
+    BtnImportCancel = named(buttons->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
+    BtnImportOk->setDefault(true);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        // A name typed just now counts, even before the pause that rebuilds.
+        if (m_typing->isActive()) {
+            m_typing->stop();
+            rebuild();
+        }
+        if (BtnImportOk->isEnabled())
+            accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    connect(CbxImportSubject, &QComboBox::editTextChanged, this, [this] { m_typing->start(); });
+    connect(EdtImportTopic, &QLineEdit::textEdited, this, [this] { m_typing->start(); });
+    connect(ChkImportHistory, &QCheckBox::toggled, this, [this] { showOutcome(); });
+    resize(640, 520);
+}
+
+void PackageImportDialog::rebuild() {
+    m_plan.subject = CbxImportSubject->currentText();
+    const QString topic = EdtImportTopic->text().trimmed();
+    m_build = buildPackageImport(m_package, m_plan.subject, topic);
+    m_plan = packagePlan(m_build, m_plan.subject);
+    if (!topic.isEmpty())
+        m_plan.topic = topic;
+    LstImportTopics->clear();
+    for (const PlannedTopic& part : m_build.build.topics)
+        LstImportTopics->addItem(
+            QStringLiteral("%1 (%2)").arg(part.name).arg(part.topic.records.size()));
+    const bool any =
+        !m_build.build.topics.empty() && !m_build.build.topics.front().topic.records.empty();
+    const Record first = any ? m_build.build.topics.front().topic.records.front() : Record{};
+    LblImportRecordQuestion->setText(first.question);
+    LblImportRecordAnswer->setText(first.answer);
+    ChkImportHistory->setEnabled(m_build.reviews > 0);
+    showOutcome();
+}
+
+void PackageImportDialog::showOutcome() {
+    LblImportSummary->setText(packageSummary(m_plan, m_build, history()));
+    std::optional<QString> problem = planProblem(m_plan, m_build.build);
+    if (m_build.build.topics.empty())
+        problem = QStringLiteral("The package holds no card with a question or an answer.");
+    LblImportProblem->setText(problem.value_or(QString()));
+    LblImportProblem->setVisible(problem.has_value());
+    BtnImportOk->setEnabled(!problem);
+}
+
+} // namespace quillo

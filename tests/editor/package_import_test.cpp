@@ -1,0 +1,358 @@
+// Flashcard packages imported as a learner moving over would: the topics Kovima reads back, the
+// pictures and sounds beside them, the review history, and bad packages refused whole.
+#include "anki/package_builder.h"
+#include "app/app_state.h"
+#include "app/text_codec.h"
+#include "content/topic_file.h"
+#include "editor/import_command.h"
+#include "session/review_store.h"
+#include "support/fixture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QImage>
+#include <QImageReader>
+#include <gtest/gtest.h>
+
+using kovima::test::WorkingFolder;
+using quillo::anki::Card;
+using quillo::anki::CardTemplate;
+using quillo::anki::Deck;
+using quillo::anki::Note;
+using quillo::anki::NoteType;
+using quillo::anki::Review;
+using quillo::anki::test::Layout;
+using quillo::anki::test::PackageBuilder;
+
+namespace {
+
+struct CommandRun {
+    int exit = -1;
+    QStringList out;
+    QStringList err;
+};
+
+CommandRun runQuillo(const QStringList& arguments) {
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    CommandRun run;
+    run.exit = quillo::runImportCommand(QStringList{QStringLiteral("quillo")} + arguments,
+                                        outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    run.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    run.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return run;
+}
+
+// Every file under a folder of the working folder, relative to it, sorted.
+QStringList filesUnder(const WorkingFolder& folder, const QString& relative) {
+    QStringList files;
+    QDirIterator it(folder.path() + u'/' + relative, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder.path()).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
+// Kovima's reading of a topic: "question = answer" per record, lines joined by "/", and the
+// media line when it is not the default one.
+QStringList readBack(const WorkingFolder& folder, const QString& relative) {
+    kovima::LoadedTopic loaded;
+    kovima::LoadOptions options;
+    options.mediaExists = [](const QString&) { return true; };
+    kovima::loadTopic(folder.readBytes(relative), loaded, options);
+    QStringList records;
+    for (int i = 1; i <= loaded.NumberOfQuestions; ++i) {
+        const auto& row = loaded.QuestionArray[std::size_t(i)];
+        QString line = QString(loaded.OriginalQuestion[std::size_t(i)] + QStringLiteral(" = ") +
+                               loaded.OriginalAnswer[std::size_t(i)])
+                           .replace(kovima::LineSeparator, QStringLiteral("/"));
+        if (row.media.compare(QLatin1String("MEDIA"), Qt::CaseInsensitive) != 0)
+            line += QStringLiteral(" [") + row.media + u']';
+        records << line;
+    }
+    return records;
+}
+
+NoteType basicType(qint64 id, bool reversed, bool optionalReverse = false) {
+    const QString name = optionalReverse ? QStringLiteral("Basic (optional reversed card)")
+                         : reversed      ? QStringLiteral("Basic (and reversed card)")
+                                         : QStringLiteral("Basic");
+    NoteType type{id, name, false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    type.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
+                              QStringLiteral("{{FrontSide}}\n\n<hr id=answer>\n\n{{Back}}")});
+    if (optionalReverse) {
+        type.fields << QStringLiteral("Add Reverse");
+        type.templates.push_back(
+            {QStringLiteral("Card 2"), QStringLiteral("{{#Add Reverse}}{{Back}}{{/Add Reverse}}"),
+             QStringLiteral("{{FrontSide}}<hr id=\"answer\">{{Front}}")});
+    } else if (reversed) {
+        type.templates.push_back({QStringLiteral("Card 2"), QStringLiteral("{{Back}}"),
+                                  QStringLiteral("{{FrontSide}}<hr id=answer>{{Front}}")});
+    }
+    return type;
+}
+
+NoteType clozeType(qint64 id) {
+    NoteType type{id, QStringLiteral("Cloze"), true, {QStringLiteral("Text"), QStringLiteral("Back Extra")}, {}};
+    type.templates.push_back({QStringLiteral("Cloze"), QStringLiteral("{{cloze:Text}}"),
+                              QStringLiteral("{{cloze:Text}}<br>\n{{Back Extra}}")});
+    return type;
+}
+
+QByteArray pictureBytes(const char* format, QColor colour, bool transparent = false) {
+    QImage image(8, 6, transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    image.fill(transparent ? QColor(0, 0, 0, 0) : colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A package of every kind of card: basic, reversed, optional reverse with and without the
+// field, cloze with two deletions and a hint, in a nested deck and a second deck.
+PackageBuilder everyKindOfCard(Layout layout) {
+    PackageBuilder p(layout);
+    p.deck({1, QStringLiteral("Default")});
+    p.deck({10, QStringLiteral("French::Words")});
+    p.deck({11, QStringLiteral("Geography")});
+    p.noteType(basicType(100, false)).noteType(basicType(101, true));
+    p.noteType(basicType(102, false, true)).noteType(clozeType(103));
+    p.note({1000, 100, {QStringLiteral("le chat"), QStringLiteral("the cat")}});
+    p.note({1001, 101, {QStringLiteral("le chien"), QStringLiteral("the dog")}});
+    p.note({1002, 102, {QStringLiteral("la maison"), QStringLiteral("the house"), QStringLiteral("y")}});
+    p.note({1003, 102, {QStringLiteral("le pain"), QStringLiteral("bread"), QString()}});
+    p.note({1004, 103,
+            {QStringLiteral("The {{c1::capital}} of France is {{c2::Paris::city}}."),
+             QStringLiteral("<i>Since 508</i>")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1001, 10, 1});
+    p.card({4, 1002, 10, 0}).card({5, 1002, 10, 1}).card({6, 1003, 10, 0});
+    p.card({7, 1004, 11, 0}).card({8, 1004, 11, 1});
+    return p;
+}
+
+class PackageImport : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(PackageImport, EveryKindOfCardBecomesTheRecordsKovimaReadsBack) {
+    WorkingFolder folder;
+    everyKindOfCard(GetParam()).write(QStringLiteral("deck.apkg"));
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
+                                      QStringLiteral("--subject"), QStringLiteral("Languages")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_EQ(run.out, (QStringList{QStringLiteral("subjects/Languages/French - Words.txt: 6 questions"),
+                                    QStringLiteral("subjects/Languages/Geography.txt: 2 questions")}));
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Languages/French - Words.txt")),
+              (QStringList{QStringLiteral("le chat = the cat"), QStringLiteral("le chien = the dog"),
+                           QStringLiteral("the dog = le chien"),
+                           QStringLiteral("la maison = the house"),
+                           QStringLiteral("the house = la maison"),
+                           QStringLiteral("le pain = bread")}));
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Languages/Geography.txt")),
+              (QStringList{QStringLiteral("The [...] of France is Paris. = The capital of France "
+                                          "is Paris./Since 508"),
+                           QStringLiteral("The capital of France is [city]. = The capital of "
+                                          "France is Paris./Since 508")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PackageImport,
+                         ::testing::Values(Layout::Legacy, Layout::Legacy2, Layout::Latest));
+
+// The package another exporter wrote: its PNG becomes the third question's JPEG.
+TEST(PackageSample, TheExportedNpmSampleImportsWithItsPicture) {
+    WorkingFolder folder;
+    const CommandRun run =
+        runQuillo({QStringLiteral("--import"), QStringLiteral(KOVIMA_TEST_DATA "/anki/output.apkg"),
+                   QStringLiteral("--subject"), QStringLiteral("Sample")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Sample/deck-name.txt")),
+              (QStringList{QStringLiteral("card #1 front = card #1 back"),
+                           QStringLiteral("card #2 front = card #2 back"),
+                           QStringLiteral("card #3 with image = card #3 back [deck-name/anki.jpg]")}));
+    QImageReader picture(folder.path() + QStringLiteral("/mediafiles/deck-name/anki.jpg"));
+    EXPECT_EQ(picture.format(), "jpeg");
+    EXPECT_FALSE(picture.read().isNull());
+}
+
+TEST(PackageMedia, PicturesGoBesideTheTopicAsKovimaShowsThemAndSoundsArePointedAtTheirCopies) {
+    WorkingFolder folder;
+    PackageBuilder p(Layout::Latest);
+    p.deck({10, QStringLiteral("Birds")}).noteType(basicType(100, false));
+    p.note({1000, 100, {QStringLiteral("<img src=\"robin.png\"><img src=\"robin2.jpg\">Which bird?"),
+                        QStringLiteral("robin [sound:robin.mp3]")}});
+    p.note({1001, 100, {QStringLiteral("Which bird?"), QStringLiteral("<img src='wren.jpg'> wren")}});
+    p.note({1002, 100, {QStringLiteral("<img src=\"gone.jpg\">Missing?"), QStringLiteral("yes")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1002, 10, 0});
+    const QByteArray jpeg = pictureBytes("JPG", Qt::red);
+    p.media(QStringLiteral("robin.png"), pictureBytes("PNG", Qt::blue, true));
+    p.media(QStringLiteral("robin2.jpg"), jpeg);
+    p.media(QStringLiteral("wren.jpg"), jpeg);
+    p.media(QStringLiteral("robin.mp3"), QByteArrayLiteral("ID3 not really a song"));
+    p.write(QStringLiteral("birds.apkg"));
+
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("birds.apkg")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/birds/Birds.txt")),
+              (QStringList{QStringLiteral("Which bird? = robin [sound:Birds/robin.mp3] [Birds/robin.jpg]"),
+                           QStringLiteral("Which bird? = wren [Birds/wren.jpg]"),
+                           QStringLiteral("Missing? = yes")}));
+    EXPECT_EQ(filesUnder(folder, QStringLiteral("mediafiles")),
+              (QStringList{QStringLiteral("mediafiles/Birds/robin.jpg"),
+                           QStringLiteral("mediafiles/Birds/robin.mp3"),
+                           QStringLiteral("mediafiles/Birds/wren.jpg")}));
+    EXPECT_EQ(folder.readBytes(QStringLiteral("mediafiles/Birds/wren.jpg")), jpeg);
+    // The PNG is now a JPEG, its transparent parts white.
+    QImageReader converted(folder.path() + QStringLiteral("/mediafiles/Birds/robin.jpg"));
+    EXPECT_EQ(converted.format(), "jpeg");
+    const QImage image = converted.read();
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(qGray(image.pixel(3, 3)), 240);
+    EXPECT_TRUE(run.err.contains(QStringLiteral(
+        "quillo: 2 pictures and 1 sound were written to mediafiles (1 picture converted to JPEG).")))
+        << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 1 picture beyond the first of a question "
+                                                "is not shown (a question shows one picture).")));
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("quillo: 1 media file named by the cards is not in the package.")));
+}
+
+// The schedule of the card of "le chat" in the store of the working folder.
+std::optional<kovima::StoredCard> storedCard(const QString& subject, const QString& topic) {
+    auto opening = kovima::ReviewStore::open(QDir::currentPath());
+    if (!opening.store)
+        return std::nullopt;
+    kovima::CardText card;
+    card.question = QStringLiteral("le chat");
+    card.answer = QStringLiteral("the cat");
+    card.subject = subject;
+    card.topic = topic;
+    return opening.store->find(card);
+}
+
+qint64 reviewCount() {
+    auto opening = kovima::ReviewStore::open(QDir::currentPath());
+    return opening.store ? opening.store->reviewCount() : -1;
+}
+
+TEST(PackageHistory, ReviewsReplayIntoTheScheduleOnceAndOnlyWhenWanted) {
+    WorkingFolder folder;
+    PackageBuilder p = everyKindOfCard(Layout::Latest);
+    const qint64 day = 24LL * 3600 * 1000;
+    const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch();
+    // Learning, then two reviews; a manual reschedule in between is not a review.
+    p.review({1, start, 3, 0}).review({1, start + day, 3, 1}).review({1, start + 2 * day, 0, 4});
+    p.review({1, start + 4 * day, 4, 1}).review({7, start + 1, 1, 0});
+    p.write(QStringLiteral("deck.apkg"));
+
+    CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
+                                QStringLiteral("--no-history")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("setup/reviews.db")));
+
+    run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
+                     QStringLiteral("--subject"), QStringLiteral("French")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 4 reviews were added to the review schedule.")))
+        << run.err.join(u'\n').toStdString();
+    const auto card = storedCard(QStringLiteral("French"), QStringLiteral("French - Words"));
+    ASSERT_TRUE(card.has_value());
+    EXPECT_EQ(card->state.reps, 3);
+    EXPECT_EQ(card->lastReviewedAt, QDateTime::fromMSecsSinceEpoch(start + 4 * day));
+    EXPECT_GT(card->state.due, QDate(2026, 3, 5));
+
+    // The same package again, into another subject: the same cards, nothing twice.
+    run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
+                     QStringLiteral("--subject"), QStringLiteral("Again")});
+    ASSERT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.err.contains(QStringLiteral(
+        "quillo: 0 reviews were added to the review schedule; 4 were there already.")))
+        << run.err.join(u'\n').toStdString();
+    EXPECT_EQ(reviewCount(), 4);
+}
+
+struct BadPackage {
+    const char* what;
+    std::function<QByteArray()> bytes;
+    const char* message; // a part of the one error line
+};
+
+class BadPackages : public ::testing::TestWithParam<BadPackage> {};
+
+TEST_P(BadPackages, AreRefusedWithAMessageAndNothingWritten) {
+    WorkingFolder folder;
+    folder.writeBytes(QStringLiteral("bad.apkg"), GetParam().bytes());
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("bad.apkg")});
+    EXPECT_EQ(run.exit, 1);
+    ASSERT_EQ(run.err.size(), 1) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.front().contains(QLatin1String(GetParam().message)))
+        << run.err.front().toStdString();
+    EXPECT_TRUE(run.err.front().endsWith(QLatin1String("Nothing was written.")));
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(filesUnder(folder, QStringLiteral(".")), QStringList{QStringLiteral("bad.apkg")});
+}
+
+PackageBuilder oneCard(Layout layout) {
+    PackageBuilder p(layout);
+    p.deck({10, QStringLiteral("Words")}).noteType(basicType(100, false));
+    p.note({1000, 100, {QStringLiteral("a"), QStringLiteral("b")}}).card({1, 1000, 10, 0});
+    return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadPackages,
+    ::testing::Values(
+        BadPackage{"text", [] { return QByteArrayLiteral("front,back\nle chat,the cat\n"); },
+                   "not a zip"},
+        BadPackage{"truncated zip", [] { return oneCard(Layout::Latest).bytes().left(200); },
+                   "bad.apkg"},
+        BadPackage{"newer version",
+                   [] { return oneCard(Layout::Latest).metaVersion(9).bytes(); }, "newer"},
+        BadPackage{"no collection",
+                   [] {
+                       return oneCard(Layout::Legacy)
+                           .dropEntry(QStringLiteral("collection.anki2"))
+                           .bytes();
+                   },
+                   "collection"},
+        BadPackage{"collection not SQLite",
+                   [] {
+                       return oneCard(Layout::Legacy)
+                           .replaceEntry(QStringLiteral("collection.anki2"),
+                                         QByteArrayLiteral("SELECT * FROM notes; DROP TABLE x;"))
+                           .bytes();
+                   },
+                   "collection"}),
+    [](const auto& info) {
+        QString name = QString::fromLatin1(info.param.what);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+TEST(PackageMediaFailure, RemovesTheMediaWrittenAndWritesNoTopic) {
+    WorkingFolder folder;
+    PackageBuilder p(Layout::Latest);
+    p.deck({10, QStringLiteral("Birds")}).noteType(basicType(100, false));
+    p.note({1000, 100, {QStringLiteral("<img src=a.jpg>A"), QStringLiteral("a")}});
+    p.note({1001, 100, {QStringLiteral("<img src=b.jpg>B"), QStringLiteral("b")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0});
+    p.media(QStringLiteral("a.jpg"), pictureBytes("JPG", Qt::red));
+    p.media(QStringLiteral("b.jpg"), pictureBytes("JPG", Qt::blue));
+    // The second picture's entry is not zstd: it fails when the first is written already.
+    p.replaceEntry(QStringLiteral("1"), QByteArrayLiteral("not compressed at all"));
+    p.write(QStringLiteral("birds.apkg"));
+
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("birds.apkg")});
+    EXPECT_EQ(run.exit, 1);
+    EXPECT_TRUE(filesUnder(folder, QStringLiteral("subjects")).isEmpty());
+    EXPECT_TRUE(filesUnder(folder, QStringLiteral("mediafiles")).isEmpty())
+        << filesUnder(folder, QStringLiteral("mediafiles")).join(u' ').toStdString();
+    ASSERT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(run.err.back().endsWith(QLatin1String("Nothing was written.")))
+        << run.err.join(u'\n').toStdString();
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+// A flashcard package imported through Quillo's window: the dialog's topics, subject and history
+// box, the report, and a bad package refused with its reason.
+#include "anki/package_builder.h"
+#include "editor/package_import_dialog.h"
+#include "editor/topic_store.h"
+#include "editor_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace quillo::test {
+namespace {
+
+using anki::test::Layout;
+using anki::test::PackageBuilder;
+
+PackageImportDialog* packageDialog(QWidget* w) {
+    auto* dialog = qobject_cast<PackageImportDialog*>(w);
+    EXPECT_NE(dialog, nullptr) << w->objectName().toStdString();
+    return dialog;
+}
+
+QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+// Two decks, one reviewed card.
+void writeTwoDecks(const QString& path) {
+    PackageBuilder p(Layout::Latest);
+    p.deck({10, QStringLiteral("French::Words")}).deck({11, QStringLiteral("Geography")});
+    anki::NoteType basic{100, QStringLiteral("Basic"), false,
+                         {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
+                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
+    p.noteType(basic);
+    p.note({1000, 100, {QStringLiteral("le chat"), QStringLiteral("the cat")}});
+    p.note({1001, 100, {QStringLiteral("Capital of Peru?"), QStringLiteral("Lima")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 11, 0});
+    p.review({1, QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch(), 3, 0});
+    p.write(path);
+}
+
+TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
+    const QString package = folder.path() + QStringLiteral("/exports/travel.apkg");
+    QDir().mkpath(folder.path() + QStringLiteral("/exports"));
+    writeTwoDecks(package);
+    open();
+    thenOpenFile(package, {});
+    thenAnswer([](QWidget* w) {
+        PackageImportDialog* dialog = packageDialog(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("travel"));
+        EXPECT_EQ(itemTexts(dialog->LstImportTopics),
+                  (QStringList{QStringLiteral("French - Words (1)"), QStringLiteral("Geography (1)")}));
+        EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("le chat"));
+        EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("the cat"));
+        EXPECT_TRUE(dialog->ChkImportHistory->isChecked());
+        EXPECT_TRUE(dialog->LblImportSummary->text().contains(
+            QStringLiteral("1 review of their history is added to the review schedule.")))
+            << dialog->LblImportSummary->text().toStdString();
+        // A topic name typed: the decks become its parts once the typing pauses.
+        QTest::keyClicks(dialog->EdtImportTopic, QStringLiteral("Trip"));
+        QTRY_COMPARE(itemTexts(dialog->LstImportTopics),
+                     (QStringList{QStringLiteral("Trip - French - Words (1)"),
+                                  QStringLiteral("Trip - Geography (1)")}));
+        QTest::mouseClick(dialog->ChkImportHistory, Qt::LeftButton, {},
+                          QPoint(8, dialog->ChkImportHistory->height() / 2));
+        EXPECT_FALSE(dialog->ChkImportHistory->isChecked());
+        EXPECT_TRUE(dialog->LblImportSummary->text().contains(
+            QStringLiteral("Their review history is left out.")));
+        EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
+        click(dialog->BtnImportOk);
+    });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.back().contains(
+        QStringLiteral("subjects/travel/Trip - French - Words.txt: 1 questions")))
+        << seen.back().toStdString();
+    EXPECT_EQ(topics(QStringLiteral("travel")),
+              (QStringList{QStringLiteral("Trip - French - Words"), QStringLiteral("Trip - Geography")}));
+    EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(),
+              QStringLiteral("Trip - French - Words"));
+    EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/setup/reviews.db")));
+}
+
+TEST_F(EditorTest, ABrokenPackageIsRefusedWithItsReason) {
+    folder.writeBytes(QStringLiteral("broken.apkg"), QByteArrayLiteral("PK\x03\x04 and nothing more"));
+    open();
+    thenOpenFile(folder.path() + QStringLiteral("/broken.apkg"), {});
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.back().contains(QStringLiteral("broken.apkg")));
+    EXPECT_TRUE(seen.back().endsWith(QStringLiteral("Nothing was written.")))
+        << seen.back().toStdString();
+    EXPECT_TRUE(subjects().isEmpty());
+}
+
+} // namespace
+} // namespace quillo::test
