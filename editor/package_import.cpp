@@ -70,7 +70,8 @@ class MediaPlan {
         // Two package files that end up with one name (a.png and a.jpg): the later gets " 2".
         const QFileInfo info(name);
         for (int n = 2; m_taken.count(folder + u'\n' + name.toCaseFolded()) != 0; ++n)
-            name = QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
+            name =
+                QStringLiteral("%1 %2.%3").arg(info.completeBaseName()).arg(n).arg(info.suffix());
         m_taken.insert(folder + u'\n' + name.toCaseFolded());
         m_names.emplace(key, name);
         media.push_back({packageName, folder, name, picture});
@@ -98,8 +99,8 @@ QString withSoundFolder(const QString& text, const QString& folder, MediaPlan& m
         const auto m = it.next();
         out += QStringView(text).mid(from, m.capturedStart() - from);
         const QString target = media.add(m.captured(2), folder, false, missing);
-        out += target.isEmpty() ? m.captured(0)
-                                : QStringLiteral("[%1:%2]").arg(m.captured(1), target);
+        out +=
+            target.isEmpty() ? m.captured(0) : QStringLiteral("[%1:%2]").arg(m.captured(1), target);
         from = m.capturedEnd();
     }
     out += QStringView(text).mid(from);
@@ -394,7 +395,18 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
     try {
         const KovimaFolder folder;
         for (const PackageMedia& m : build.media) {
-            const QByteArray bytes = package.media(m.packageName);
+            // Bounded as Kovima bounds what it shows and plays: a larger file is left out.
+            const qint64 bound =
+                m.picture ? kovima::MaxPictureFileBytes : kovima::MaxSoundFileBytes;
+            const std::optional<QByteArray> read = package.media(m.packageName, bound);
+            if (!read) {
+                result.mediaProblems << QStringLiteral("%1: it is larger than %2 MiB.")
+                                            .arg(m.packageName)
+                                            .arg(bound >> 20);
+                failed.insert(m.folder + u'/' + m.fileName);
+                continue;
+            }
+            const QByteArray& bytes = *read;
             QByteArray out = bytes;
             if (m.picture) {
                 bool converted = false;
@@ -519,13 +531,13 @@ QStringList packageNotes(const PackageBuild& build, const PackageResult& result)
         QString line = QStringLiteral("%1 added to the review schedule")
                            .arg(countOf(result.reviewsAdded, "review was", "reviews were"));
         if (result.reviewsKnown > 0)
-            line += QStringLiteral("; %1 there already").arg(
-                countOf(result.reviewsKnown, "was", "were"));
+            line += QStringLiteral("; %1 there already")
+                        .arg(countOf(result.reviewsKnown, "was", "were"));
         notes << line + u'.';
     }
     if (!result.historyFailure.isEmpty())
-        notes << QStringLiteral("The review history was not recorded: %1").arg(
-            result.historyFailure);
+        notes
+            << QStringLiteral("The review history was not recorded: %1").arg(result.historyFailure);
     return notes;
 }
 

@@ -64,11 +64,11 @@ struct PackageResult {
     ImportResult topics;
     int picturesWritten = 0;
     int soundsWritten = 0;
-    int picturesConverted = 0;     // PNG, GIF or WebP written as JPEG
-    QStringList mediaProblems;     // "x.svg: …", one per file left out
+    int picturesConverted = 0; // PNG, GIF or WebP written as JPEG
+    QStringList mediaProblems; // "x.svg: …", one per file left out
     int reviewsAdded = 0;
-    int reviewsKnown = 0;          // already in the store (the package imported before)
-    QString historyFailure;        // why the history could not be recorded, if it could not
+    int reviewsKnown = 0;   // already in the store (the package imported before)
+    QString historyFailure; // why the history could not be recorded, if it could not
 };
 
 // Writes the media of the topics that can be written, then the topics (as writeImport), then,

@@ -69,10 +69,10 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
     recordLayout->addRow(QStringLiteral("Answer:"), LblImportRecordAnswer);
     layout->addWidget(record);
 
-    ChkImportHistory = named(
-        new QCheckBox(QStringLiteral("Add the cards' &review history to the review schedule"),
-                      this),
-        "ChkImportHistory");
+    ChkImportHistory =
+        named(new QCheckBox(QStringLiteral("Add the cards' &review history to the review schedule"),
+                            this),
+              "ChkImportHistory");
     ChkImportHistory->setChecked(true);
     layout->addWidget(ChkImportHistory);
 

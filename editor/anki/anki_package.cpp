@@ -635,6 +635,27 @@ QByteArray Package::media(const QString& name) const {
     return m_data->archive.readAll(it->second, m_data->version >= kLatestVersion);
 }
 
+std::optional<QByteArray> Package::media(const QString& name, qint64 maxBytes) const {
+    const auto it = m_data->mediaEntries.find(name);
+    if (it == m_data->mediaEntries.end() || !m_data->archive.contains(it->second)) {
+        return media(name); // throws, saying what is missing
+    }
+    struct Over {};
+    QByteArray bytes;
+    try {
+        m_data->archive.read(it->second, m_data->version >= kLatestVersion,
+                             [&](const char* data, qsizetype size) {
+                                 if (bytes.size() + size > maxBytes) {
+                                     throw Over{};
+                                 }
+                                 bytes.append(data, size);
+                             });
+    } catch (const Over&) {
+        return std::nullopt;
+    }
+    return bytes;
+}
+
 bool looksLikePackage(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {

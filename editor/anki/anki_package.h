@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -102,6 +103,9 @@ class Package {
     // The bytes of one media file, unpacked. Throws PackageError when its entry is missing,
     // broken or over the limits.
     QByteArray media(const QString& name) const;
+    // The same, or nullopt as soon as it unpacks to more than `maxBytes`: a file too large for
+    // its use is passed over without holding it whole.
+    std::optional<QByteArray> media(const QString& name, qint64 maxBytes) const;
 
   private:
     struct Data;

@@ -87,9 +87,9 @@ NoteType basicType(qint64 id, bool reversed, bool optionalReverse = false) {
                               QStringLiteral("{{FrontSide}}\n\n<hr id=answer>\n\n{{Back}}")});
     if (optionalReverse) {
         type.fields << QStringLiteral("Add Reverse");
-        type.templates.push_back(
-            {QStringLiteral("Card 2"), QStringLiteral("{{#Add Reverse}}{{Back}}{{/Add Reverse}}"),
-             QStringLiteral("{{FrontSide}}<hr id=\"answer\">{{Front}}")});
+        type.templates.push_back({QStringLiteral("Card 2"),
+                                  QStringLiteral("{{#Add Reverse}}{{Back}}{{/Add Reverse}}"),
+                                  QStringLiteral("{{FrontSide}}<hr id=\"answer\">{{Front}}")});
     } else if (reversed) {
         type.templates.push_back({QStringLiteral("Card 2"), QStringLiteral("{{Back}}"),
                                   QStringLiteral("{{FrontSide}}<hr id=answer>{{Front}}")});
@@ -98,7 +98,11 @@ NoteType basicType(qint64 id, bool reversed, bool optionalReverse = false) {
 }
 
 NoteType clozeType(qint64 id) {
-    NoteType type{id, QStringLiteral("Cloze"), true, {QStringLiteral("Text"), QStringLiteral("Back Extra")}, {}};
+    NoteType type{id,
+                  QStringLiteral("Cloze"),
+                  true,
+                  {QStringLiteral("Text"), QStringLiteral("Back Extra")},
+                  {}};
     type.templates.push_back({QStringLiteral("Cloze"), QStringLiteral("{{cloze:Text}}"),
                               QStringLiteral("{{cloze:Text}}<br>\n{{Back Extra}}")});
     return type;
@@ -125,9 +129,12 @@ PackageBuilder everyKindOfCard(Layout layout) {
     p.noteType(basicType(102, false, true)).noteType(clozeType(103));
     p.note({1000, 100, {QStringLiteral("le chat"), QStringLiteral("the cat")}});
     p.note({1001, 101, {QStringLiteral("le chien"), QStringLiteral("the dog")}});
-    p.note({1002, 102, {QStringLiteral("la maison"), QStringLiteral("the house"), QStringLiteral("y")}});
+    p.note({1002,
+            102,
+            {QStringLiteral("la maison"), QStringLiteral("the house"), QStringLiteral("y")}});
     p.note({1003, 102, {QStringLiteral("le pain"), QStringLiteral("bread"), QString()}});
-    p.note({1004, 103,
+    p.note({1004,
+            103,
             {QStringLiteral("The {{c1::capital}} of France is {{c2::Paris::city}}."),
              QStringLiteral("<i>Since 508</i>")}});
     p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1001, 10, 1});
@@ -144,14 +151,14 @@ TEST_P(PackageImport, EveryKindOfCardBecomesTheRecordsKovimaReadsBack) {
     const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
                                       QStringLiteral("--subject"), QStringLiteral("Languages")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
-    EXPECT_EQ(run.out, (QStringList{QStringLiteral("subjects/Languages/French - Words.txt: 6 questions"),
-                                    QStringLiteral("subjects/Languages/Geography.txt: 2 questions")}));
-    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Languages/French - Words.txt")),
-              (QStringList{QStringLiteral("le chat = the cat"), QStringLiteral("le chien = the dog"),
-                           QStringLiteral("the dog = le chien"),
-                           QStringLiteral("la maison = the house"),
-                           QStringLiteral("the house = la maison"),
-                           QStringLiteral("le pain = bread")}));
+    EXPECT_EQ(run.out,
+              (QStringList{QStringLiteral("subjects/Languages/French - Words.txt: 6 questions"),
+                           QStringLiteral("subjects/Languages/Geography.txt: 2 questions")}));
+    EXPECT_EQ(
+        readBack(folder, QStringLiteral("subjects/Languages/French - Words.txt")),
+        (QStringList{QStringLiteral("le chat = the cat"), QStringLiteral("le chien = the dog"),
+                     QStringLiteral("the dog = le chien"), QStringLiteral("la maison = the house"),
+                     QStringLiteral("the house = la maison"), QStringLiteral("le pain = bread")}));
     EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Languages/Geography.txt")),
               (QStringList{QStringLiteral("The [...] of France is Paris. = The capital of France "
                                           "is Paris./Since 508"),
@@ -169,10 +176,11 @@ TEST(PackageSample, TheExportedNpmSampleImportsWithItsPicture) {
         runQuillo({QStringLiteral("--import"), QStringLiteral(KOVIMA_TEST_DATA "/anki/output.apkg"),
                    QStringLiteral("--subject"), QStringLiteral("Sample")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
-    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Sample/deck-name.txt")),
-              (QStringList{QStringLiteral("card #1 front = card #1 back"),
-                           QStringLiteral("card #2 front = card #2 back"),
-                           QStringLiteral("card #3 with image = card #3 back [deck-name/anki.jpg]")}));
+    EXPECT_EQ(
+        readBack(folder, QStringLiteral("subjects/Sample/deck-name.txt")),
+        (QStringList{QStringLiteral("card #1 front = card #1 back"),
+                     QStringLiteral("card #2 front = card #2 back"),
+                     QStringLiteral("card #3 with image = card #3 back [deck-name/anki.jpg]")}));
     QImageReader picture(folder.path() + QStringLiteral("/mediafiles/deck-name/anki.jpg"));
     EXPECT_EQ(picture.format(), "jpeg");
     EXPECT_FALSE(picture.read().isNull());
@@ -182,9 +190,12 @@ TEST(PackageMedia, PicturesGoBesideTheTopicAsKovimaShowsThemAndSoundsArePointedA
     WorkingFolder folder;
     PackageBuilder p(Layout::Latest);
     p.deck({10, QStringLiteral("Birds")}).noteType(basicType(100, false));
-    p.note({1000, 100, {QStringLiteral("<img src=\"robin.png\"><img src=\"robin2.jpg\">Which bird?"),
-                        QStringLiteral("robin [sound:robin.mp3]")}});
-    p.note({1001, 100, {QStringLiteral("Which bird?"), QStringLiteral("<img src='wren.jpg'> wren")}});
+    p.note({1000,
+            100,
+            {QStringLiteral("<img src=\"robin.png\"><img src=\"robin2.jpg\">Which bird?"),
+             QStringLiteral("robin [sound:robin.mp3]")}});
+    p.note(
+        {1001, 100, {QStringLiteral("Which bird?"), QStringLiteral("<img src='wren.jpg'> wren")}});
     p.note({1002, 100, {QStringLiteral("<img src=\"gone.jpg\">Missing?"), QStringLiteral("yes")}});
     p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1002, 10, 0});
     const QByteArray jpeg = pictureBytes("JPG", Qt::red);
@@ -197,9 +208,10 @@ TEST(PackageMedia, PicturesGoBesideTheTopicAsKovimaShowsThemAndSoundsArePointedA
     const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("birds.apkg")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
     EXPECT_EQ(readBack(folder, QStringLiteral("subjects/birds/Birds.txt")),
-              (QStringList{QStringLiteral("Which bird? = robin [sound:Birds/robin.mp3] [Birds/robin.jpg]"),
-                           QStringLiteral("Which bird? = wren [Birds/wren.jpg]"),
-                           QStringLiteral("Missing? = yes")}));
+              (QStringList{
+                  QStringLiteral("Which bird? = robin [sound:Birds/robin.mp3] [Birds/robin.jpg]"),
+                  QStringLiteral("Which bird? = wren [Birds/wren.jpg]"),
+                  QStringLiteral("Missing? = yes")}));
     EXPECT_EQ(filesUnder(folder, QStringLiteral("mediafiles")),
               (QStringList{QStringLiteral("mediafiles/Birds/robin.jpg"),
                            QStringLiteral("mediafiles/Birds/robin.mp3"),
@@ -211,8 +223,8 @@ TEST(PackageMedia, PicturesGoBesideTheTopicAsKovimaShowsThemAndSoundsArePointedA
     const QImage image = converted.read();
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(qGray(image.pixel(3, 3)), 240);
-    EXPECT_TRUE(run.err.contains(QStringLiteral(
-        "quillo: 2 pictures and 1 sound were written to mediafiles (1 picture converted to JPEG).")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 2 pictures and 1 sound were written to "
+                                                "mediafiles (1 picture converted to JPEG).")))
         << run.err.join(u'\n').toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 1 picture beyond the first of a question "
                                                 "is not shown (a question shows one picture).")));
@@ -248,15 +260,16 @@ TEST(PackageHistory, ReviewsReplayIntoTheScheduleOnceAndOnlyWhenWanted) {
     p.review({1, start + 4 * day, 4, 1}).review({7, start + 1, 1, 0});
     p.write(QStringLiteral("deck.apkg"));
 
-    CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
-                                QStringLiteral("--no-history")});
+    CommandRun run = runQuillo(
+        {QStringLiteral("--import"), QStringLiteral("deck.apkg"), QStringLiteral("--no-history")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("setup/reviews.db")));
 
     run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg"),
                      QStringLiteral("--subject"), QStringLiteral("French")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
-    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 4 reviews were added to the review schedule.")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("quillo: 4 reviews were added to the review schedule.")))
         << run.err.join(u'\n').toStdString();
     const auto card = storedCard(QStringLiteral("French"), QStringLiteral("French - Words"));
     ASSERT_TRUE(card.has_value());
@@ -309,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "not a zip"},
         BadPackage{"truncated zip", [] { return oneCard(Layout::Latest).bytes().left(200); },
                    "bad.apkg"},
-        BadPackage{"newer version",
-                   [] { return oneCard(Layout::Latest).metaVersion(9).bytes(); }, "newer"},
+        BadPackage{"newer version", [] { return oneCard(Layout::Latest).metaVersion(9).bytes(); },
+                   "newer"},
         BadPackage{"no collection",
                    [] {
                        return oneCard(Layout::Legacy)

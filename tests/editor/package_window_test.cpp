@@ -36,8 +36,8 @@ QStringList itemTexts(const QListWidget* list) {
 void writeTwoDecks(const QString& path) {
     PackageBuilder p(Layout::Latest);
     p.deck({10, QStringLiteral("French::Words")}).deck({11, QStringLiteral("Geography")});
-    anki::NoteType basic{100, QStringLiteral("Basic"), false,
-                         {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    anki::NoteType basic{
+        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
     basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
                                QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
     p.noteType(basic);
@@ -58,8 +58,9 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
         PackageImportDialog* dialog = packageDialog(w);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->CbxImportSubject->currentText(), QStringLiteral("travel"));
-        EXPECT_EQ(itemTexts(dialog->LstImportTopics),
-                  (QStringList{QStringLiteral("French - Words (1)"), QStringLiteral("Geography (1)")}));
+        EXPECT_EQ(
+            itemTexts(dialog->LstImportTopics),
+            (QStringList{QStringLiteral("French - Words (1)"), QStringLiteral("Geography (1)")}));
         EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("le chat"));
         EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("the cat"));
         EXPECT_TRUE(dialog->ChkImportHistory->isChecked());
@@ -86,15 +87,17 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
     EXPECT_TRUE(seen.back().contains(
         QStringLiteral("subjects/travel/Trip - French - Words.txt: 1 questions")))
         << seen.back().toStdString();
-    EXPECT_EQ(topics(QStringLiteral("travel")),
-              (QStringList{QStringLiteral("Trip - French - Words"), QStringLiteral("Trip - Geography")}));
+    EXPECT_EQ(
+        topics(QStringLiteral("travel")),
+        (QStringList{QStringLiteral("Trip - French - Words"), QStringLiteral("Trip - Geography")}));
     EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(),
               QStringLiteral("Trip - French - Words"));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/setup/reviews.db")));
 }
 
 TEST_F(EditorTest, ABrokenPackageIsRefusedWithItsReason) {
-    folder.writeBytes(QStringLiteral("broken.apkg"), QByteArrayLiteral("PK\x03\x04 and nothing more"));
+    folder.writeBytes(QStringLiteral("broken.apkg"),
+                      QByteArrayLiteral("PK\x03\x04 and nothing more"));
     open();
     thenOpenFile(folder.path() + QStringLiteral("/broken.apkg"), {});
     thenPress(QMessageBox::Ok);

@@ -140,6 +140,9 @@ TEST_P(LayoutTest, ReadsTheWholeCollectionAndItsMedia) {
     EXPECT_TRUE(package.hasMedia(QStringLiteral("sound.mp3")));
     EXPECT_EQ(package.media(QStringLiteral("picture.jpg")), QByteArray("\xff\xd8\xff\xe0 jpeg", 9));
     EXPECT_EQ(package.media(QStringLiteral("sound.mp3")), QByteArray(3000, 'a'));
+    // Read up to a bound of the caller's: at it in full, above it not at all.
+    EXPECT_EQ(package.media(QStringLiteral("sound.mp3"), 3000), QByteArray(3000, 'a'));
+    EXPECT_EQ(package.media(QStringLiteral("sound.mp3"), 2999), std::nullopt);
     EXPECT_TRUE(leftInTemp().isEmpty()) << leftInTemp().join(u' ').toStdString();
 }
 
