@@ -1,7 +1,9 @@
 // Every Quillo window at its default size, in the states a person sees it in: each caption fits
 // its control, and no control runs into another.
+#include "anki/package_builder.h"
 #include "app/controls/widgets.h"
 #include "editor/import_dialog.h"
+#include "editor/package_import_dialog.h"
 #include "editor/results_view.h"
 #include "editor/review_view.h"
 #include "editor_fixture.h"
@@ -107,6 +109,39 @@ TEST_F(QuilloFit, ImportDialogOfAWideFile) {
         w->close();
     });
     window->importFile(folder.path() + QStringLiteral("/animals.csv"));
+    EXPECT_TRUE(allAnswered());
+}
+
+// A package of one deck with a long name; then the name of a topic the subject has typed.
+TEST_F(QuilloFit, PackageImportDialogWithItsHistoryAndAProblem) {
+    quillo::anki::test::PackageBuilder p;
+    p.deck(
+        {10, QStringLiteral("Geology::Volcanoes of the Pacific Ring of Fire and their eruptions")});
+    quillo::anki::NoteType basic{
+        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
+                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
+    p.noteType(basic);
+    p.note({1000,
+            100,
+            {QStringLiteral("Which volcano erupted in 1980 in Washington State?"),
+             QStringLiteral("Mount St. Helens")}});
+    p.note({1001, 100, {QStringLiteral("Etna"), QStringLiteral("Sicily")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0});
+    p.review({1, QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch(), 3, 0});
+    p.write(folder.path() + QStringLiteral("/Science.apkg"));
+    open();
+    thenAnswer([this](QWidget* w) {
+        auto* dialog = qobject_cast<PackageImportDialog*>(w);
+        ASSERT_NE(dialog, nullptr) << w->objectName().toStdString();
+        check.inspect(w, QStringLiteral("opened"));
+        // The topic typed is one the subject has: the problem is told.
+        QTest::keyClicks(dialog->EdtImportTopic, QStringLiteral("Rivers"));
+        QTRY_VERIFY(!dialog->LblImportProblem->isHidden());
+        check.inspect(w, QStringLiteral("with a problem"));
+        w->close();
+    });
+    window->importFile(folder.path() + QStringLiteral("/Science.apkg"));
     EXPECT_TRUE(allAnswered());
 }
 
