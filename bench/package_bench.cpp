@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <sys/resource.h>
 
 using namespace quillo;
@@ -35,8 +36,11 @@ QString writePackage(const QString& path) {
     PackageBuilder p(Layout::Latest);
     p.deck({10, QStringLiteral("Vocabulary::Nouns")});
     p.deck({11, QStringLiteral("Vocabulary::Verbs")});
-    anki::NoteType type{100, QStringLiteral("Basic (and reversed card)"), false,
-                        {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    anki::NoteType type{100,
+                        QStringLiteral("Basic (and reversed card)"),
+                        false,
+                        {QStringLiteral("Front"), QStringLiteral("Back")},
+                        {}};
     type.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
     type.templates.push_back({QStringLiteral("Card 2"), QStringLiteral("{{Back}}"),
@@ -69,14 +73,17 @@ void ImportLargePackage(benchmark::State& state) {
     const QString package = writePackage(packageDir.filePath(QStringLiteral("large.apkg")));
     const QString previous = QDir::currentPath();
     for (auto _ : state) {
-        QTemporaryDir work;
-        QDir::setCurrent(work.path());
+        auto work = std::make_unique<QTemporaryDir>();
+        QDir::setCurrent(work->path());
         const anki::Package opened = anki::Package::open(package);
         const PackageBuild build = buildPackageImport(opened, QStringLiteral("Large"));
         const PackageResult result =
             writePackageImport(opened, packagePlan(build, QStringLiteral("Large")), build, true);
         benchmark::DoNotOptimize(result.reviewsAdded);
         QDir::setCurrent(previous);
+        state.PauseTiming(); // the working folder's removal is not the import's
+        work.reset();
+        state.ResumeTiming();
         state.counters["topics"] = double(result.topics.topics.size());
         state.counters["pictures"] = double(result.picturesWritten);
         state.counters["reviews"] = double(result.reviewsAdded);
@@ -86,7 +93,11 @@ void ImportLargePackage(benchmark::State& state) {
     state.counters["peak_MiB"] = double(usage.ru_maxrss) / 1024.0;
     state.counters["package_MiB"] = double(QFileInfo(package).size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(ImportLargePackage)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ImportLargePackage)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

@@ -174,6 +174,56 @@ QByteArray showableBytes(const QByteArray& bytes, const QString& name, bool& con
     return out;
 }
 
+// A folder of mediafiles the import writes into, its files listed once: a deck of a thousand
+// pictures is not a thousand listings of a growing folder.
+struct MediaFolder {
+    QString path;
+    QHash<QString, QString> files; // case-folded name -> name on disk
+
+    // The file of that name in any letter case, or empty.
+    QString existing(const QString& name) const {
+        const QString onDisk = files.value(name.toCaseFolded());
+        return onDisk.isEmpty() ? QString() : path + u'/' + onDisk;
+    }
+    void add(const QString& name) { files.insert(name.toCaseFolded(), name); }
+};
+
+class MediaFolders {
+  public:
+    // The folder in mediafiles of that name, found in any letter case or made. Throws
+    // kovima::IoError when it cannot be made.
+    MediaFolder& of(const QString& name) {
+        if (const auto it = m_folders.find(name); it != m_folders.end())
+            return it->second;
+        const KovimaFolder root;
+        MediaFolder folder;
+        if (const auto there = root.findInside(KovimaFolder::MediaFiles, name)) {
+            folder.path = *there;
+        } else {
+            root.ensure(KovimaFolder::MediaFiles);
+            folder.path = root.pathInside(KovimaFolder::MediaFiles, name);
+            if (QDir().mkpath(folder.path))
+                m_made.push_back(folder.path);
+        }
+        if (!QFileInfo(folder.path).isDir())
+            kovima::throwIoError(folder.path, 0, QStringLiteral("The folder cannot be made."));
+        // Every entry counts, links and pipes too: none is written over.
+        for (const QString& file :
+             QDir(folder.path).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            folder.add(file);
+        return m_folders.emplace(name, std::move(folder)).first->second;
+    }
+    // Removes the folders made, once their files are gone.
+    void removeMade() const {
+        for (const QString& path : m_made)
+            QDir().rmdir(path);
+    }
+
+  private:
+    std::map<QString, MediaFolder> m_folders;
+    std::vector<QString> m_made;
+};
+
 kovima::CardText cardText(const Record& record, const QString& subject, const QString& topic) {
     kovima::CardText card;
     card.question = record.question;
@@ -392,8 +442,8 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
     // The media first: the topics that name them are written only once they are all there.
     std::vector<QString> written;
     QSet<QString> failed; // "folder/name" of media left out, so records do not name them
+    MediaFolders folders;
     try {
-        const KovimaFolder folder;
         for (const PackageMedia& m : build.media) {
             // Bounded as Kovima bounds what it shows and plays: a larger file is left out.
             const qint64 bound =
@@ -420,11 +470,11 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
                 result.picturesConverted += converted ? 1 : 0;
             }
             const QString relative = m.folder + u'/' + m.fileName;
-            const QString path = folder.pathInside(KovimaFolder::MediaFiles, relative);
+            MediaFolder& into = folders.of(m.folder);
             // A file of that name already there with the same bytes is used as it is; another
             // is never overwritten.
-            if (const auto there = folder.findInside(KovimaFolder::MediaFiles, relative)) {
-                if (kovima::readFileBytes(*there, out.size() + 1) != out) {
+            if (const QString there = into.existing(m.fileName); !there.isEmpty()) {
+                if (kovima::readFileBytes(there, out.size() + 1) != out) {
                     result.mediaProblems
                         << QStringLiteral("%1: mediafiles/%2 holds another file already.")
                                .arg(m.packageName, relative);
@@ -432,11 +482,9 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
                     continue;
                 }
             } else {
-                folder.ensure(KovimaFolder::MediaFiles);
-                const QString dir = QFileInfo(path).absolutePath();
-                if (!QDir().mkpath(dir))
-                    kovima::throwIoError(dir, 0, QStringLiteral("The folder cannot be made."));
+                const QString path = into.path + u'/' + m.fileName;
                 kovima::writeFileAtomically(path, out);
+                into.add(m.fileName);
                 written.push_back(path);
             }
             (m.picture ? result.picturesWritten : result.soundsWritten) += 1;
@@ -444,6 +492,7 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
     } catch (...) {
         for (const QString& path : written)
             QFile::remove(path);
+        folders.removeMade();
         throw;
     }
 
@@ -475,24 +524,20 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
         result.historyFailure = opening.message;
         return result;
     }
+    std::vector<kovima::ReviewStore::HistoryReview> reviews;
     for (const anki::Review& review : package.reviews()) {
         const PackageCardPlace* place = places.value(review.cardId);
         if (!place || !countsAsReview(review))
             continue;
         const PlannedTopic& part = topics.topics[place->topic];
-        const auto recorded = opening.store->importReview(
-            cardText(part.topic.records[place->record], result.topics.subject, part.name),
-            kovima::Rating(review.ease), QDateTime::fromMSecsSinceEpoch(review.timeMs),
-            QStringLiteral("Anki"));
-        if (recorded.recorded)
-            ++result.reviewsAdded;
-        else if (recorded.duplicate)
-            ++result.reviewsKnown;
-        else if (!recorded.failure.isEmpty() || !opening.store->isRecording()) {
-            result.historyFailure = recorded.failure;
-            break;
-        }
+        reviews.push_back(
+            {cardText(part.topic.records[place->record], result.topics.subject, part.name),
+             kovima::Rating(review.ease), QDateTime::fromMSecsSinceEpoch(review.timeMs)});
     }
+    const auto tally = opening.store->importHistory(reviews, QStringLiteral("Anki"));
+    result.reviewsAdded = tally.added;
+    result.reviewsKnown = tally.known;
+    result.historyFailure = tally.failure;
     return result;
 }
 

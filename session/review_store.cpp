@@ -436,56 +436,92 @@ ReviewStore::Recorded ReviewStore::add(const CardText& card, Rating rating,
     if (!m_recording || !reviewedAt.isValid()) {
         return {};
     }
-    Statements& s = *m_statements;
     try {
         sqlite::Transaction transaction(m_db);
-        const double retention = desiredRetention();
-        const QString question = cardIdentityText(card.question);
-        const QString answer = cardIdentityText(card.answer);
-        const int direction = card.swopped ? 1 : 0;
-
-        qint64 id = 0;
-        CardState state;
-        QDateTime last;
-        s.findCard.bind(1, question).bind(2, answer).bind(3, direction);
-        if (s.findCard.step()) {
-            const StoredCard stored = readCard(s.findCard, {});
-            id = stored.id;
-            state = stored.state;
-            last = stored.lastReviewedAt;
-        }
-        s.findCard.reset();
-        if (id == 0) {
-            s.insertCard.bind(1, question).bind(2, answer).bind(3, direction);
-            s.insertCard.bind(4, card.subject).bind(5, card.topic).bind(6, card.label).run();
-            id = m_db.lastInsertRowId();
-        }
-
-        // The usual case, a review after the last: one step of the schedule. An older one (an
-        // imported history, a clock put back) replays the card's reviews in time order.
-        const bool inOrder = !last.isValid() || reviewedAt >= last;
-        const ReviewOutcome outcome = review(state, rating, writtenStudyDay(reviewedAt), retention);
-        s.insertReview.bind(1, id).bind(2, timeText(reviewedAt)).bind(3, int(rating));
-        s.insertReview.bind(4, mode).bind(5, outcome.elapsedDays);
-        s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
-        s.insertReview.bind(8, dayText(outcome.state.due)).run();
-        if (m_db.changes() == 0) {
-            return {false, true, {}}; // the transaction rolls back the new card, if any
-        }
-        if (inOrder) {
-            s.updateCard.bind(1, id).bind(2, card.subject).bind(3, card.topic).bind(4, card.label);
-            s.updateCard.bind(5, outcome.state.stability).bind(6, outcome.state.difficulty);
-            s.updateCard.bind(7, dayText(outcome.state.due)).bind(8, outcome.state.reps);
-            s.updateCard.bind(9, outcome.state.lapses).bind(10, timeText(reviewedAt)).run();
-        } else {
-            reschedule(id, retention);
-        }
-        transaction.commit();
-        return {true, false, {}};
+        const Recorded recorded = addWithin(card, rating, reviewedAt, mode, desiredRetention());
+        // A duplicate rolls back the new card, if any.
+        if (recorded.recorded)
+            transaction.commit();
+        return recorded;
     } catch (const sqlite::Error& e) {
-        s.findCard.reset();
+        m_statements->findCard.reset();
         return stop(e);
     }
+}
+
+ReviewStore::HistoryTally ReviewStore::importHistory(const std::vector<HistoryReview>& reviews,
+                                                     const QString& mode) {
+    HistoryTally tally;
+    if (!m_recording) {
+        return tally;
+    }
+    try {
+        // One transaction for the lot: a history of many thousand reviews is written at once,
+        // and a failure leaves the store as it was.
+        sqlite::Transaction transaction(m_db);
+        const double retention = desiredRetention();
+        for (const HistoryReview& r : reviews) {
+            if (!r.reviewedAt.isValid())
+                continue;
+            const Recorded recorded = addWithin(r.card, r.rating, r.reviewedAt, mode, retention);
+            tally.added += recorded.recorded ? 1 : 0;
+            tally.known += recorded.duplicate ? 1 : 0;
+        }
+        transaction.commit();
+    } catch (const sqlite::Error& e) {
+        m_statements->findCard.reset();
+        tally = {};
+        tally.failure = stop(e).failure;
+    }
+    return tally;
+}
+
+// One review inside the caller's transaction.
+ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating,
+                                             const QDateTime& reviewedAt, const QString& mode,
+                                             double retention) {
+    Statements& s = *m_statements;
+    const QString question = cardIdentityText(card.question);
+    const QString answer = cardIdentityText(card.answer);
+    const int direction = card.swopped ? 1 : 0;
+
+    qint64 id = 0;
+    CardState state;
+    QDateTime last;
+    s.findCard.bind(1, question).bind(2, answer).bind(3, direction);
+    if (s.findCard.step()) {
+        const StoredCard stored = readCard(s.findCard, {});
+        id = stored.id;
+        state = stored.state;
+        last = stored.lastReviewedAt;
+    }
+    s.findCard.reset();
+    if (id == 0) {
+        s.insertCard.bind(1, question).bind(2, answer).bind(3, direction);
+        s.insertCard.bind(4, card.subject).bind(5, card.topic).bind(6, card.label).run();
+        id = m_db.lastInsertRowId();
+    }
+
+    // The usual case, a review after the last: one step of the schedule. An older one (an
+    // imported history, a clock put back) replays the card's reviews in time order.
+    const bool inOrder = !last.isValid() || reviewedAt >= last;
+    const ReviewOutcome outcome = review(state, rating, writtenStudyDay(reviewedAt), retention);
+    s.insertReview.bind(1, id).bind(2, timeText(reviewedAt)).bind(3, int(rating));
+    s.insertReview.bind(4, mode).bind(5, outcome.elapsedDays);
+    s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
+    s.insertReview.bind(8, dayText(outcome.state.due)).run();
+    if (m_db.changes() == 0) {
+        return {false, true, {}};
+    }
+    if (inOrder) {
+        s.updateCard.bind(1, id).bind(2, card.subject).bind(3, card.topic).bind(4, card.label);
+        s.updateCard.bind(5, outcome.state.stability).bind(6, outcome.state.difficulty);
+        s.updateCard.bind(7, dayText(outcome.state.due)).bind(8, outcome.state.reps);
+        s.updateCard.bind(9, outcome.state.lapses).bind(10, timeText(reviewedAt)).run();
+    } else {
+        reschedule(id, retention);
+    }
+    return {true, false, {}};
 }
 
 void ReviewStore::reschedule(qint64 card, double retention) {

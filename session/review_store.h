@@ -83,6 +83,20 @@ class ReviewStore {
     // card from its whole history.
     Recorded importReview(const CardText& card, Rating rating, const QDateTime& reviewedAt,
                           const QString& mode);
+    // A whole history brought in from elsewhere, as importReview takes each review, in one
+    // transaction: all recorded, or (a failure, then told) none.
+    struct HistoryReview {
+        CardText card;
+        Rating rating = Rating::Good;
+        QDateTime reviewedAt;
+    };
+    struct HistoryTally {
+        int added = 0;
+        int known = 0;   // already in the store
+        QString failure; // set when recording has just stopped; nothing was added
+    };
+    HistoryTally importHistory(const std::vector<HistoryReview>& reviews, const QString& mode);
+
     bool isRecording() const { return m_recording; }
 
     // The cards due on `studyDay` or before, the least likely to be remembered first, without
@@ -105,6 +119,8 @@ class ReviewStore {
     explicit ReviewStore(sqlite::Database db);
     Recorded add(const CardText& card, Rating rating, const QDateTime& reviewedAt,
                  const QString& mode);
+    Recorded addWithin(const CardText& card, Rating rating, const QDateTime& reviewedAt,
+                       const QString& mode, double retention);
     void reschedule(qint64 card, double retention);
     StoredCard readCard(const sqlite::Statement& row, const QDate& studyDay) const;
     Recorded stop(const sqlite::Error& error);

@@ -291,6 +291,52 @@ TEST_F(ReviewStoreTest, AnOlderReviewReschedulesTheCardFromItsWholeHistory) {
               QString::asprintf("%.8f", replayed(5).stability));
 }
 
+// A history of two cards in one go, newest first for the second: it schedules as the reviews one
+// by one do, and the same history again adds nothing.
+TEST_F(ReviewStoreTest, AWholeHistoryImportsInOneGoAsItsReviewsOneByOne) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    std::vector<ReviewStore::HistoryReview> reviews;
+    for (const PastReview& r : history)
+        reviews.push_back({card(1), r.rating, at(r.at)});
+    for (int i = 4; i >= 0; --i)
+        reviews.push_back({card(2), history[i].rating, at(history[i].at)});
+    ReviewStore::HistoryTally tally = store->importHistory(reviews, QStringLiteral("Anki"));
+    EXPECT_EQ(tally.added, 10);
+    EXPECT_EQ(tally.known, 0);
+    EXPECT_TRUE(tally.failure.isEmpty());
+    EXPECT_EQ(store->find(card(1))->state, replayed(5));
+    EXPECT_EQ(store->find(card(2))->state, replayed(5));
+
+    tally = store->importHistory(reviews, QStringLiteral("Anki"));
+    EXPECT_EQ(tally.added, 0);
+    EXPECT_EQ(tally.known, 10);
+    EXPECT_EQ(store->reviewCount(), 10);
+}
+
+TEST_F(ReviewStoreTest, AWholeHistoryThatCannotBeWrittenAddsNothingAndSaysSoOnce) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    std::vector<ReviewStore::HistoryReview> reviews;
+    for (int n = 1; n <= 2000; ++n)
+        reviews.push_back({card(n), Rating::Good, at("2024-05-06T10:00:00+00:00")});
+    {
+        const DiskFull full(4096);
+        const ReviewStore::HistoryTally tally =
+            store->importHistory(reviews, QStringLiteral("Anki"));
+        EXPECT_EQ(tally.added, 0);
+        EXPECT_TRUE(tally.failure.startsWith(
+            QStringLiteral("Kovima cannot record reviews in setup/reviews.db: ")))
+            << tally.failure.toStdString();
+        EXPECT_FALSE(store->isRecording());
+    }
+    store.reset();
+    auto reopened = open();
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->reviewCount(), 0);
+    EXPECT_FALSE(reopened->find(card(1)));
+}
+
 // What the learner is told when a file was moved aside.
 void expectMovedAside(const ReviewStore::Opening& opening, const QString& asideName,
                       const char* why) {
