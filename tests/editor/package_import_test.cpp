@@ -197,34 +197,41 @@ TEST(PackageMedia, PicturesGoBesideTheTopicAsKovimaShowsThemAndSoundsArePointedA
     p.note(
         {1001, 100, {QStringLiteral("Which bird?"), QStringLiteral("<img src='wren.jpg'> wren")}});
     p.note({1002, 100, {QStringLiteral("<img src=\"gone.jpg\">Missing?"), QStringLiteral("yes")}});
-    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1002, 10, 0});
+    p.note(
+        {1003, 100, {QStringLiteral("<img src=\"owl.webp\">Night bird?"), QStringLiteral("owl")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0}).card({3, 1002, 10, 0}).card({4, 1003, 10, 0});
     const QByteArray jpeg = pictureBytes("JPG", Qt::red);
     p.media(QStringLiteral("robin.png"), pictureBytes("PNG", Qt::blue, true));
     p.media(QStringLiteral("robin2.jpg"), jpeg);
     p.media(QStringLiteral("wren.jpg"), jpeg);
     p.media(QStringLiteral("robin.mp3"), QByteArrayLiteral("ID3 not really a song"));
+    p.media(QStringLiteral("owl.webp"), pictureBytes("WEBP", Qt::darkGray));
     p.write(QStringLiteral("birds.apkg"));
 
     const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("birds.apkg")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
-    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/birds/Birds.txt")),
-              (QStringList{
-                  QStringLiteral("Which bird? = robin [sound:Birds/robin.mp3] [Birds/robin.jpg]"),
-                  QStringLiteral("Which bird? = wren [Birds/wren.jpg]"),
-                  QStringLiteral("Missing? = yes")}));
+    EXPECT_EQ(
+        readBack(folder, QStringLiteral("subjects/birds/Birds.txt")),
+        (QStringList{
+            QStringLiteral("Which bird? = robin [sound:Birds/robin.mp3] [Birds/robin.jpg]"),
+            QStringLiteral("Which bird? = wren [Birds/wren.jpg]"), QStringLiteral("Missing? = yes"),
+            QStringLiteral("Night bird? = owl [Birds/owl.jpg]")}));
     EXPECT_EQ(filesUnder(folder, QStringLiteral("mediafiles")),
-              (QStringList{QStringLiteral("mediafiles/Birds/robin.jpg"),
+              (QStringList{QStringLiteral("mediafiles/Birds/owl.jpg"),
+                           QStringLiteral("mediafiles/Birds/robin.jpg"),
                            QStringLiteral("mediafiles/Birds/robin.mp3"),
                            QStringLiteral("mediafiles/Birds/wren.jpg")}));
     EXPECT_EQ(folder.readBytes(QStringLiteral("mediafiles/Birds/wren.jpg")), jpeg);
-    // The PNG is now a JPEG, its transparent parts white.
+    // The PNG is now a JPEG, its transparent parts white; so is the WebP.
+    EXPECT_EQ(QImageReader(folder.path() + QStringLiteral("/mediafiles/Birds/owl.jpg")).format(),
+              "jpeg");
     QImageReader converted(folder.path() + QStringLiteral("/mediafiles/Birds/robin.jpg"));
     EXPECT_EQ(converted.format(), "jpeg");
     const QImage image = converted.read();
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(qGray(image.pixel(3, 3)), 240);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 2 pictures and 1 sound were written to "
-                                                "mediafiles (1 picture converted to JPEG).")))
+    EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 3 pictures and 1 sound were written to "
+                                                "mediafiles (2 pictures converted to JPEG).")))
         << run.err.join(u'\n').toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("quillo: 1 picture beyond the first of a question "
                                                 "is not shown (a question shows one picture).")));
