@@ -32,6 +32,16 @@ QString countOf(int n, const char* singular, const char* plural) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? singular : plural));
 }
 
+// "2 pictures and 1 sound", "1 picture", "3 sounds": a count of none is left unsaid.
+QString mediaCount(int pictures, int sounds) {
+    QStringList parts;
+    if (pictures > 0)
+        parts << countOf(pictures, "picture", "pictures");
+    if (sounds > 0)
+        parts << countOf(sounds, "sound", "sounds");
+    return parts.join(QStringLiteral(" and "));
+}
+
 enum class PictureKind { Jpeg, Bmp, Convertible, Other };
 
 // By the name: the bytes are looked at only when the picture is written.
@@ -420,9 +430,10 @@ QString packageSummary(const ImportPlan& plan, const PackageBuild& build, bool h
         pictures += m.picture ? 1 : 0;
     const int sounds = int(build.media.size()) - pictures;
     if (pictures > 0 || sounds > 0)
-        sentences << QStringLiteral("%1 and %2 go into mediafiles.")
-                         .arg(countOf(pictures, "picture", "pictures"),
-                              countOf(sounds, "sound", "sounds"));
+        sentences << QStringLiteral("%1 %2 into mediafiles.")
+                         .arg(mediaCount(pictures, sounds), pictures + sounds == 1
+                                                                ? QStringLiteral("goes")
+                                                                : QStringLiteral("go"));
     if (build.reviews > 0)
         sentences << (history ? QStringLiteral("%1 of their history %2 added to the review "
                                                "schedule.")
@@ -544,9 +555,11 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
 QStringList packageNotes(const PackageBuild& build, const PackageResult& result) {
     QStringList notes;
     if (result.picturesWritten > 0 || result.soundsWritten > 0) {
-        QString line = QStringLiteral("%1 and %2 were written to mediafiles")
-                           .arg(countOf(result.picturesWritten, "picture", "pictures"),
-                                countOf(result.soundsWritten, "sound", "sounds"));
+        QString line =
+            QStringLiteral("%1 %2 written to mediafiles")
+                .arg(mediaCount(result.picturesWritten, result.soundsWritten),
+                     result.picturesWritten + result.soundsWritten == 1 ? QStringLiteral("was")
+                                                                        : QStringLiteral("were"));
         if (result.picturesConverted > 0)
             line += QStringLiteral(" (%1 converted to JPEG)")
                         .arg(countOf(result.picturesConverted, "picture", "pictures"));

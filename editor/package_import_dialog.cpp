@@ -125,7 +125,10 @@ void PackageImportDialog::rebuild() {
     const Record first = any ? m_build.build.topics.front().topic.records.front() : Record{};
     LblImportRecordQuestion->setText(first.question);
     LblImportRecordAnswer->setText(first.answer);
+    // A package without reviews has no history to bring: the box is neither offered nor ticked.
     ChkImportHistory->setEnabled(m_build.reviews > 0);
+    if (m_build.reviews == 0)
+        ChkImportHistory->setChecked(false);
     showOutcome();
 }
 
