@@ -73,7 +73,7 @@ row "check + load of a 1000-record topic, CPU" "$(calc %.2f "$check") + $(calc %
 row "check + load of a 1000-record UTF-8 topic (4 scripts), CPU" "$(calc %.2f "$check8") + $(calc %.2f "$load8") ms" "$(calc %.2f "$lines8") ms (getline + UTF-8)" "$(calc %.2f "($check8+$load8)/$lines8")" "≤ 2"
 row "same, against the Windows-1252 line floor" "$(calc %.2f "$check8+$load8") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check8+$load8)/$lines")" "(for reference)"
 row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepWithoutDecode cpu_time)") ms" "" "" "≤ 2 ms"
-plain=$(bm sound BM_ShowQuestion/sound:0 real_time); voiced=$(bm sound BM_ShowQuestion/sound:1 real_time)
+plain=$(bm sound BM_ShowQuestion/sound:0/iterations:50 real_time); voiced=$(bm sound BM_ShowQuestion/sound:1/iterations:50 real_time)
 row "Next onto a question with a sound, drawn, wall" "$(calc %.2f "$voiced") ms" "$(calc %.2f "$plain") ms (no sound)" "$(calc %.2f "$voiced/$plain")" "≤ 1.1"
 row "sound heard after Next (player position moving), wall" "$(calc %.0f "$(bm sound BM_SoundStart/iterations:20/manual_time real_time)") ms" "" "" "≤ 150 ms"
 row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""

@@ -18,7 +18,9 @@
 
 namespace {
 
-// A Learning session on a 200-record topic; every question names `sound` when it is given.
+constexpr int Sounds = 8;
+
+// A Learning session on a 200-record topic; with sound, every question names one of eight files.
 struct Session {
     QTemporaryDir dir;
     QString previous = QDir::currentPath();
@@ -33,14 +35,20 @@ struct Session {
         photo.fill(Qt::darkCyan);
         photo.save(QStringLiteral("default.jpg"), "JPEG", 90);
         photo.save(QStringLiteral("mediafiles/p.jpg"), "JPEG", 90);
-        QProcess::execute(
-            QStringLiteral("sox"),
-            {"-n", "-r", "22050", "-c", "1", "mediafiles/s.wav", "synth", "0.3", "sine", "440"});
+        // A sound file of its own for each of eight questions in turn, as a topic has.
+        for (int f = 0; f < Sounds; ++f)
+            QProcess::execute(QStringLiteral("sox"),
+                              {"-n", "-r", "22050", "-c", "1",
+                               QStringLiteral("mediafiles/s%1.wav").arg(f), "synth", "0.15", "sine",
+                               QString::number(440 + 40 * f)});
         QStringList topic;
         for (int i = 1; i <= 200; ++i)
             topic << QStringLiteral("[Q%1").arg(i) << "p.jpg"
                   << "FONT"
-                  << QStringLiteral("Question %1%2").arg(i).arg(withSound ? " [sound:s.wav]" : "")
+                  << QStringLiteral("Question %1%2")
+                         .arg(i)
+                         .arg(withSound ? QStringLiteral(" [sound:s%1.wav]").arg(i % Sounds)
+                                        : QString())
                   << "[A" << QStringLiteral("Answer %1").arg(i);
         topic << "[[qend";
         QDir().mkpath(QStringLiteral("subjects/Bench"));
@@ -82,12 +90,23 @@ void BM_ShowQuestion(benchmark::State& state) {
         s.next();
         s.form->repaint();
         state.PauseTiming();
-        // The queued start runs here, outside the timing, as it runs after the drawing.
+        // The queued start runs here, outside the timing, as it runs after the drawing; and the
+        // learner hears the word out before the next Next (a Next every 2 ms would draw beside
+        // the player still building or playing the last sound).
         QCoreApplication::processEvents();
+        QElapsedTimer listening;
+        listening.start();
+        while (s.form->sounds.playing() && listening.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ShowQuestion)->ArgName("sound")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShowQuestion)
+    ->ArgName("sound")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
 
 // From Next until the player's position has moved: the sound is being played.
 void BM_SoundStart(benchmark::State& state) {

@@ -11,7 +11,8 @@ namespace kovima {
 
 namespace {
 constexpr int StartGuardMs = 5000;
-}
+constexpr int HeardPollMs = 5;
+} // namespace
 
 QtSoundPlayer::QtSoundPlayer(QObject* parent)
     : QObject(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
@@ -31,13 +32,18 @@ QtSoundPlayer::QtSoundPlayer(QObject* parent)
             [this](QMediaPlayer::Error, const QString& text) {
                 report(text.isEmpty() ? QStringLiteral("cannot be played") : text);
             });
-    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
-        if (m_active && !m_heard && ms > 0) {
-            m_heard = true;
-            m_startGuard.stop();
-            emit heard();
-        }
-    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) { noteHeard(ms); });
+    m_heardPoll.setInterval(HeardPollMs);
+    connect(&m_heardPoll, &QTimer::timeout, this, [this] { noteHeard(m_player->position()); });
+}
+
+void QtSoundPlayer::noteHeard(qint64 positionMs) {
+    if (!m_active || m_heard || positionMs <= 0)
+        return;
+    m_heard = true;
+    m_startGuard.stop();
+    m_heardPoll.stop();
+    emit heard();
 }
 
 QtSoundPlayer::~QtSoundPlayer() {
@@ -56,12 +62,14 @@ void QtSoundPlayer::play(const QString& path) {
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
     m_startGuard.start();
+    m_heardPoll.start();
 }
 
 void QtSoundPlayer::stop() {
     ++m_play;
     m_active = false;
     m_startGuard.stop();
+    m_heardPoll.stop();
     // Pausing silences at once without taking the pipeline down, which would hold up the window
     // drawing the next question; the next play() replaces the source.
     m_player->pause();
@@ -72,6 +80,7 @@ void QtSoundPlayer::report(const QString& failure) {
         return;
     m_active = false;
     m_startGuard.stop();
+    m_heardPoll.stop();
     // Told after the player's own signal has returned: the listener may start the next sound.
     const unsigned play = m_play;
     QMetaObject::invokeMethod(

@@ -31,12 +31,16 @@ class QtSoundPlayer final : public QObject, public SoundPlayer {
 
   private:
     void report(const QString& failure);
+    void noteHeard(qint64 positionMs);
 
     QMediaPlayer* m_player;
     QAudioOutput* m_output;
     // A sound that has not begun to play within this time is given up (a stuck decoder never
     // holds up the automatic advance).
     QTimer m_startGuard;
+    // Qt tells the position only every so often; until the sound is heard it is asked directly,
+    // so that the moment it starts is known within a few milliseconds.
+    QTimer m_heardPoll;
     bool m_active = false;
     bool m_heard = false;
     unsigned m_play = 0; // counts plays, so a report queued for a stopped one is dropped
