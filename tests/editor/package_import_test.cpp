@@ -352,6 +352,18 @@ INSTANTIATE_TEST_SUITE_P(
         return name.toStdString();
     });
 
+// A whole collection exported as .colpkg reads as a shared deck does.
+TEST(PackageCollection, AColpkgImportsAsAnApkg) {
+    WorkingFolder folder;
+    oneCard(Layout::Latest).write(QStringLiteral("collection.colpkg"));
+    const CommandRun run =
+        runQuillo({QStringLiteral("--import"), QStringLiteral("collection.colpkg")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("subjects/collection/Words.txt: 1 questions")});
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/collection/Words.txt")),
+              QStringList{QStringLiteral("a = b")});
+}
+
 TEST(PackageMediaFailure, RemovesTheMediaWrittenAndWritesNoTopic) {
     WorkingFolder folder;
     PackageBuilder p(Layout::Latest);
