@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int Sounds = 8;
+constexpr int ReadingMs = 300;
 
 // A Learning session on a 200-record topic; with sound, every question names one of eight files.
 struct Session {
@@ -90,13 +91,15 @@ void BM_ShowQuestion(benchmark::State& state) {
         s.next();
         s.form->repaint();
         state.PauseTiming();
-        // The queued start runs here, outside the timing, as it runs after the drawing; and the
-        // learner hears the word out before the next Next (a Next every 2 ms would draw beside
-        // the player still building or playing the last sound).
+        // The queued start runs here, outside the timing, as it runs after the drawing; then the
+        // learner reads for a moment and hears the word out before the next Next, with or
+        // without a sound (a Next every 2 ms would draw beside the player still building or
+        // playing the last sound, and only one of the two would have paused).
         QCoreApplication::processEvents();
-        QElapsedTimer listening;
-        listening.start();
-        while (s.form->sounds.playing() && listening.elapsed() < 1000)
+        QElapsedTimer reading;
+        reading.start();
+        while ((reading.elapsed() < ReadingMs || s.form->sounds.playing()) &&
+               reading.elapsed() < 1000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         state.ResumeTiming();
     }
