@@ -154,6 +154,13 @@ class InputFile {
         }
     }
 
+    // Hands the open descriptor over to the caller, who closes it.
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
   private:
     void fail(ReadFailure failure, QString reason) {
         ::close(m_fd);
@@ -468,6 +475,20 @@ FileRead readFile(const QString& path, qint64 maxBytes, WhenTooLarge tooLarge) {
 
 void throwReadFailure(const QString& path, const FileRead& read) {
     throwIoError(path, 0, read.reason);
+}
+
+int openRegularFile(const QString& path, QString& why) {
+    InputFile file(path);
+    if (!file.isOpen()) {
+        why = file.reason();
+        return -1;
+    }
+    // Reads from here on may wait for the disk as any file read does.
+    const int fd = file.release();
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return fd;
 }
 
 QByteArray readFileBytes(const QString& path, qint64 maxBytes) {

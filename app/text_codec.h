@@ -171,6 +171,11 @@ FileRead readFile(const QString& path, qint64 maxBytes,
 // Throws the IoError a failed read shows in the error box: the reason, then the path.
 [[noreturn]] void throwReadFailure(const QString& path, const FileRead& read);
 
+// Opens a file for a reader that needs the descriptor itself (a zip library), as readFile opens
+// it: without blocking, and only when it is a regular file. The caller owns and closes it. -1,
+// with `why` set to the reason ("it is a named pipe"), when it cannot be opened or is no file.
+int openRegularFile(const QString& path, QString& why);
+
 // Reads a whole file of at most maxBytes; throws IoError with a clear text for every failure.
 QByteArray readFileBytes(const QString& path, qint64 maxBytes);
 

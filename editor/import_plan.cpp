@@ -23,12 +23,11 @@ bool blankRow(const QStringList& row) {
     return true;
 }
 
-// "1 row was", "2 rows were".
+} // namespace
+
 QString countOf(int n, const char* singular, const char* plural) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? singular : plural));
 }
-
-} // namespace
 
 ExportFile readExportFile(const QString& path) {
     return readExport(decodeExport(kovima::readFileBytes(path, kovima::MaxImportFileBytes)));

@@ -12,6 +12,9 @@
 
 namespace quillo {
 
+// A count with its noun: "1 row was", "2 rows were".
+QString countOf(int n, const char* singular, const char* plural);
+
 // The subject suggested when the highlighted one is the combined topics' subject or none.
 inline const QString ImportSubject = QStringLiteral("Imported");
 

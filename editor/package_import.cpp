@@ -3,7 +3,6 @@
 
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
-#include "app/paths.h"
 #include "app/text_codec.h"
 #include "editor/anki/card_text.h"
 #include "editor/media_file.h"
@@ -19,7 +18,6 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QRegularExpression>
 #include <map>
 #include <set>
 
@@ -27,10 +25,6 @@ namespace quillo {
 namespace {
 
 using kovima::KovimaFolder;
-
-QString countOf(int n, const char* singular, const char* plural) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? singular : plural));
-}
 
 // "2 pictures and 1 sound", "1 picture", "3 sounds": a count of none is left unsaid.
 QString mediaCount(int pictures, int sounds) {
@@ -99,22 +93,10 @@ class MediaPlan {
 // The text with each sound mark naming a file of the package pointed at its copy in `folder`.
 QString withSoundFolder(const QString& text, const QString& folder, MediaPlan& media,
                         int& missing) {
-    if (!text.contains(QLatin1String("[sound:"), Qt::CaseInsensitive))
-        return text;
-    static const QRegularExpression mark(QStringLiteral("\\[(sound):([^\\[\\]\\n]+)\\]"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype from = 0;
-    for (auto it = mark.globalMatch(text); it.hasNext();) {
-        const auto m = it.next();
-        out += QStringView(text).mid(from, m.capturedStart() - from);
-        const QString target = media.add(m.captured(2), folder, false, missing);
-        out +=
-            target.isEmpty() ? m.captured(0) : QStringLiteral("[%1:%2]").arg(m.captured(1), target);
-        from = m.capturedEnd();
-    }
-    out += QStringView(text).mid(from);
-    return out;
+    return kovima::withSoundMarksRenamed(text, [&](const QString& name) {
+        const QString target = media.add(name, folder, false, missing);
+        return target.isEmpty() ? name : target;
+    });
 }
 
 struct DeckRecords {

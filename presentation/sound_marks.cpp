@@ -44,6 +44,25 @@ QStringList soundMarksIn(const QString& text) {
     return names;
 }
 
+QString withSoundMarksRenamed(const QString& text,
+                              const std::function<QString(const QString&)>& rename) {
+    QString out;
+    qsizetype from = 0;
+    for (Mark m = nextMark(text, 0); m.to >= 0; m = nextMark(text, m.to)) {
+        out += QStringView(text).mid(from, m.from - from);
+        const QString name = rename(m.name);
+        // The mark keeps its own spelling of "sound"; only the name changes.
+        out += QStringView(text).mid(m.from, m.to - m.from - m.name.size() - 1);
+        out += name;
+        out += u']';
+        from = m.to;
+    }
+    if (from == 0)
+        return text;
+    out += QStringView(text).mid(from);
+    return out;
+}
+
 QString withoutSoundMarks(const QString& text) {
     if (!text.contains(MarkOpening, Qt::CaseInsensitive))
         return text;

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace kovima {
 
@@ -12,6 +13,10 @@ constexpr qint64 MaxSoundFileBytes = 32LL << 20;
 // The names of the marks in a text, in text order. A mark is "[sound:" then a name of at least
 // one character without '[', ']' or a line break, then ']'; "sound" is matched in any case.
 QStringList soundMarksIn(const QString& text);
+
+// The text with the name of each mark replaced by `rename(name)`, the rest as it was.
+QString withSoundMarksRenamed(const QString& text,
+                              const std::function<QString(const QString&)>& rename);
 
 // The text without its marks. A line that held a mark loses the spaces the mark left at its
 // ends; a text that held nothing but marks and spaces becomes empty.

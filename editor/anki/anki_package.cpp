@@ -3,6 +3,7 @@
 #include "editor/anki/anki_package.h"
 
 #include "app/sqlite.h"
+#include "app/text_codec.h"
 #include "editor/anki/protobuf_reader.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <unistd.h>
 #include <zip.h>
 #include <zstd.h>
 #include <zstd_errors.h>
@@ -55,9 +57,17 @@ class Archive {
   public:
     Archive(const QString& path, const QString& shownName, const Limits& limits)
         : m_shownName(shownName), m_limits(limits) {
+        // Opened as every file is, without blocking and only when it is a regular file: a named
+        // pipe called deck.apkg is refused, never waited on.
+        QString why;
+        const int fd = kovima::openRegularFile(path, why);
+        if (fd < 0) {
+            throw PackageError(QStringLiteral("%1 cannot be read: %2").arg(m_shownName, why));
+        }
         int error = 0;
-        m_zip.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &error));
+        m_zip.reset(zip_fdopen(fd, 0, &error));
         if (!m_zip) {
+            ::close(fd); // the archive owns it only once opened
             if (error == ZIP_ER_NOENT || error == ZIP_ER_OPEN || error == ZIP_ER_READ ||
                 error == ZIP_ER_MEMORY) {
                 zip_error_t zipError;
@@ -657,12 +667,9 @@ std::optional<QByteArray> Package::media(const QString& name, qint64 maxBytes) c
 }
 
 bool looksLikePackage(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    const QByteArray head = file.read(4);
-    return head == QByteArrayLiteral("PK\x03\x04") || head == QByteArrayLiteral("PK\x05\x06");
+    // Its first bytes, read as every file is: a named pipe or a device is no package.
+    const kovima::FileRead head = kovima::readFile(path, 4, kovima::WhenTooLarge::KeepStart);
+    return head.bytes.startsWith("PK\x03\x04") || head.bytes.startsWith("PK\x05\x06");
 }
 
 } // namespace quillo::anki

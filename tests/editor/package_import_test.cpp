@@ -7,6 +7,7 @@
 #include "editor/import_command.h"
 #include "session/review_store.h"
 #include "support/fixture.h"
+#include "support/hostile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -363,6 +364,30 @@ TEST(PackageCollection, AColpkgImportsAsAnApkg) {
     EXPECT_EQ(readBack(folder, QStringLiteral("subjects/collection/Words.txt")),
               QStringList{QStringLiteral("a = b")});
 }
+
+// A package name on something that is no file: refused at once, never waited on or read for ever.
+class NoPackageFile : public ::testing::TestWithParam<kovima::test::Hostile> {};
+
+TEST_P(NoPackageFile, IsRefusedWithoutWaiting) {
+    WorkingFolder folder;
+    const kovima::test::HostileEntry entry(GetParam(), folder.path() + QStringLiteral("/deck.apkg"),
+                                           64);
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("deck.apkg")});
+    EXPECT_EQ(run.exit, 1);
+    ASSERT_EQ(run.err.size(), 1) << run.err.join(u'\n').toStdString();
+    EXPECT_TRUE(run.err.front().startsWith(QStringLiteral("quillo: deck.apkg ")))
+        << run.err.front().toStdString();
+    EXPECT_TRUE(run.err.front().endsWith(QLatin1String("Nothing was written.")));
+    EXPECT_TRUE(filesUnder(folder, QStringLiteral("subjects")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, NoPackageFile,
+                         ::testing::Values(kovima::test::Hostile::NamedPipe,
+                                           kovima::test::Hostile::Device,
+                                           kovima::test::Hostile::Folder,
+                                           kovima::test::Hostile::DanglingLink,
+                                           kovima::test::Hostile::LinkLoop),
+                         [](const auto& info) { return kovima::test::hostileName(info.param); });
 
 TEST(PackageMediaFailure, RemovesTheMediaWrittenAndWritesNoTopic) {
     WorkingFolder folder;

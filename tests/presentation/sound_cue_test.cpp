@@ -32,6 +32,24 @@ TEST_P(SoundMarks, AreFoundInOrderAndNeverShown) {
     EXPECT_EQ(withoutSoundMarks(text), QString::fromUtf8(c.shown));
 }
 
+// Renaming finds exactly the marks that are found: each name renamed once, in order, and the
+// text around them and what only looks like a mark left as it was.
+TEST_P(SoundMarks, AreRenamedWhereTheyAreFound) {
+    const MarkCase& c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    QStringList asked;
+    const QString renamed = withSoundMarksRenamed(text, [&](const QString& name) {
+        asked << name;
+        return QStringLiteral("Deck/") + name;
+    });
+    EXPECT_EQ(asked, c.names);
+    QStringList moved;
+    for (const QString& name : c.names)
+        moved << QStringLiteral("Deck/") + name;
+    EXPECT_EQ(soundMarksIn(renamed), moved);
+    EXPECT_EQ(withoutSoundMarks(renamed), QString::fromUtf8(c.shown));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, SoundMarks,
     ::testing::Values(MarkCase{"Bonjour", {}, "Bonjour"},
