@@ -460,7 +460,21 @@ void QuilloWindow::fillMedia() {
     CbxMedia->addItem(QStringLiteral("(no media)"), DefaultMedia);
     for (const QString& name : mediaFiles())
         CbxMedia->addItem(name, name);
+    // The record on show keeps its own media line in the new list: a list left on "(no media)"
+    // would write that into the record at its next edit.
+    if (m_shownRecord >= 0 && m_shownRecord < int(m_topic.records.size()))
+        chooseMedia(m_topic.records[std::size_t(m_shownRecord)].media);
     m_filling = false;
+}
+
+void QuilloWindow::chooseMedia(const QString& line) {
+    int at = CbxMedia->findData(line);
+    if (at < 0) {
+        // A name not among the files (missing, or written by hand) stays as it was.
+        CbxMedia->addItem(line, line);
+        at = CbxMedia->count() - 1;
+    }
+    CbxMedia->setCurrentIndex(at);
 }
 
 void QuilloWindow::subjectChosen() {
@@ -964,13 +978,7 @@ void QuilloWindow::showRecord(int row) {
     const bool valid = row >= 0 && row < int(m_topic.records.size());
     const Record r = valid ? m_topic.records[std::size_t(row)] : Record{};
     EdtLabel->setText(valid ? r.label : QString());
-    int media = CbxMedia->findData(r.media);
-    if (media < 0) {
-        // A name not among the files (missing, or written by hand) stays as it was.
-        CbxMedia->addItem(r.media, r.media);
-        media = CbxMedia->count() - 1;
-    }
-    CbxMedia->setCurrentIndex(media);
+    chooseMedia(r.media);
     const auto code = kovima::readFontCode(r.font);
     ChkOwnFonts->setChecked(code.has_value());
     const kovima::FontCode c = code.value_or(kovima::FontCode{});
@@ -1075,16 +1083,6 @@ void QuilloWindow::pictureFromFile() {
         copyIntoMedia(source, target);
     fillMedia();
     // The choice below is the edit (undone like any other media choice); the list is new.
-    const Record& r = m_topic.records[std::size_t(m_shownRecord)];
-    {
-        const QSignalBlocker quiet(CbxMedia);
-        int was = CbxMedia->findData(r.media);
-        if (was < 0) {
-            CbxMedia->addItem(r.media, r.media);
-            was = CbxMedia->count() - 1;
-        }
-        CbxMedia->setCurrentIndex(was);
-    }
     CbxMedia->setCurrentIndex(CbxMedia->findData(target.name));
     showMediaPreview();
 }

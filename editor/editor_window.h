@@ -101,6 +101,8 @@ class QuilloWindow : public QWidget {
     void fillSubjects(const QString& select = {});
     void fillTopics(const QString& select = {});
     void fillMedia();
+    // Makes the media list show `line`, adding it when no file of that name is listed.
+    void chooseMedia(const QString& line);
     void subjectChosen();
     void topicChosen();
     void openTopic(const QString& subject, const QString& name);

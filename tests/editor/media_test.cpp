@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -255,3 +256,31 @@ TEST_F(EditorTest, AFileKovimaCannotShowIsNotBroughtIn) {
     EXPECT_EQ(w.topic().records[0].media, QStringLiteral("MEDIA"));
     EXPECT_FALSE(w.isModified());
 }
+
+namespace quillo::test {
+namespace {
+
+// The topic Quillo opens by itself at start-up: its first record's media line is shown, and an
+// edit of its question keeps it (the media list was once refilled after the record was shown,
+// left on "(no media)", and the next keystroke wrote that into the record).
+TEST_F(EditorTest, TheFirstRecordOpenedAtStartUpKeepsItsMediaLine) {
+    folder.writeBytes(QStringLiteral("mediafiles/flag.jpg"), QByteArrayLiteral("\xFF\xD8\xFF"));
+    folder.writeLines(QStringLiteral("subjects/Geography/Flags.txt"),
+                      WorkingFolder::topicLines(2, [](int i, kovima::test::TopicRecord& r) {
+                          if (i == 1)
+                              r.media = QStringLiteral("flag.jpg");
+                      }));
+    open();
+    ASSERT_EQ(find<QListWidget>("LstRecords")->currentRow(), 0);
+    EXPECT_EQ(find<QComboBox>("CbxMedia")->currentText(), QStringLiteral("flag.jpg"));
+    auto* question = find<QPlainTextEdit>("MemoQuestion");
+    question->setFocus();
+    QTest::keyClick(question, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(question, QStringLiteral("?"));
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(readTopic(QStringLiteral("Geography"), QStringLiteral("Flags")).records[0].media,
+              QStringLiteral("flag.jpg"));
+}
+
+} // namespace
+} // namespace quillo::test
