@@ -122,7 +122,7 @@ QByteArray showableBytes(const QByteArray& bytes, const QString& name, bool& con
     in.setData(bytes);
     in.open(QIODevice::ReadOnly);
     QImageReader reader(&in);
-    reader.setAllocationLimit(int(kovima::MaxPicturePixels * 4 / (1024 * 1024)));
+    reader.setAllocationLimit(int((kovima::MaxPicturePixels * 4) >> 20)); // in MiB
     const QSize size = reader.size();
     if (!reader.canRead()) {
         why = QStringLiteral("it is not a picture that can be converted.");

@@ -438,7 +438,7 @@ ReviewStore::Recorded ReviewStore::add(const CardText& card, Rating rating,
     }
     try {
         sqlite::Transaction transaction(m_db);
-        const Recorded recorded = addWithin(card, rating, reviewedAt, mode, desiredRetention());
+        Recorded recorded = addWithin(card, rating, reviewedAt, mode, desiredRetention());
         // A duplicate rolls back the new card, if any.
         if (recorded.recorded)
             transaction.commit();
