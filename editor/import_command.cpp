@@ -11,6 +11,31 @@
 namespace quillo {
 namespace {
 
+// A line per topic: written ones on the output, with their details lines; the others, and why,
+// on the error output. Returns how many were written.
+int reportTopics(const ImportResult& result, QTextStream& out, QTextStream& err) {
+    int written = 0;
+    for (const WrittenTopic& t : result.topics) {
+        if (t.saved) {
+            out << reportLine(t) << "\n";
+            // Its details line too, each line marked as the program's.
+            for (const QString& line : t.becameUtf8.split(u'\n', Qt::SkipEmptyParts))
+                err << "quillo: " << line << "\n";
+            ++written;
+        } else {
+            err << "quillo: " << reportLine(t) << "\n";
+        }
+    }
+    return written;
+}
+
+// 0 when every topic was written, else 1 (saying so when none was).
+int exitStatus(int written, const ImportResult& result, QTextStream& err) {
+    if (written == 0)
+        err << "quillo: Nothing was written.\n";
+    return written == int(result.topics.size()) ? 0 : 1;
+}
+
 // A flashcard package: a topic per deck, its media and, unless refused, its review history.
 int importPackage(const QString& path, const std::optional<QString>& subject,
                   const std::optional<QString>& topic, bool history, QTextStream& out,
@@ -30,22 +55,10 @@ int importPackage(const QString& path, const std::optional<QString>& subject,
             return 1;
         }
         const PackageResult result = writePackageImport(package, plan, build, history);
-        int written = 0;
-        for (const WrittenTopic& t : result.topics.topics) {
-            if (t.saved) {
-                out << reportLine(t) << "\n";
-                for (const QString& line : t.becameUtf8.split(u'\n', Qt::SkipEmptyParts))
-                    err << "quillo: " << line << "\n";
-                ++written;
-            } else {
-                err << "quillo: " << reportLine(t) << "\n";
-            }
-        }
+        const int written = reportTopics(result.topics, out, err);
         for (const QString& note : packageNotes(build, result))
             err << "quillo: " << note << "\n";
-        if (written == 0)
-            err << "quillo: Nothing was written.\n";
-        return written == int(result.topics.topics.size()) ? 0 : 1;
+        return exitStatus(written, result.topics, err);
     } catch (const anki::PackageError& e) {
         err << "quillo: " << e.message() << " Nothing was written.\n";
         return 1;
@@ -135,21 +148,7 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         for (const QString& note : importNotes(file, plan, build))
             err << "quillo: " << note << "\n";
         const ImportResult result = writeImport(plan, build);
-        int written = 0;
-        for (const WrittenTopic& t : result.topics) {
-            if (t.saved) {
-                out << reportLine(t) << "\n";
-                // Its details line too, each line marked as the program's.
-                for (const QString& line : t.becameUtf8.split(u'\n', Qt::SkipEmptyParts))
-                    err << "quillo: " << line << "\n";
-                ++written;
-            } else {
-                err << "quillo: " << reportLine(t) << "\n";
-            }
-        }
-        if (written == 0)
-            err << "quillo: Nothing was written.\n";
-        return written == int(result.topics.size()) ? 0 : 1;
+        return exitStatus(reportTopics(result, out, err), result, err);
     } catch (const kovima::IoError& e) {
         err << "quillo: " << e.path() << ": " << e.message().section(QStringLiteral("\n\n"), 0, 0)
             << "\n";

@@ -2,6 +2,7 @@
 #include "editor/import_dialog.h"
 
 #include "editor/controls.h"
+#include "editor/import_controls.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>
@@ -89,19 +90,9 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     extraCaption->setBuddy(LstImportExtra);
     layout->addWidget(LstImportExtra);
 
-    auto* record =
-        named(new QGroupBox(QStringLiteral("The first question as Kovima will show it"), this),
-              "GrpImportRecord");
-    auto* recordLayout = new QFormLayout(record);
-    LblImportRecordQuestion = named(new QLabel(record), "LblImportRecordQuestion");
-    LblImportRecordAnswer = named(new QLabel(record), "LblImportRecordAnswer");
-    for (QLabel* label : {LblImportRecordQuestion, LblImportRecordAnswer}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-    }
-    recordLayout->addRow(QStringLiteral("Question:"), LblImportRecordQuestion);
-    recordLayout->addRow(QStringLiteral("Answer:"), LblImportRecordAnswer);
-    layout->addWidget(record);
+    const RecordPreview preview = addRecordPreview(this, layout);
+    LblImportRecordQuestion = preview.question;
+    LblImportRecordAnswer = preview.answer;
 
     GrpImportLarge = named(
         new QGroupBox(
@@ -121,24 +112,12 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     large->addWidget(RbnImportKeep);
     layout->addWidget(GrpImportLarge);
 
-    LblImportSummary = named(new QLabel(this), "LblImportSummary");
-    LblImportSummary->setWordWrap(true);
-    layout->addWidget(LblImportSummary);
-    LblImportProblem = named(new QLabel(this), "LblImportProblem");
-    LblImportProblem->setWordWrap(true);
-    QPalette p = LblImportProblem->palette();
-    p.setColor(QPalette::WindowText, BadColour);
-    LblImportProblem->setPalette(p);
-    layout->addWidget(LblImportProblem);
-
-    auto* buttons = new QDialogButtonBox(this);
-    BtnImportOk = named(buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
-                        "BtnImportOk");
-    BtnImportCancel = named(buttons->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
-    BtnImportOk->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    const ImportOutcome outcome = addImportOutcome(this, layout);
+    LblImportSummary = outcome.summary;
+    LblImportProblem = outcome.problem;
+    BtnImportOk = outcome.ok;
+    BtnImportCancel = outcome.cancel;
+    connect(outcome.box, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     connect(CbxImportSubject, &QComboBox::editTextChanged, this, [this] { readControls(); });
     connect(EdtImportTopic, &QLineEdit::textEdited, this, [this] {

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QPainter>
 #include <map>
 #include <set>
 
@@ -141,16 +142,7 @@ QByteArray showableBytes(const QByteArray& bytes, const QString& name, bool& con
     if (image.hasAlphaChannel()) {
         QImage flat(image.size(), QImage::Format_RGB32);
         flat.fill(Qt::white);
-        for (int y = 0; y < image.height(); ++y) {
-            const auto* src = reinterpret_cast<const QRgb*>(
-                image.convertToFormat(QImage::Format_ARGB32).constScanLine(y));
-            auto* dst = reinterpret_cast<QRgb*>(flat.scanLine(y));
-            for (int x = 0; x < image.width(); ++x) {
-                const int a = qAlpha(src[x]);
-                const auto mix = [a](int c) { return (c * a + 255 * (255 - a)) / 255; };
-                dst[x] = qRgb(mix(qRed(src[x])), mix(qGreen(src[x])), mix(qBlue(src[x])));
-            }
-        }
+        QPainter(&flat).drawImage(0, 0, image);
         image = flat;
     }
     QByteArray out;
@@ -489,15 +481,20 @@ PackageResult writePackageImport(const anki::Package& package, const ImportPlan&
         throw;
     }
 
-    ImportBuild topics = build.build;
+    // The topics as built, unless a picture was left out: then a copy without it.
+    const ImportBuild* toWrite = &build.build;
+    ImportBuild mended;
     if (!failed.isEmpty()) {
-        for (PlannedTopic& part : topics.topics) {
+        mended = build.build;
+        for (PlannedTopic& part : mended.topics) {
             for (Record& record : part.topic.records) {
                 if (failed.contains(record.media))
                     record.media = DefaultMedia;
             }
         }
+        toWrite = &mended;
     }
+    const ImportBuild& topics = *toWrite;
     result.topics = writeImport(plan, topics);
 
     if (!history || build.reviews == 0)

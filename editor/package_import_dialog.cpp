@@ -2,6 +2,7 @@
 #include "editor/package_import_dialog.h"
 
 #include "editor/controls.h"
+#include "editor/import_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,19 +56,9 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
     topicsCaption->setBuddy(LstImportTopics);
     layout->addWidget(LstImportTopics, 1);
 
-    auto* record =
-        named(new QGroupBox(QStringLiteral("The first question as Kovima will show it"), this),
-              "GrpImportRecord");
-    auto* recordLayout = new QFormLayout(record);
-    LblImportRecordQuestion = named(new QLabel(record), "LblImportRecordQuestion");
-    LblImportRecordAnswer = named(new QLabel(record), "LblImportRecordAnswer");
-    for (QLabel* label : {LblImportRecordQuestion, LblImportRecordAnswer}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-    }
-    recordLayout->addRow(QStringLiteral("Question:"), LblImportRecordQuestion);
-    recordLayout->addRow(QStringLiteral("Answer:"), LblImportRecordAnswer);
-    layout->addWidget(record);
+    const RecordPreview preview = addRecordPreview(this, layout);
+    LblImportRecordQuestion = preview.question;
+    LblImportRecordAnswer = preview.answer;
 
     ChkImportHistory =
         named(new QCheckBox(QStringLiteral("Add the cards' &review history to the review schedule"),
@@ -76,23 +67,12 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
     ChkImportHistory->setChecked(true);
     layout->addWidget(ChkImportHistory);
 
-    LblImportSummary = named(new QLabel(this), "LblImportSummary");
-    LblImportSummary->setWordWrap(true);
-    layout->addWidget(LblImportSummary);
-    LblImportProblem = named(new QLabel(this), "LblImportProblem");
-    LblImportProblem->setWordWrap(true);
-    QPalette p = LblImportProblem->palette();
-    p.setColor(QPalette::WindowText, BadColour);
-    LblImportProblem->setPalette(p);
-    layout->addWidget(LblImportProblem);
-
-    auto* buttons = new QDialogButtonBox(this);
-    BtnImportOk = named(buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
-                        "BtnImportOk");
-    BtnImportCancel = named(buttons->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
-    BtnImportOk->setDefault(true);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    const ImportOutcome outcome = addImportOutcome(this, layout);
+    LblImportSummary = outcome.summary;
+    LblImportProblem = outcome.problem;
+    BtnImportOk = outcome.ok;
+    BtnImportCancel = outcome.cancel;
+    connect(outcome.box, &QDialogButtonBox::accepted, this, [this] {
         // A name typed just now counts, even before the pause that rebuilds.
         if (m_typing->isActive()) {
             m_typing->stop();
@@ -101,7 +81,6 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
         if (BtnImportOk->isEnabled())
             accept();
     });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     connect(CbxImportSubject, &QComboBox::editTextChanged, this, [this] { m_typing->start(); });
     connect(EdtImportTopic, &QLineEdit::textEdited, this, [this] { m_typing->start(); });

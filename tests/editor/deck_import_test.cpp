@@ -1,6 +1,7 @@
 // Whole decks imported as a teacher would from the command line: the topics written, their
 // question counts, the texts Kovima's own reader gets back, and the messages shown.
 #include "app/text_codec.h"
+#include "command_run.h"
 #include "content/topic_file.h"
 #include "editor/import_command.h"
 #include "support/fixture.h"
@@ -11,29 +12,10 @@
 #include <gtest/gtest.h>
 
 using kovima::test::WorkingFolder;
+using quillo::test::CommandRun;
+using quillo::test::runQuillo;
 
 namespace {
-
-struct CommandRun {
-    int exit = -1;
-    QStringList out;
-    QStringList err;
-};
-
-CommandRun runQuillo(const QStringList& arguments) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    CommandRun run;
-    run.exit = quillo::runImportCommand(QStringList{QStringLiteral("quillo")} + arguments,
-                                        outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    run.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
-}
 
 // Every topic file under subjects/, relative to the working folder.
 QStringList topicFiles(const WorkingFolder& folder) {

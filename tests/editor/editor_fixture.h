@@ -110,6 +110,14 @@ class EditorTest : public ::testing::Test {
     QTemporaryDir m_preferences;
 };
 
+// The rows of a list, as shown.
+inline QStringList itemTexts(const QListWidget* list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
 // Clicks the row of a list that shows `text`.
 inline void chooseRow(QListWidget* list, const QString& text) {
     const auto items = list->findItems(text, Qt::MatchExactly);

@@ -19,6 +19,7 @@
 
 using namespace quillo;
 using namespace kovima::test;
+using quillo::test::itemTexts;
 
 namespace {
 
@@ -27,13 +28,6 @@ QByteArray topicBytes(int records) {
     for (const QString& line : WorkingFolder::topicLines(records))
         bytes += line.toLatin1() + "\r\n";
     return bytes;
-}
-
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
 }
 
 class QuilloHostileFiles;

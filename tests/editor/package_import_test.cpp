@@ -3,6 +3,7 @@
 #include "anki/package_builder.h"
 #include "app/app_state.h"
 #include "app/text_codec.h"
+#include "command_run.h"
 #include "content/topic_file.h"
 #include "editor/import_command.h"
 #include "session/review_store.h"
@@ -25,29 +26,10 @@ using quillo::anki::NoteType;
 using quillo::anki::Review;
 using quillo::anki::test::Layout;
 using quillo::anki::test::PackageBuilder;
+using quillo::test::CommandRun;
+using quillo::test::runQuillo;
 
 namespace {
-
-struct CommandRun {
-    int exit = -1;
-    QStringList out;
-    QStringList err;
-};
-
-CommandRun runQuillo(const QStringList& arguments) {
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    CommandRun run;
-    run.exit = quillo::runImportCommand(QStringList{QStringLiteral("quillo")} + arguments,
-                                        outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    run.out = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    run.err = err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
-}
 
 // Every file under a folder of the working folder, relative to it, sorted.
 QStringList filesUnder(const WorkingFolder& folder, const QString& relative) {

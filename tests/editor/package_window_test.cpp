@@ -25,13 +25,6 @@ PackageImportDialog* packageDialog(QWidget* w) {
     return dialog;
 }
 
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
-
 // Two decks, one reviewed card.
 void writeTwoDecks(const QString& path) {
     PackageBuilder p(Layout::Latest);

@@ -33,15 +33,9 @@ using kovima::test::click;
 using kovima::test::WorkingFolder;
 using quillo::test::chooseRow;
 using quillo::test::EditorTest;
+using quillo::test::itemTexts;
 
 namespace {
-
-QStringList itemTexts(const QListWidget* list) {
-    QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts << list->item(i)->text();
-    return texts;
-}
 
 // Types text key by key; letters beyond ASCII arrive as a keyboard layout would send them.
 void typeInto(QPlainTextEdit* edit, const QString& text) {
