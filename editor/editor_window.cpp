@@ -786,39 +786,44 @@ void QuilloWindow::importFile(const QString& path) {
         const ImportPlan& plan = dialog.plan();
         const ImportBuild build = buildImport(file, plan);
         const ImportResult result = writeImport(plan, build);
-        QStringList report;
-        const WrittenTopic* toOpen = nullptr; // the first topic written
-        const WrittenTopic* toMend = nullptr; // the first one that needs mending to be saved
-        for (const WrittenTopic& t : result.topics) {
-            report << reportLine(t);
-            if (!t.becameUtf8.isEmpty())
-                report << t.becameUtf8;
-            if (t.saved && !toOpen)
-                toOpen = &t;
-            if (!t.saved && !t.problems.empty() && !toMend)
-                toMend = &t;
-        }
-        report << importNotes(file, plan, build);
-        if (toMend && !findSubject(result.subject)) {
-            // The mended topic is saved into this subject.
-            if (const auto refused = createSubject(result.subject))
-                return tell(report.join(QLatin1Char('\n')) + QLatin1Char('\n') + *refused);
-        }
-        // Open the topic first, so that the lists keep it chosen.
-        if (toMend) {
-            // Keep the pairs open so that the person can mend what the file cannot hold.
-            showTopic(result.subject, toMend->name, toMend->topic, TopicEncoding::Windows1252,
-                      true);
-            report << QStringLiteral("\"%1\" is open, not saved: mend the places listed under "
-                                     "the questions and save it.")
-                          .arg(toMend->name);
-        } else if (toOpen) {
-            openTopic(result.subject, toOpen->name);
-        }
-        if (findSubject(result.subject))
-            fillSubjects(result.subject);
-        tell(report.join(QLatin1Char('\n')));
+        showImportResult(result, importNotes(file, plan, build));
     });
+}
+
+// What an import wrote, told in one message; the first topic written is opened, or the first
+// that needs mending is kept open, unsaved, so that what the file cannot hold is not lost.
+void QuilloWindow::showImportResult(const ImportResult& result, const QStringList& notes) {
+    QStringList report;
+    const WrittenTopic* toOpen = nullptr; // the first topic written
+    const WrittenTopic* toMend = nullptr; // the first one that needs mending to be saved
+    for (const WrittenTopic& t : result.topics) {
+        report << reportLine(t);
+        if (!t.becameUtf8.isEmpty())
+            report << t.becameUtf8;
+        if (t.saved && !toOpen)
+            toOpen = &t;
+        if (!t.saved && !t.problems.empty() && !toMend)
+            toMend = &t;
+    }
+    report << notes;
+    if (toMend && !findSubject(result.subject)) {
+        // The mended topic is saved into this subject.
+        if (const auto refused = createSubject(result.subject))
+            return tell(report.join(QLatin1Char('\n')) + QLatin1Char('\n') + *refused);
+    }
+    // Open the topic first, so that the lists keep it chosen.
+    if (toMend) {
+        // Keep the pairs open so that the person can mend what the file cannot hold.
+        showTopic(result.subject, toMend->name, toMend->topic, TopicEncoding::Windows1252, true);
+        report << QStringLiteral("\"%1\" is open, not saved: mend the places listed under "
+                                 "the questions and save it.")
+                      .arg(toMend->name);
+    } else if (toOpen) {
+        openTopic(result.subject, toOpen->name);
+    }
+    if (findSubject(result.subject))
+        fillSubjects(result.subject);
+    tell(report.join(QLatin1Char('\n')));
 }
 
 void QuilloWindow::importPackage(const QString& path) {
@@ -845,21 +850,7 @@ void QuilloWindow::importPackage(const QString& path) {
                 result =
                     writePackageImport(*package, dialog.plan(), dialog.build(), dialog.history());
             }
-            QStringList report;
-            const WrittenTopic* toOpen = nullptr;
-            for (const WrittenTopic& t : result.topics.topics) {
-                report << reportLine(t);
-                if (!t.becameUtf8.isEmpty())
-                    report << t.becameUtf8;
-                if (t.saved && !toOpen)
-                    toOpen = &t;
-            }
-            report << packageNotes(dialog.build(), result);
-            if (toOpen)
-                openTopic(result.topics.subject, toOpen->name);
-            if (findSubject(result.topics.subject))
-                fillSubjects(result.topics.subject);
-            tell(report.join(QLatin1Char('\n')));
+            showImportResult(result.topics, packageNotes(dialog.build(), result));
         } catch (const anki::PackageError& e) {
             tell(e.message() + QStringLiteral(" Nothing was written."));
         }

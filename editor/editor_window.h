@@ -23,6 +23,7 @@ class SoundCue;
 namespace quillo {
 
 class SoundButtons;
+struct ImportResult;
 
 class QuilloWindow : public QWidget {
     Q_OBJECT
@@ -88,6 +89,7 @@ class QuilloWindow : public QWidget {
     void importFile(const QString& path);
     // A flashcard package: its own dialog, topics, media and history.
     void importPackage(const QString& path);
+    void showImportResult(const ImportResult& result, const QStringList& notes);
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -43,11 +43,10 @@ ImportOutcome addImportOutcome(QDialog* dialog, QBoxLayout* layout) {
     layout->addWidget(outcome.problem);
 
     outcome.box = new QDialogButtonBox(dialog);
-    outcome.ok = named(
-        outcome.box->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
-        "BtnImportOk");
-    outcome.cancel =
-        named(outcome.box->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
+    outcome.ok =
+        named(outcome.box->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole),
+              "BtnImportOk");
+    outcome.cancel = named(outcome.box->addButton(QDialogButtonBox::Cancel), "BtnImportCancel");
     outcome.ok->setDefault(true);
     layout->addWidget(outcome.box);
     QObject::connect(outcome.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace quillo::test {
@@ -86,6 +87,37 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
     EXPECT_EQ(find<QListWidget>("LstTopics")->currentItem()->text(),
               QStringLiteral("Trip - French - Words"));
     EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/setup/reviews.db")));
+}
+
+// A card a topic file cannot hold as written: its topic is kept open, unsaved, to be mended, as
+// an export's is, rather than only reported as not written.
+TEST_F(EditorTest, APackageTopicThatCannotBeSavedAsWrittenIsKeptOpenToBeMended) {
+    PackageBuilder p(Layout::Legacy);
+    p.deck({10, QStringLiteral("Marks")});
+    anki::NoteType basic{
+        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
+    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
+                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
+    p.noteType(basic);
+    p.note({1000, 100, {QStringLiteral("a ~[) b"), QStringLiteral("c")}});
+    p.card({1, 1000, 10, 0});
+    p.write(folder.path() + QStringLiteral("/marks.apkg"));
+    open();
+    thenOpenFile(folder.path() + QStringLiteral("/marks.apkg"), {});
+    thenAnswer([](QWidget* w) {
+        PackageImportDialog* dialog = packageDialog(w);
+        ASSERT_NE(dialog, nullptr);
+        click(dialog->BtnImportOk);
+    });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_TRUE(seen.back().contains(QStringLiteral(
+        "\"Marks\" is open, not saved: mend the places listed under the questions and save it.")))
+        << seen.back().toStdString();
+    EXPECT_EQ(find<QPlainTextEdit>("MemoQuestion")->toPlainText(), QStringLiteral("a ~[) b"));
+    EXPECT_TRUE(topics(QStringLiteral("marks")).isEmpty());
 }
 
 TEST_F(EditorTest, ABrokenPackageIsRefusedWithItsReason) {
