@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-apps x11-utils xdotool imagemagick desktop-file-utils appstream time e2fsprogs jq
   python3
   libzip-dev libzstd-dev qt6-image-formats-plugins
-  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio sox libsox-fmt-mp3 lame espeak-ng
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav gstreamer1.0-pulseaudio pulseaudio pulseaudio-utils sox libsox-fmt-mp3 lame espeak-ng
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -55,6 +57,44 @@ Ending playToEnd(QtSoundPlayer& player, const QString& path, int limitMs = 15000
     return e;
 }
 
+// What reaches the sound output while it runs, read back from the output's monitor: a position
+// that moves is no proof that anything is heard.
+class OutputRecording {
+  public:
+    OutputRecording() {
+        m_parec.start(QStringLiteral("parec"), {"-d", "@DEFAULT_MONITOR@", "--format=s16le",
+                                                "--rate=8000", "--channels=1", "--raw"});
+        // The monitor gives samples (silent ones too) from its start: wait until it does.
+        m_running = m_parec.waitForStarted(5000) &&
+                    QTest::qWaitFor([this] { return m_parec.bytesAvailable() >= 1600; }, 5000);
+    }
+    ~OutputRecording() {
+        m_parec.kill();
+        m_parec.waitForFinished(5000);
+    }
+    bool running() const { return m_running; }
+    // The root mean square of the loudest tenth of a second recorded so far (full scale 32767).
+    double loudest() {
+        m_samples += m_parec.readAll();
+        const auto* s = reinterpret_cast<const qint16*>(m_samples.constData());
+        const qsizetype n = m_samples.size() / 2;
+        double best = 0;
+        for (qsizetype from = 0; from < n; from += 800) {
+            double sum = 0;
+            const qsizetype to = std::min(n, from + 800);
+            for (qsizetype i = from; i < to; ++i)
+                sum += double(s[i]) * s[i];
+            best = std::max(best, std::sqrt(sum / double(to - from)));
+        }
+        return best;
+    }
+
+  private:
+    QProcess m_parec;
+    QByteArray m_samples;
+    bool m_running = false;
+};
+
 class Playback : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
@@ -65,10 +105,16 @@ TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
     QtSoundPlayer player;
     bool heard = false;
     QObject::connect(&player, &QtSoundPlayer::heard, [&] { heard = true; });
+    OutputRecording output;
+    ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
+    EXPECT_LT(output.loudest(), 100) << "something else is playing";
     const Ending e = playToEnd(player, path);
     ASSERT_TRUE(e.ended) << "no end reported";
     EXPECT_EQ(e.failure, QString());
     EXPECT_TRUE(heard);
+    // The tone reached the output (its tenths of a second measure 8,000 to 16,000 there).
+    QTest::qWait(300);
+    EXPECT_GT(output.loudest(), 3000);
     // Played at its own pace, not skipped over.
     EXPECT_GE(e.afterMs, 800);
     // The next play of the same player works as well.
@@ -164,8 +210,12 @@ class WindowPlayback : public ProgramTest {
 
 TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
     SKIP_WITHOUT_AUDIO_OUTPUT();
+    OutputRecording output;
+    ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
     start("Test");
     ASSERT_TRUE(waitFor("end un.wav")) << played.join(", ").toStdString();
+    QTest::qWait(300);
+    EXPECT_GT(output.loudest(), 3000) << "the question's sound was not heard";
     click(find<Panel>("PnlAnswer"));
     ASSERT_TRUE(waitFor("end one.ogg")) << played.join(", ").toStdString();
     EXPECT_EQ(played, (QStringList{"play un.wav", "end un.wav", "play one.ogg", "end one.ogg"}));
