@@ -62,8 +62,11 @@ Ending playToEnd(QtSoundPlayer& player, const QString& path, int limitMs = 15000
 class OutputRecording {
   public:
     OutputRecording() {
-        m_parec.start(QStringLiteral("parec"), {"-d", "@DEFAULT_MONITOR@", "--format=s16le",
-                                                "--rate=8000", "--channels=1", "--raw"});
+        // A short latency: with the default one the null sink holds seconds of sound back, and
+        // what is recorded comes late and in pieces.
+        m_parec.start(QStringLiteral("parec"),
+                      {"--latency-msec=10", "-d", "@DEFAULT_MONITOR@", "--format=s16le",
+                       "--rate=8000", "--channels=1", "--raw"});
         // The monitor gives samples (silent ones too) from its start: wait until it does.
         m_running = m_parec.waitForStarted(5000) &&
                     QTest::qWaitFor([this] { return m_parec.bytesAvailable() >= 1600; }, 5000);
@@ -73,20 +76,20 @@ class OutputRecording {
         m_parec.waitForFinished(5000);
     }
     bool running() const { return m_running; }
-    // The root mean square of the loudest tenth of a second recorded so far (full scale 32767).
-    double loudest() {
+    // How many tenths of a second recorded so far are louder than `rms` (full scale 32767).
+    int tenthsLouderThan(double rms) {
         m_samples += m_parec.readAll();
         const auto* s = reinterpret_cast<const qint16*>(m_samples.constData());
         const qsizetype n = m_samples.size() / 2;
-        double best = 0;
+        int loud = 0;
         for (qsizetype from = 0; from < n; from += 800) {
             double sum = 0;
             const qsizetype to = std::min(n, from + 800);
             for (qsizetype i = from; i < to; ++i)
                 sum += double(s[i]) * s[i];
-            best = std::max(best, std::sqrt(sum / double(to - from)));
+            loud += std::sqrt(sum / double(to - from)) > rms ? 1 : 0;
         }
-        return best;
+        return loud;
     }
 
   private:
@@ -107,14 +110,15 @@ TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
     QObject::connect(&player, &QtSoundPlayer::heard, [&] { heard = true; });
     OutputRecording output;
     ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
-    EXPECT_LT(output.loudest(), 100) << "something else is playing";
+    EXPECT_EQ(output.tenthsLouderThan(300), 0) << "something else is playing";
     const Ending e = playToEnd(player, path);
     ASSERT_TRUE(e.ended) << "no end reported";
     EXPECT_EQ(e.failure, QString());
     EXPECT_TRUE(heard);
-    // The tone reached the output (its tenths of a second measure 8,000 to 16,000 there).
+    // The whole tone reached the output (its tenths of a second measure 8,000 to 16,000 there),
+    // not a piece of it.
     QTest::qWait(300);
-    EXPECT_GT(output.loudest(), 3000);
+    EXPECT_GE(output.tenthsLouderThan(3000), 8);
     // Played at its own pace, not skipped over.
     EXPECT_GE(e.afterMs, 800);
     // The next play of the same player works as well.
@@ -215,7 +219,7 @@ TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
     start("Test");
     ASSERT_TRUE(waitFor("end un.wav")) << played.join(", ").toStdString();
     QTest::qWait(300);
-    EXPECT_GT(output.loudest(), 3000) << "the question's sound was not heard";
+    EXPECT_GE(output.tenthsLouderThan(3000), 8) << "the question's sound was not heard whole";
     click(find<Panel>("PnlAnswer"));
     ASSERT_TRUE(waitFor("end one.ogg")) << played.join(", ").toStdString();
     EXPECT_EQ(played, (QStringList{"play un.wav", "end un.wav", "play one.ogg", "end one.ogg"}));
