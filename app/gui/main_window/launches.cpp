@@ -33,7 +33,12 @@ void TForm1::BtnBrowserClick() {
 
 void TForm1::BtnCloseClick() {
     StopSounds();
-    Form12->exec();
+    // Silent while the confirmation is asked; a learner who stays keeps the speaker and the
+    // replay key for the question on show.
+    if (Form12->exec() == QDialog::Rejected && sessionRunning() && !study.endScreenShown()) {
+        HoldQuestionSounds();
+        showSpeaker(sounds.hasSounds());
+    }
 }
 
 void TForm1::BtnCloseContextPopup() {

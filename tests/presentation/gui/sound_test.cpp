@@ -195,6 +195,26 @@ TEST_F(SoundTest, StopAndTheEndScreenStopAtOnce) {
     EXPECT_FALSE(speaker->isVisible());
 }
 
+TEST_F(SoundTest, CloseStopsAtOnceAndACancelKeepsTheSpeakerAndReplay) {
+    startSession(Words, "Learning");
+    takePlayed();
+    bool asked = false;
+    answerModal([&asked](QWidget* w) {
+        asked = w->objectName() == QLatin1String("TForm12");
+        // Silent while the confirmation is on screen.
+        click(w->findChild<QPushButton*>("Button2"));
+    });
+    click(find<QPushButton>("BtnClose"));
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(takePlayed(), QStringList{"stop"});
+    EXPECT_FALSE(program().ended());
+    EXPECT_TRUE(speaker->isVisible());
+    keyToFocused(&form(), Qt::Key_R);
+    EXPECT_EQ(takePlayed(), (QStringList{"play q1.wav"}));
+    click(speaker);
+    EXPECT_EQ(takePlayed(), (QStringList{"stop", "play q1.wav"}));
+}
+
 TEST_F(SoundTest, TheAutomaticAdvanceCountsFromTheEndOfTheSound) {
     startSession(Words, "Learning");
     click(find<QPushButton>("BtnStartStop"));
