@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 using namespace quillo;
+using anki::test::basicType;
 using anki::test::Layout;
 using anki::test::PackageBuilder;
 
@@ -36,16 +37,7 @@ QString writePackage(const QString& path) {
     PackageBuilder p(Layout::Latest);
     p.deck({10, QStringLiteral("Vocabulary::Nouns")});
     p.deck({11, QStringLiteral("Vocabulary::Verbs")});
-    anki::NoteType type{100,
-                        QStringLiteral("Basic (and reversed card)"),
-                        false,
-                        {QStringLiteral("Front"), QStringLiteral("Back")},
-                        {}};
-    type.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
-                              QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
-    type.templates.push_back({QStringLiteral("Card 2"), QStringLiteral("{{Back}}"),
-                              QStringLiteral("{{FrontSide}}<hr id=answer>{{Front}}")});
-    p.noteType(type);
+    p.noteType(basicType(100, true));
     const qint64 start = QDateTime(QDate(2025, 1, 6), QTime(8, 0)).toMSecsSinceEpoch();
     for (int i = 0; i < Notes; ++i) {
         QString front = QStringLiteral("<div>der Bäcker <b>%1</b></div>").arg(i);

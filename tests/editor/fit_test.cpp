@@ -117,11 +117,7 @@ TEST_F(QuilloFit, PackageImportDialogWithItsHistoryAndAProblem) {
     quillo::anki::test::PackageBuilder p;
     p.deck(
         {10, QStringLiteral("Geology::Volcanoes of the Pacific Ring of Fire and their eruptions")});
-    quillo::anki::NoteType basic{
-        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
-    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
-                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
-    p.noteType(basic);
+    p.noteType(quillo::anki::test::basicType(100));
     p.note({1000,
             100,
             {QStringLiteral("Which volcano erupted in 1980 in Washington State?"),

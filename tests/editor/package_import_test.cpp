@@ -24,6 +24,8 @@ using quillo::anki::Deck;
 using quillo::anki::Note;
 using quillo::anki::NoteType;
 using quillo::anki::Review;
+using quillo::anki::test::basicType;
+using quillo::anki::test::clozeType;
 using quillo::anki::test::Layout;
 using quillo::anki::test::PackageBuilder;
 using quillo::test::CommandRun;
@@ -59,36 +61,6 @@ QStringList readBack(const WorkingFolder& folder, const QString& relative) {
         records << line;
     }
     return records;
-}
-
-NoteType basicType(qint64 id, bool reversed, bool optionalReverse = false) {
-    const QString name = optionalReverse ? QStringLiteral("Basic (optional reversed card)")
-                         : reversed      ? QStringLiteral("Basic (and reversed card)")
-                                         : QStringLiteral("Basic");
-    NoteType type{id, name, false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
-    type.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
-                              QStringLiteral("{{FrontSide}}\n\n<hr id=answer>\n\n{{Back}}")});
-    if (optionalReverse) {
-        type.fields << QStringLiteral("Add Reverse");
-        type.templates.push_back({QStringLiteral("Card 2"),
-                                  QStringLiteral("{{#Add Reverse}}{{Back}}{{/Add Reverse}}"),
-                                  QStringLiteral("{{FrontSide}}<hr id=\"answer\">{{Front}}")});
-    } else if (reversed) {
-        type.templates.push_back({QStringLiteral("Card 2"), QStringLiteral("{{Back}}"),
-                                  QStringLiteral("{{FrontSide}}<hr id=answer>{{Front}}")});
-    }
-    return type;
-}
-
-NoteType clozeType(qint64 id) {
-    NoteType type{id,
-                  QStringLiteral("Cloze"),
-                  true,
-                  {QStringLiteral("Text"), QStringLiteral("Back Extra")},
-                  {}};
-    type.templates.push_back({QStringLiteral("Cloze"), QStringLiteral("{{cloze:Text}}"),
-                              QStringLiteral("{{cloze:Text}}<br>\n{{Back Extra}}")});
-    return type;
 }
 
 QByteArray pictureBytes(const char* format, QColor colour, bool transparent = false) {

@@ -17,6 +17,7 @@
 namespace quillo::test {
 namespace {
 
+using anki::test::basicType;
 using anki::test::Layout;
 using anki::test::PackageBuilder;
 
@@ -30,11 +31,7 @@ PackageImportDialog* packageDialog(QWidget* w) {
 void writeTwoDecks(const QString& path) {
     PackageBuilder p(Layout::Latest);
     p.deck({10, QStringLiteral("French::Words")}).deck({11, QStringLiteral("Geography")});
-    anki::NoteType basic{
-        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
-    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
-                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
-    p.noteType(basic);
+    p.noteType(basicType(100));
     p.note({1000, 100, {QStringLiteral("le chat"), QStringLiteral("the cat")}});
     p.note({1001, 100, {QStringLiteral("Capital of Peru?"), QStringLiteral("Lima")}});
     p.card({1, 1000, 10, 0}).card({2, 1001, 11, 0});
@@ -94,11 +91,7 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
 TEST_F(EditorTest, APackageTopicThatCannotBeSavedAsWrittenIsKeptOpenToBeMended) {
     PackageBuilder p(Layout::Legacy);
     p.deck({10, QStringLiteral("Marks")});
-    anki::NoteType basic{
-        100, QStringLiteral("Basic"), false, {QStringLiteral("Front"), QStringLiteral("Back")}, {}};
-    basic.templates.push_back({QStringLiteral("Card 1"), QStringLiteral("{{Front}}"),
-                               QStringLiteral("{{FrontSide}}<hr id=answer>{{Back}}")});
-    p.noteType(basic);
+    p.noteType(basicType(100));
     p.note({1000, 100, {QStringLiteral("a ~[) b"), QStringLiteral("c")}});
     p.card({1, 1000, 10, 0});
     p.write(folder.path() + QStringLiteral("/marks.apkg"));

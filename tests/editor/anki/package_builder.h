@@ -71,6 +71,11 @@ class PackageBuilder {
 // zstd-compressed bytes (one frame), as the current layout stores its entries.
 QByteArray zstdCompress(const QByteArray& bytes);
 
+// The note types decks are made of: Basic (with its reversed card, always or on a field), and
+// Cloze.
+NoteType basicType(qint64 id, bool reversed = false, bool optionalReverse = false);
+NoteType clozeType(qint64 id);
+
 // Protobuf writing, for the few messages a package holds.
 QByteArray protoVarint(quint32 field, quint64 value);
 QByteArray protoBytes(quint32 field, const QByteArray& bytes);
