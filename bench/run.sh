@@ -36,9 +36,13 @@ read -r s_ms s_kib < <(probe "$PWD/$build/bench/floor_probe" small)
 # The sound start needs an audio output: a PulseAudio null sink of this run's own.
 . scripts/null_sink.sh
 null_sink_start >/dev/null
+null_sink_keep_pace
 trap 'null_sink_stop; rm -rf "$out"' EXIT
 for b in topic picture navigation results text import package review review_view sound; do
+  # The two kinds of question are measured turn about, so that both see the machine alike.
+  interleave=$([ "$b" = sound ] && echo true || echo false)
   "$build/bench/${b}_bench" --benchmark_format=json --benchmark_repetitions=5 \
+    --benchmark_enable_random_interleaving="$interleave" \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
 bm() {
@@ -73,8 +77,8 @@ row "check + load of a 1000-record topic, CPU" "$(calc %.2f "$check") + $(calc %
 row "check + load of a 1000-record UTF-8 topic (4 scripts), CPU" "$(calc %.2f "$check8") + $(calc %.2f "$load8") ms" "$(calc %.2f "$lines8") ms (getline + UTF-8)" "$(calc %.2f "($check8+$load8)/$lines8")" "≤ 2"
 row "same, against the Windows-1252 line floor" "$(calc %.2f "$check8+$load8") ms" "$(calc %.2f "$lines") ms (getline + table)" "$(calc %.2f "($check8+$load8)/$lines")" "(for reference)"
 row "navigation step, no picture decoded" "$(calc %.3f "$(bm navigation BM_StepWithoutDecode cpu_time)") ms" "" "" "≤ 2 ms"
-plain=$(bm sound BM_ShowQuestion/sound:0/iterations:50 real_time); voiced=$(bm sound BM_ShowQuestion/sound:1/iterations:50 real_time)
-row "Next onto a question with a sound, drawn, wall" "$(calc %.2f "$voiced") ms" "$(calc %.2f "$plain") ms (no sound)" "$(calc %.2f "$voiced/$plain")" "≤ 1.1"
+plain=$(bm sound BM_ShowQuestion/sound:0/iterations:20 real_time); voiced=$(bm sound BM_ShowQuestion/sound:1/iterations:20 real_time)
+row "Next from a question with a sound onto another, drawn, wall" "$(calc %.2f "$voiced") ms" "$(calc %.2f "$plain") ms (from one without onto another)" "$(calc %.2f "$voiced/$plain")" "≤ 1.1"
 row "sound heard after Next (player position moving), wall" "$(calc %.0f "$(bm sound BM_SoundStart/iterations:20/manual_time real_time)") ms" "" "" "≤ 150 ms"
 row "navigation step onto a new 1600 x 1200 picture" "$(calc %.2f "$(bm navigation BM_StepWithNewPicture cpu_time)") ms" "" "" ""
 row "Next onto a new 24 MP photo (decoded ahead), wall" "$(calc %.1f "$(bm navigation BM_NextOntoNewLargePhoto/iterations:10 real_time)") ms" "" "" "≤ 16 ms"

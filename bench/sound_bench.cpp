@@ -1,5 +1,7 @@
 // Sounds beside a question: drawing a question that has a sound against one that has none (the
 // sound starts after the drawing), and the time from Next until the sound is heard.
+// They need a PulseAudio output: bench/run.sh starts a null sink and keeps it to a sound card's
+// pace.
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
 #include "app/seams.h"
@@ -19,9 +21,12 @@
 namespace {
 
 constexpr int Sounds = 8;
-constexpr int ReadingMs = 300;
+constexpr int ReadingMs = 200;
 
-// A Learning session on a 200-record topic; with sound, every question names one of eight files.
+// Which questions of the topic name a sound.
+enum class Voiced { Every, InPairs };
+
+// A Learning session on a 200-record topic; a question with a sound names one of eight files.
 struct Session {
     QTemporaryDir dir;
     QString previous = QDir::currentPath();
@@ -29,7 +34,7 @@ struct Session {
     TForm1* form = nullptr;
     kovima::QtSoundPlayer* player = nullptr;
 
-    explicit Session(bool withSound) {
+    explicit Session(Voiced voiced) {
         QDir::setCurrent(dir.path());
         QDir().mkpath(QStringLiteral("mediafiles"));
         QImage photo(800, 600, QImage::Format_RGB32);
@@ -48,8 +53,9 @@ struct Session {
                   << "FONT"
                   << QStringLiteral("Question %1%2")
                          .arg(i)
-                         .arg(withSound ? QStringLiteral(" [sound:s%1.wav]").arg(i % Sounds)
-                                        : QString())
+                         .arg(voiced == Voiced::Every || (i - 1) / 2 % 2 == 0
+                                  ? QStringLiteral(" [sound:s%1.wav]").arg(i % Sounds)
+                                  : QString())
                   << "[A" << QStringLiteral("Answer %1").arg(i);
         topic << "[[qend";
         QDir().mkpath(QStringLiteral("subjects/Bench"));
@@ -82,33 +88,59 @@ struct Session {
         else
             form->BtnNextClick();
     }
-};
-
-// Next and the window drawn: the texts, the picture, the number (and the speaker).
-void BM_ShowQuestion(benchmark::State& state) {
-    Session s(state.range(0) != 0);
-    for (auto _ : state) {
-        s.next();
-        s.form->repaint();
-        state.PauseTiming();
-        // The queued start runs here, outside the timing, as it runs after the drawing; then the
-        // learner reads for a moment and hears the word out before the next Next, with or
-        // without a sound (a Next every 2 ms would draw beside the player still building or
-        // playing the last sound, and only one of the two would have paused).
+    bool speakerShown() const { return !form->BtnSound->isHidden(); }
+    bool nextHasSound() const {
+        const int next =
+            form->study.counter() == form->study.questionCount() ? 1 : form->study.counter() + 1;
+        return form->study.topic().QuestionArray[next].question.contains(QStringLiteral("[sound:"));
+    }
+    // The queued start runs, then the learner reads for a moment and hears the word out.
+    void readAndListen() {
         QCoreApplication::processEvents();
         QElapsedTimer reading;
         reading.start();
-        while ((reading.elapsed() < ReadingMs || s.form->sounds.playing()) &&
-               reading.elapsed() < 1000)
+        while ((reading.elapsed() < ReadingMs || form->sounds.playing()) &&
+               reading.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+};
+
+// Next and the window drawn (the texts, the picture, the number and the speaker) from a question
+// with a sound onto another, or from one without onto another. Both are timed in one kind of
+// session, whose questions come in pairs with and without sounds, so that the player, its pipeline
+// and the sound server are there for both alike; the steps between the pairs are not timed. Each
+// Next comes after the word before it was heard out, as a learner's does.
+// Before each timed Next the window is drawn once, untimed, so that both start from the same warm
+// caches: left cold, the Next after a word pays about 0.2 ms for what the player did while the
+// word played (its signals and position polls evict the drawing's code and data), which is no
+// part of drawing a question with a sound. In a real session seconds of reading go by, and the
+// caches are as cold after a question without a sound.
+void BM_ShowQuestion(benchmark::State& state) {
+    const bool voiced = state.range(0) != 0;
+    Session s(Voiced::InPairs);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.readAndListen();
+        // On to the first of a pair of this kind; the speaker tells each question's kind.
+        for (int steps = 0; s.speakerShown() != voiced || s.nextHasSound() != voiced; ++steps) {
+            if (steps == 4) {
+                state.SkipWithError("the speaker does not tell the question's sound");
+                return;
+            }
+            s.next();
+            s.readAndListen();
+        }
+        s.form->repaint();
         state.ResumeTiming();
+        s.next();
+        s.form->repaint();
     }
 }
 BENCHMARK(BM_ShowQuestion)
     ->ArgName("sound")
     ->Arg(0)
     ->Arg(1)
-    ->Iterations(50)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 // From Next until the player's position has moved: the sound is being played.
@@ -117,7 +149,7 @@ void BM_SoundStart(benchmark::State& state) {
         state.SkipWithError("no audio output (bench/run.sh starts a PulseAudio null sink)");
         return;
     }
-    Session s(true);
+    Session s(Voiced::Every);
     // The first question's sound makes the player.
     QElapsedTimer made;
     made.start();

@@ -29,9 +29,22 @@ null_sink_start() {
     fi
 }
 
+# Keeps the null sink to a sound card's pace: left alone it renders two seconds ahead, so a short
+# sound reaches its end (and the player says so) well over a second after it was heard. A reader
+# of its monitor asking for 10 ms holds it to short blocks, as a desktop's sound card runs.
+null_sink_keep_pace() {
+    [ -n "${NULL_SINK_DIR:-}" ] && command -v parec >/dev/null || return 0
+    parec --latency-msec=10 -d kovima_null.monitor --format=s16le --rate=8000 --channels=1 \
+        --raw >/dev/null 2>&1 &
+    echo $! >"$NULL_SINK_DIR/pace.pid"
+}
+
 null_sink_stop() {
     [ -n "${NULL_SINK_DIR:-}" ] || return 0
     local pid
+    if [ -f "$NULL_SINK_DIR/pace.pid" ]; then
+        kill "$(cat "$NULL_SINK_DIR/pace.pid")" 2>/dev/null || true
+    fi
     pid=$(cat "$NULL_SINK_DIR/pid" 2>/dev/null || true)
     [ -z "$pid" ] && pid=$(cat "$NULL_SINK_DIR/pulse/pid" 2>/dev/null || true)
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
