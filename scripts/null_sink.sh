@@ -29,9 +29,9 @@ null_sink_start() {
     fi
 }
 
-# Keeps the null sink to a sound card's pace: left alone it renders two seconds ahead, so a short
-# sound reaches its end (and the player says so) well over a second after it was heard. A reader
-# of its monitor asking for 10 ms holds it to short blocks, as a desktop's sound card runs.
+# Keeps the null sink to a sound card's pace: left alone it renders two seconds ahead, so a sound
+# of 0.15 s reaches its end (and the player says so) about 1.7 s after it began. A reader of its
+# monitor asking for 10 ms holds it to short blocks, as a desktop's sound card runs.
 null_sink_keep_pace() {
     [ -n "${NULL_SINK_DIR:-}" ] && command -v parec >/dev/null || return 0
     parec --latency-msec=10 -d kovima_null.monitor --format=s16le --rate=8000 --channels=1 \
