@@ -26,6 +26,11 @@ constexpr int ReadingMs = 200;
 // Which questions of the topic name a sound.
 enum class Voiced { Every, InPairs };
 
+// Whether record `i` (from 1) names a sound: every one, or two with, two without, and so on.
+bool voicedRecord(Voiced voiced, int i) {
+    return voiced == Voiced::Every || (i - 1) / 2 % 2 == 0;
+}
+
 // A Learning session on a 200-record topic; a question with a sound names one of eight files.
 struct Session {
     QTemporaryDir dir;
@@ -33,8 +38,9 @@ struct Session {
     std::unique_ptr<kovima::Program> program;
     TForm1* form = nullptr;
     kovima::QtSoundPlayer* player = nullptr;
+    Voiced voiced;
 
-    explicit Session(Voiced voiced) {
+    explicit Session(Voiced voiced_) : voiced(voiced_) {
         QDir::setCurrent(dir.path());
         QDir().mkpath(QStringLiteral("mediafiles"));
         QImage photo(800, 600, QImage::Format_RGB32);
@@ -53,7 +59,7 @@ struct Session {
                   << "FONT"
                   << QStringLiteral("Question %1%2")
                          .arg(i)
-                         .arg(voiced == Voiced::Every || (i - 1) / 2 % 2 == 0
+                         .arg(voicedRecord(voiced, i)
                                   ? QStringLiteral(" [sound:s%1.wav]").arg(i % Sounds)
                                   : QString())
                   << "[A" << QStringLiteral("Answer %1").arg(i);
@@ -82,18 +88,18 @@ struct Session {
         kovima::seams::resetAll();
         QDir::setCurrent(previous);
     }
+    // The record Next shows, in the Regular order: after the last comes the first.
+    int nextRecord() const {
+        return form->study.counter() == form->study.questionCount() ? 1 : form->study.counter() + 1;
+    }
     void next() {
-        if (form->study.counter() == form->study.questionCount())
+        if (nextRecord() == 1)
             form->GoFirst();
         else
             form->BtnNextClick();
     }
     bool speakerShown() const { return !form->BtnSound->isHidden(); }
-    bool nextHasSound() const {
-        const int next =
-            form->study.counter() == form->study.questionCount() ? 1 : form->study.counter() + 1;
-        return form->study.topic().QuestionArray[next].question.contains(QStringLiteral("[sound:"));
-    }
+    bool nextHasSound() const { return voicedRecord(voiced, nextRecord()); }
     // The queued start runs, then the learner reads for a moment and hears the word out.
     void readAndListen() {
         QCoreApplication::processEvents();
