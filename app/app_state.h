@@ -17,14 +17,17 @@ namespace kovima {
 // The line separator inside a joined multi-line question or answer.
 inline const QString LineSeparator = QStringLiteral("~[)");
 
+// Column 6 of a loaded row: whether the Eliminator has taken the question out.
+enum class EliminatorMark { Nothing, Correct };
+
 // One row of the loaded topic (columns 1 to 6).
 struct QuestionRow {
-    QString label;    // 1: rest of the question line
-    QString media;    // 2: media file name line as written
-    QString font;     // 3: font line as written
-    QString question; // 4: joined question text (working copy)
-    QString answer;   // 5: joined answer text (working copy)
-    QString mark;     // 6: eliminator mark, "nothing" or "correct"
+    QString label;                                 // 1: rest of the question line
+    QString media;                                 // 2: media file name line as written
+    QString font;                                  // 3: font line as written
+    QString question;                              // 4: joined question text (working copy)
+    QString answer;                                // 5: joined answer text (working copy)
+    EliminatorMark mark = EliminatorMark::Nothing; // 6
 };
 
 // The loaded-topic tables; rows and entries are 1-based (index 0 unused).
@@ -88,7 +91,6 @@ struct DisplayState {
 
 // The main window's state besides the study session (which owns the loaded topic).
 struct KovimaState {
-    TopicCheckCounters check;
     ProblemFlags problems;
     DisplayState display;
     bool DiskNotWritable = false;

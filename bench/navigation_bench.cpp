@@ -94,7 +94,7 @@ struct Session {
             form->GoLast();
             break;
         default:
-            if (form->study.counter() == form->study.questionCount())
+            if (form->study.session().counter() == form->study.session().questionCount())
                 form->GoFirst();
             else
                 form->BtnNextClick();
@@ -126,7 +126,7 @@ void BM_NextOntoNewLargePhoto(benchmark::State& state) {
               {6000, 4000});
     for (auto _ : state) {
         state.PauseTiming();
-        if (s.form->study.counter() >= s.form->study.questionCount() - 1)
+        if (s.form->study.session().counter() >= s.form->study.session().questionCount() - 1)
             s.form->GoFirst();
         QThread::msleep(600); // reading time
         state.ResumeTiming();

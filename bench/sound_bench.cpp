@@ -90,7 +90,9 @@ struct Session {
     }
     // The record Next shows, in the Regular order: after the last comes the first.
     int nextRecord() const {
-        return form->study.counter() == form->study.questionCount() ? 1 : form->study.counter() + 1;
+        return form->study.session().counter() == form->study.session().questionCount()
+                   ? 1
+                   : form->study.session().counter() + 1;
     }
     void next() {
         if (nextRecord() == 1)

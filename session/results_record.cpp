@@ -443,12 +443,4 @@ void appendResultsLine(const QString& path, const QByteArray& line) {
     file.close();
 }
 
-void recordResults(const ResultsRecord& record) {
-    runGuarded([&record] {
-        const KovimaFolder here;
-        here.ensure(KovimaFolder::Setup);
-        appendResultsLine(here.path(KovimaFolder::ResultsFile), formatResultsLine(record));
-    });
-}
-
 } // namespace kovima

@@ -95,8 +95,4 @@ std::optional<ResultsRecord> finishRecording(RecordingState& recording, int corr
 // none) is opened. Throws IoError with the system's text.
 void appendResultsLine(const QString& path, const QByteArray& line);
 
-// Appends the record to the working folder's results file; an I/O error is shown in the error
-// box and changes nothing else.
-void recordResults(const ResultsRecord& record);
-
 } // namespace kovima

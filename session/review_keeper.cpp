@@ -266,7 +266,7 @@ std::optional<QuestionRow> RecordFinder::find(const CardText& card) {
     if (found == it->constEnd())
         return std::nullopt;
     QuestionRow row = *found;
-    row.mark.clear();
+    row.mark = EliminatorMark::Nothing;
     return row;
 }
 
@@ -283,19 +283,16 @@ QString ReviewKeeper::recordMark(const CardText& card, bool correct, const QStri
     return m_store->record(card, correct ? Rating::Good : Rating::Again, at, mode).failure;
 }
 
-CardText ReviewKeeper::cardOfMark(const LoadedTopic& topic, std::uint16_t row, bool swop,
-                                  const QString& subject, const QString& topicName) {
-    if (subject == DueSubjectName) {
-        const DueTopic* due = dueTopic(topicName);
-        if (due && row >= 1 && row <= due->cards.size()) {
-            CardText card = due->cards[row - 1].stored.text;
-            card.label = due->cards[row - 1].record.label;
-            // Swop Q & A turns the card as it is shown.
-            card.swopped = card.swopped != swop;
-            return card;
-        }
-    }
-    return cardOfRow(topic, row, swop, subject, topicName);
+std::optional<CardText> ReviewKeeper::cardOfDueRow(const QString& list, std::uint16_t row,
+                                                   bool swop) {
+    const DueTopic* due = dueTopic(list);
+    if (!due || row < 1 || row > due->cards.size())
+        return std::nullopt;
+    CardText card = due->cards[row - 1].stored.text;
+    card.label = due->cards[row - 1].record.label;
+    // Swop Q & A turns the card as it is shown.
+    card.swopped = card.swopped != swop;
+    return card;
 }
 
 std::optional<QuestionRow> ReviewKeeper::findRecord(StoredCard& card) {

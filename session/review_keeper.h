@@ -102,9 +102,9 @@ class ReviewKeeper {
     // stopped; afterwards marks are not recorded.
     QString recordMark(const CardText& card, bool correct, const QString& mode,
                        const QDateTime& at);
-    // The card a marked row is: of a due topic the card it was built from, else the row's own.
-    CardText cardOfMark(const LoadedTopic& topic, std::uint16_t row, bool swop,
-                        const QString& subject, const QString& topicName);
+    // The card that row `row` of the due list `list` was built from, turned as it is shown; none
+    // when the list or the row is not there.
+    std::optional<CardText> cardOfDueRow(const QString& list, std::uint16_t row, bool swop);
 
     // Lists the due cards again for the study day: a list is shown when two of its cards are
     // found in their topic files (`read`). The rest are found when a due topic is asked for.

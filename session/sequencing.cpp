@@ -7,12 +7,6 @@
 
 namespace kovima {
 
-namespace {
-
-const QString Correct = QStringLiteral("correct");
-
-} // namespace
-
 int drawOther(int n, int previous, const Draw& draw) {
     if (n < 2)
         return 1;
@@ -57,9 +51,11 @@ bool chooseOnceOnly(int n, OnceOnlyState s, const Draw& draw) {
     return ended;
 }
 
-EliminatorResult chooseEliminator(int n, int previous, const std::vector<QString>& marks,
+EliminatorResult chooseEliminator(int n, int previous, const std::vector<EliminatorMark>& marks,
                                   const Draw& draw) {
-    auto open = [&marks](int q) { return marks[static_cast<size_t>(q)] != Correct; };
+    auto open = [&marks](int q) {
+        return marks[static_cast<size_t>(q)] != EliminatorMark::Correct;
+    };
     int openCount = 0;
     int lowestOpen = 0;
     for (int q = n; q >= 1; --q) {

@@ -1,6 +1,8 @@
 // The order of questions in a session: random draws, once-only and Eliminator choices, the score.
 #pragma once
 
+#include "app/app_state.h"
+
 #include <QColor>
 #include <QString>
 #include <cstdint>
@@ -35,7 +37,7 @@ struct EliminatorResult {
 };
 // With two or more questions still open, draws one that is open and differs from `previous`;
 // with one left, returns it (it may be the question just marked incorrect).
-EliminatorResult chooseEliminator(int n, int previous, const std::vector<QString>& marks,
+EliminatorResult chooseEliminator(int n, int previous, const std::vector<EliminatorMark>& marks,
                                   const Draw& draw);
 
 // correct / attempted as a whole per cent, an exact half rounded to the even neighbour.

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::uint16_t CounterLimit = std::numeric_limits<std::uint16_t>::max();
 
-const QString Correct = QStringLiteral("correct");
-const QString Nothing = QStringLiteral("nothing");
-
 } // namespace
 
 QString modeName(Mode mode) {
@@ -75,7 +72,7 @@ bool StudySession::start(const QString& subject, const QString& topicName, const
     m_run = RunState::Running;
     if (eliminator()) {
         for (int r = 1; r <= MaxQuestions; ++r)
-            m_topic.QuestionArray[static_cast<size_t>(r)].mark = Nothing;
+            m_topic.QuestionArray[static_cast<size_t>(r)].mark = EliminatorMark::Nothing;
     }
     m_recording = isLearning() ? RecordingState{}
                                : startRecording(subject, topicName, modeName(m_mode),
@@ -107,7 +104,6 @@ void StudySession::close(const QDateTime& now) {
 
 void StudySession::resetScore() {
     m_score = {};
-    m_topic.HasCustomFonts = false;
 }
 
 bool StudySession::next() {
@@ -216,8 +212,8 @@ void StudySession::advanceAfterMark(bool correct) {
         }
     } else if (eliminator()) {
         if (correct)
-            m_topic.QuestionArray[m_counter].mark = Correct;
-        std::vector<QString> marks(static_cast<size_t>(n) + 1);
+            m_topic.QuestionArray[m_counter].mark = EliminatorMark::Correct;
+        std::vector<EliminatorMark> marks(static_cast<size_t>(n) + 1);
         for (size_t r = 1; r < marks.size(); ++r)
             marks[r] = m_topic.QuestionArray[r].mark;
         const EliminatorResult next = chooseEliminator(n, m_counter, marks, m_draw);

@@ -12,6 +12,7 @@
 #include "session/review_keeper.h"
 #include "session/screen_state.h"
 #include "session/session_rules.h"
+#include "session/study.h"
 #include "session/study_session.h"
 
 #include <QCheckBox>
@@ -45,10 +46,8 @@ class TForm1 : public QWidget {
 
     const std::function<void()> endProgram;
     kovima::KovimaState state;
-    // The study session: the loaded topic, the choices, where it stands and its score.
-    kovima::StudySession study;
-    // The review store and the due topics built from it.
-    kovima::ReviewKeeper reviews;
+    // The study: the chosen topic, the session on it, its reviews and results.
+    kovima::Study study;
     // What the window knows beyond the session: the catalogue's verdict, a halt, the search open.
     kovima::ScreenFacts facts;
 
@@ -126,12 +125,12 @@ class TForm1 : public QWidget {
     kovima::FocusFrame* focusFrame;
 
     // ---- The session's choices, as the session holds them
-    bool isLearning() const { return study.isLearning(); }
-    bool isPractice() const { return study.isPractice(); }
-    bool isTest() const { return study.isTest(); }
-    bool isRegular() const { return study.order() == kovima::Order::Regular; }
-    bool isRandom() const { return study.isRandom(); }
-    kovima::Order order() const { return study.order(); }
+    bool isLearning() const { return study.session().isLearning(); }
+    bool isPractice() const { return study.session().isPractice(); }
+    bool isTest() const { return study.session().isTest(); }
+    bool isRegular() const { return study.session().order() == kovima::Order::Regular; }
+    bool isRandom() const { return study.session().isRandom(); }
+    kovima::Order order() const { return study.session().order(); }
     // The mode and sequence lists, the option box and Swop Q & A show the session's choices.
     void showChoices();
     // A choice made by the program (not the learner): the session takes it and the lists show it.
@@ -140,8 +139,9 @@ class TForm1 : public QWidget {
     void chooseOption(bool ticked);
     // The chosen topic's path: "subjects/<Subject>/<Topic>.txt".
     QString topicPath() const;
-    // Appends the sessions that have ended to the results file.
-    void writeEndedSessions();
+    // The program ends: a Practice or Test still pending is written down, and what could not be
+    // saved told at once.
+    void endStudy();
     // Gives a control the focus within this window (also while a modal window is open).
     void focusControl(QWidget* w);
     // Gives the focus to the control that carries the session on from where it stands: Next (or
@@ -175,6 +175,8 @@ class TForm1 : public QWidget {
     void BtnRefreshClick();
     // DUE FOR REVIEW, listed first while cards are due (never as the chosen subject at a fill).
     bool dueSubjectChosen() const;
+    // The subject and topic the lists show, the due subject told by its entry's data.
+    kovima::TopicRef chosenTopic() const;
     void ListDueSubject();
     // The due topics built again after a session, the lists showing them.
     void RefreshDueSubject();
@@ -191,9 +193,9 @@ class TForm1 : public QWidget {
     void CbxModeChange();
     void CbxSequenceChange();
     void CheckBox1Click();
-    bool sessionRunning() const { return study.running(); }
+    bool sessionRunning() const { return study.session().running(); }
     // Which of Next and Back the question on show allows.
-    kovima::NextBack nextBack() const { return study.nextBack(); }
+    kovima::NextBack nextBack() const { return study.session().nextBack(); }
     // The number panel in grey with 0 and the topic's total.
     void showRestingNumber();
     // Puts the automatic advance frame and button in place with an unarmed caption.
@@ -304,8 +306,7 @@ class TForm1 : public QWidget {
     void connectHandlers();
     void setTabOrder();
     bool m_activationQueued = false;
-    std::vector<kovima::ResultsRecord> m_endedSessions; // told by the session, not yet written
-    void recordMark(const kovima::MarkEvent& mark);
+    bool m_ending = false;   // the program is ending: a failure is told at once
     QString m_reviewOpening; // shown once the window is on screen
     void showSpeaker(bool shown);
     unsigned m_soundCue = 0;     // counts cues, so a start queued for a question left is dropped

@@ -82,7 +82,7 @@ void Program::start() {
     m_form10 = std::make_unique<TForm10>();
     m_form12 = std::make_unique<TForm12>([&f] { f.endProgram(); });
     m_form13 = std::make_unique<TForm13>(static_cast<QWidget&>(f));
-    m_form14 = std::make_unique<TForm14>(f.study.topic(),
+    m_form14 = std::make_unique<TForm14>(f.study.session().topic(),
                                          [&f](std::uint16_t row) { f.goToQuestion(row); });
     m_form16 = std::make_unique<TForm16>();
     f.Form4 = m_form4.get();
@@ -111,8 +111,7 @@ void Program::endProgram() {
     m_ended = true;
     // A Practice or Test still running is written down as stopped, like a press of Stop.
     if (m_form1) {
-        m_form1->study.close(seams::now());
-        m_form1->writeEndedSessions();
+        m_form1->endStudy();
     }
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible())

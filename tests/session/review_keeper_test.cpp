@@ -345,16 +345,15 @@ TEST_F(ReviewKeeperTest, ADueTopicMarkIsTheCardItWasBuiltFrom) {
     mark(swopped, false);
     mark(card(QStringLiteral("Science"), QStringLiteral("Volcanoes"), 2), false);
     keeper.recompute(QDate(2026, 1, 30));
-    LoadedTopic loaded;
     for (const bool swop : {false, true}) {
         SCOPED_TRACE(swop);
-        const CardText first = keeper.cardOfMark(loaded, 1, swop, DueSubjectName, AllSubjectsTopic);
+        const CardText first = keeper.cardOfDueRow(AllSubjectsTopic, 1, swop).value();
         EXPECT_EQ(first.question, QStringLiteral("Question 1"));
         EXPECT_EQ(first.subject, QStringLiteral("Science"));
         EXPECT_EQ(first.topic, QStringLiteral("Volcanoes"));
         EXPECT_EQ(first.swopped, !swop);
-        EXPECT_EQ(keeper.cardOfMark(loaded, 2, swop, DueSubjectName, AllSubjectsTopic).swopped,
-                  swop);
+        EXPECT_EQ(keeper.cardOfDueRow(AllSubjectsTopic, 2, swop).value().swopped, swop);
+        EXPECT_FALSE(keeper.cardOfDueRow(AllSubjectsTopic, 3, swop));
     }
 }
 

@@ -133,10 +133,11 @@ TEST(OnceOnlyChoice, StaysInsideTheTablesAtTheLimit) {
     EXPECT_FALSE(chooseOnceOnly(1000, o.state(), scripted({})));
 }
 
-std::vector<QString> marks(std::initializer_list<const char*> rows) {
-    std::vector<QString> m = {QString()};
+std::vector<EliminatorMark> marks(std::initializer_list<const char*> rows) {
+    std::vector<EliminatorMark> m = {EliminatorMark::Nothing};
     for (const char* r : rows)
-        m.push_back(QString::fromLatin1(r));
+        m.push_back(QLatin1String(r) == QLatin1String("correct") ? EliminatorMark::Correct
+                                                                 : EliminatorMark::Nothing);
     return m;
 }
 

@@ -68,15 +68,15 @@ void TForm1::FormCreate() {
     state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {
-        m_reviewOpening = reviews.open(QDir::currentPath());
+        m_reviewOpening = study.reviews().open(QDir::currentPath());
         runGuarded([this] { FillCatalogue(); });
         CbxMode->clear();
         CbxMode->addItems(
             {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
-        CbxMode->selectText(modeName(study.mode()));
+        CbxMode->selectText(modeName(study.session().mode()));
         CbxSequence->clear();
         CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
-        CbxSequence->selectText(orderName(study.order()));
+        CbxSequence->selectText(orderName(study.session().order()));
     }
     draw();
     if (SplashForm)
@@ -124,7 +124,7 @@ void TForm1::FormActivate() {
     BtnAbout->setText(QStringLiteral("&About"));
     LoadAppearanceSettings();
 
-    if (CbxSubject->count() == 0 && study.topic().NumberOfQuestions == 0)
+    if (CbxSubject->count() == 0 && study.checkedQuestions() == 0)
         focusControl(BtnEdit);
 
     bool combined = false;

@@ -6,12 +6,12 @@
 using namespace kovima;
 
 void TForm1::BtnClockClick() {
-    switch (Form9->ask(modeName(study.mode()), study.autoAdvance())) {
+    switch (Form9->ask(modeName(study.session().mode()), study.session().autoAdvance())) {
     case TForm9::Outcome::Set: {
         const int index = Form9->chosenIndex();
         Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
         BtnClock->setText(armedClockCaption(index, isPractice()));
-        study.setAutoAdvance(true);
+        study.session().setAutoAdvance(true);
         break;
     }
     case TForm9::Outcome::Unset:
@@ -24,21 +24,21 @@ void TForm1::BtnClockClick() {
 }
 
 void TForm1::DisarmAutoAdvance() {
-    study.setAutoAdvance(false);
+    study.session().setAutoAdvance(false);
     BtnClock->setText(unarmedClockCaption(isPractice()));
 }
 
 void TForm1::ResumeAutoAdvance() {
     // start() on a running timer would begin a new period; the current one keeps running. While
     // sounds play (or are about to) the period begins at their end.
-    if (study.autoAdvance() && sessionRunning() && !Timer->isActive() && !sounds.playing() &&
-        !m_soundPending)
+    if (study.session().autoAdvance() && sessionRunning() && !Timer->isActive() &&
+        !sounds.playing() && !m_soundPending)
         Timer->start();
 }
 
 void TForm1::TimerTimer() {
     if (isLearning()) {
-        if (isRegular() && study.lastQuestionReached())
+        if (isRegular() && study.session().lastQuestionReached())
             BtnStartStopClick();
         else
             BtnNextClick();

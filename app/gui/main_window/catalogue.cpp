@@ -13,8 +13,8 @@ namespace {
 
 // Shows a checked topic's count in the number panel and keeps it as the total.
 void showCheckedCount(TForm1& f) {
-    f.PnlNumber->setText(restingNumberCaption(f.study.topic().NumberOfQuestions));
-    f.study.topic().TotalQuestions = f.study.topic().NumberOfQuestions;
+    f.PnlNumber->setText(restingNumberCaption(f.study.checkedQuestions()));
+    f.study.session().topic().TotalQuestions = f.study.checkedQuestions();
 }
 
 } // namespace
@@ -25,7 +25,7 @@ void TForm1::FillCatalogue() {
         subjectNames(listFolder(KovimaFolder::relative(KovimaFolder::Subjects), false)));
     if (CbxSubject->count() > 0)
         CbxSubject->setCurrentIndex(0);
-    reviews.recompute(studyDayOf(seams::now()));
+    study.reviews().recompute(studyDayOf(seams::now()));
     ListDueSubject();
 
     CbxTopic->clear();
@@ -47,7 +47,7 @@ void TForm1::ListTopics() {
     if (CbxSubject->currentIndex() < 0)
         return;
     if (dueSubjectChosen()) {
-        CbxTopic->addItems(reviews.dueTopicNames());
+        CbxTopic->addItems(study.reviews().dueTopicNames());
         return;
     }
     const QString folder = KovimaFolder::subjectRelative(CbxSubject->currentText());
@@ -110,12 +110,12 @@ void TForm1::CbxTopicChange() {
 void TForm1::BtnRefreshClick() {
     FillCatalogue();
 
-    study.setAutoAdvance(false);
+    study.session().setAutoAdvance(false);
     placeClock(LearningClock, FirstClockCaption);
 
-    study.setMode(Mode::Learning);
-    study.setOrder(Order::Regular);
-    study.setOptionTicked(false);
+    study.session().setMode(Mode::Learning);
+    study.session().setOrder(Order::Regular);
+    study.session().setOptionTicked(false);
     showChoices();
 
     ProblemFlags& problems = state.problems;
@@ -135,14 +135,14 @@ void TForm1::BtnRefreshClick() {
     }
 
     // The first topic is judged again from what the fill's check left.
-    if (!isWellFormed(state.check)) {
+    if (!isWellFormed(study.lastCheck().counters)) {
         problems.CorruptTopic = true;
         problems.TopicUnusable = true;
         ShowProblemReport();
         return;
     }
     problems.CorruptTopic = false;
-    if (study.topic().NumberOfQuestions < 2) {
+    if (study.checkedQuestions() < 2) {
         problems.NothingToStudy = true;
         ShowProblemReport();
     } else {
@@ -151,6 +151,12 @@ void TForm1::BtnRefreshClick() {
     }
     draw();
     focusControl(CbxSubject);
+}
+
+TopicRef TForm1::chosenTopic() const {
+    if (dueSubjectChosen())
+        return TopicRef::due(CbxTopic->currentText());
+    return TopicRef::ofSubject(CbxSubject->currentText(), CbxTopic->currentText());
 }
 
 bool TForm1::dueSubjectChosen() const {
@@ -162,18 +168,18 @@ void TForm1::ListDueSubject() {
     if (CbxSubject->count() > 0 && CbxSubject->itemData(0).toBool())
         CbxSubject->removeItem(0);
     // Due cards are found in real topics only, so there is a real subject to stand after.
-    if (reviews.hasDue() && CbxSubject->count() > 0)
+    if (study.reviews().hasDue() && CbxSubject->count() > 0)
         CbxSubject->insertItem(0, DueSubjectName, true);
 }
 
 void TForm1::RefreshDueSubject() {
     const bool wasChosen = dueSubjectChosen();
     const QString topic = CbxTopic->currentText();
-    reviews.recompute(studyDayOf(seams::now()));
+    study.reviews().recompute(studyDayOf(seams::now()));
     ListDueSubject();
     if (!wasChosen)
         return;
-    if (!reviews.hasDue()) {
+    if (!study.reviews().hasDue()) {
         // Nothing is due any more: back to the first subject, as Refresh chooses it.
         FillCatalogue();
         return;

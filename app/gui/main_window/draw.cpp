@@ -18,7 +18,7 @@ constexpr int SpeakerGap = 4;
 } // namespace
 
 void TForm1::draw() {
-    const Screen s = screenFor(viewOf(study), facts);
+    const Screen s = screenFor(viewOf(study.session()), facts);
 
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, LblTopic, Label3, Label4})
         apply(w, s.panelLabels);

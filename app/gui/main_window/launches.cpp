@@ -35,7 +35,8 @@ void TForm1::BtnCloseClick() {
     StopSounds();
     // Silent while the confirmation is asked; a learner who stays keeps the speaker and the
     // replay key for the question on show.
-    if (Form12->exec() == QDialog::Rejected && sessionRunning() && !study.endScreenShown()) {
+    if (Form12->exec() == QDialog::Rejected && sessionRunning() &&
+        !study.session().endScreenShown()) {
         HoldQuestionSounds();
         showSpeaker(sounds.hasSounds());
     }

@@ -91,14 +91,18 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     setTabOrder();
     connectHandlers();
     draw();
-    // A Practice or Test that ends, however it ends, is written down once the window shows how it
-    // ended (an error box then stands over the end screen or the idle window).
-    study.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
-                       [this](const ResultsRecord& record) { m_endedSessions.push_back(record); }});
+    // What the study could not save is told once the window shows what happened, standing over
+    // it (at the program's end, at once).
+    connect(&study, &Study::failure, this, [this](const QString& text) {
+        if (m_ending)
+            seams::showErrorBox(text);
+        else
+            QTimer::singleShot(0, this, [text] { seams::showErrorBox(text); });
+    });
     // The automatic advance waits while sounds play: the interval counts from their end (a
     // revealed answer waits for its mark instead).
     sounds.finished = [this] {
-        if (isLearning() || !study.answerShown())
+        if (isLearning() || !study.session().answerShown())
             runGuarded([this] { ResumeAutoAdvance(); });
     };
     sounds.problem = [this](const QString& text) { ShowSoundProblem(text); };
@@ -330,7 +334,8 @@ void TForm1::connectHandlers() {
     connect(CbxMode, &QComboBox::activated, this, guarded([this] { CbxModeChange(); }));
     connect(CbxSequence, &QComboBox::activated, this, guarded([this] { CbxSequenceChange(); }));
     connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
-    connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
+    connect(ChkSwopQA, &QCheckBox::clicked, this,
+            [this](bool ticked) { study.session().setSwop(ticked); });
 
     connect(Image1, &PictureBox::clicked, this, guarded([this] { Image1Click(); }));
     connect(Image1, &PictureBox::rightClicked, this, guarded([this] { Image1ContextPopup(); }));
@@ -350,19 +355,9 @@ QString TForm1::topicPath() const {
     return KovimaFolder::topicRelative(CbxSubject->currentText(), CbxTopic->currentText());
 }
 
-void TForm1::recordMark(const MarkEvent& mark) {
-    const QString subject = CbxSubject->currentText();
-    const QString topic = CbxTopic->currentText();
-    const CardText card = reviews.cardOfMark(study.topic(), mark.row, study.swop(), subject, topic);
-    const QString failure = reviews.recordMark(card, mark.correct, modeName(study.mode()), mark.at);
-    // Told once the mark is drawn, not in the middle of it; the session goes on unrecorded.
-    if (!failure.isEmpty())
-        QTimer::singleShot(0, this, [failure] { seams::showErrorBox(failure); });
-}
-
-void TForm1::writeEndedSessions() {
-    for (const ResultsRecord& record : std::exchange(m_endedSessions, {}))
-        recordResults(record);
+void TForm1::endStudy() {
+    m_ending = true;
+    study.close(seams::now());
 }
 
 void TForm1::focusControl(QWidget* w) {

@@ -18,7 +18,7 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
         return;
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
-    state.display.LastMediaFile = study.topic().QuestionArray[outcome.leftRow].media;
+    state.display.LastMediaFile = study.session().topic().QuestionArray[outcome.leftRow].media;
     if (outcome.ended) {
         ShowEndScreen();
     } else {
@@ -30,7 +30,6 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
     // The marking buttons just disabled and the answer just hidden passed the focus on down the
     // Tab order; it goes to the next answer area, or to Reset on the end screen.
     focusSessionControl();
-    writeEndedSessions();
 }
 
 void TForm1::ShowEndScreen() {
@@ -40,7 +39,7 @@ void TForm1::ShowEndScreen() {
 }
 
 void TForm1::showScore() {
-    const StudySession::Score& score = study.score();
+    const StudySession::Score& score = study.session().score();
     LblCorrect->setCaption(QString::number(score.correct));
     LblIncorrect->setCaption(QString::number(score.incorrect));
     LblAttempted->setCaption(QString::number(score.attempted));
@@ -52,6 +51,6 @@ void TForm1::showScore() {
 }
 
 void TForm1::ResetStatistics() {
-    study.resetScore();
+    study.session().resetScore();
     showScore();
 }

@@ -28,8 +28,8 @@ int captionPointSize(qsizetype n) {
 }
 
 QString currentMediaName(const TForm1& f) {
-    const auto& rows = f.study.topic().QuestionArray;
-    const std::size_t row = f.study.counter();
+    const auto& rows = f.study.session().topic().QuestionArray;
+    const std::size_t row = f.study.session().counter();
     return row < rows.size() ? rows[row].media : QString();
 }
 
@@ -164,6 +164,6 @@ void TForm1::MemoMediaClick() {
 
 void TForm1::PrefetchNeighbourPictures() {
     if (isRegular())
-        prefetchNeighbourPictures(study.topic(), study.counter(),
+        prefetchNeighbourPictures(study.session().topic(), study.session().counter(),
                                   deviceBox(Image1->size(), Image1->devicePixelRatioF()));
 }

@@ -10,11 +10,12 @@ namespace {
 
 // The media name of the row being left, so a shared picture is not reloaded.
 void rememberMedia(TForm1& f) {
-    f.state.display.LastMediaFile = f.study.current().media;
+    f.state.display.LastMediaFile = f.study.session().current().media;
 }
 
 QString nextTip(const TForm1& f) {
-    return f.study.nextEnds() ? QStringLiteral("Click = End") : QStringLiteral("Click = Next");
+    return f.study.session().nextEnds() ? QStringLiteral("Click = End")
+                                        : QStringLiteral("Click = Next");
 }
 
 enum class Move { None, First, Last, Previous, Next };
@@ -43,11 +44,11 @@ MoveRow movesFor(const TForm1& f, const QPushButton* b) {
 } // namespace
 
 void TForm1::BtnNextClick() {
-    if (study.nextEnds()) {
+    if (study.session().nextEnds()) {
         BtnStartStopClick();
         return;
     }
-    if (study.questionCount() == 0)
+    if (study.session().questionCount() == 0)
         return;
     rememberMedia(*this);
     study.next();
@@ -58,7 +59,7 @@ void TForm1::BtnNextClick() {
 }
 
 void TForm1::BtnPreviousClick() {
-    if (study.questionCount() == 0)
+    if (study.session().questionCount() == 0)
         return;
     rememberMedia(*this);
     study.back();
@@ -69,7 +70,7 @@ void TForm1::BtnPreviousClick() {
 }
 
 void TForm1::GoFirst() {
-    if (study.questionCount() == 0)
+    if (study.session().questionCount() == 0)
         return;
     rememberMedia(*this);
     study.first();
@@ -79,7 +80,7 @@ void TForm1::GoFirst() {
 }
 
 void TForm1::GoLast() {
-    if (study.questionCount() == 0)
+    if (study.session().questionCount() == 0)
         return;
     rememberMedia(*this);
     study.last();
@@ -90,7 +91,7 @@ void TForm1::GoLast() {
 
 void TForm1::MemoQuestionClick() {
     if (isLearning()) {
-        if (study.nextEnds()) {
+        if (study.session().nextEnds()) {
             BtnNextClick();
         } else if (nextBack().next) {
             BtnNextClick();
@@ -117,7 +118,7 @@ void TForm1::MemoAnswerClick() {
             focusControl(BtnNext);
         }
     } else if (isRandom()) {
-        const bool ending = study.nextEnds();
+        const bool ending = study.session().nextEnds();
         BtnNextClick();
         if (!ending)
             focusControl(BtnNext);
@@ -143,7 +144,7 @@ bool TForm1::revealAnswer() {
 }
 
 void TForm1::focusSessionControl() {
-    switch (study.run()) {
+    switch (study.session().run()) {
     case RunState::Idle:
         focusControl(BtnStartStop->isEnabled() ? static_cast<QWidget*>(BtnStartStop)
                                                : static_cast<QWidget*>(CbxSubject));
@@ -154,11 +155,11 @@ void TForm1::focusSessionControl() {
     }
     if (isLearning())
         focusControl(nextBack().next ? BtnNext : BtnPrevious);
-    else if (study.endScreenShown())
+    else if (study.session().endScreenShown())
         focusControl(BtnStartStop);
     else
-        focusControl(study.answerShown() ? static_cast<QWidget*>(MemoAnswer)
-                                         : static_cast<QWidget*>(PnlAnswer));
+        focusControl(study.session().answerShown() ? static_cast<QWidget*>(MemoAnswer)
+                                                   : static_cast<QWidget*>(PnlAnswer));
 }
 
 void TForm1::goToQuestion(std::uint16_t counter) {
@@ -176,7 +177,7 @@ void TForm1::MemoQuestionMouseMove() {
     if (isLearning()) {
         if (nextBack().next)
             tip = nextTip(*this);
-    } else if (!study.answerShown()) {
+    } else if (!study.session().answerShown()) {
         tip = QStringLiteral("Click = Correct");
     }
     MemoQuestion->setToolTip(tip);
@@ -194,7 +195,7 @@ void TForm1::MemoAnswerMouseMove() {
 }
 
 void TForm1::PnlQuestionMouseMove() {
-    const bool ended = study.endScreenShown();
+    const bool ended = study.session().endScreenShown();
     PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 
@@ -209,7 +210,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     if (key == Qt::Key_F1) {
-        Form16->showKeysOf(study.mode());
+        Form16->showKeysOf(study.session().mode());
         Form16->exec();
         return true;
     }
@@ -226,7 +227,7 @@ bool TForm1::studyKeyDown(const QObject* watched, const QKeyEvent& e) {
         const bool studyArea = watched == PnlAnswer || watched == MemoAnswer ||
                                watched == MemoQuestion || watched == BmbCorrect ||
                                watched == BmbIncorrect;
-        if (!studyArea || study.answerShown() || !revealAnswer())
+        if (!studyArea || study.session().answerShown() || !revealAnswer())
             return false;
         focusSessionControl();
         return true;
@@ -234,7 +235,7 @@ bool TForm1::studyKeyDown(const QObject* watched, const QKeyEvent& e) {
     case StudyKey::MarkCorrect:
     case StudyKey::MarkIncorrect:
         // Only a shown answer is marked: a second press finds the next answer hidden.
-        if (!study.answerShown())
+        if (!study.session().answerShown())
             return false;
         if (asked == StudyKey::MarkCorrect)
             BmbCorrectClick();

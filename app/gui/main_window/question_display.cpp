@@ -3,17 +3,9 @@
 #include "presentation/font_code.h"
 #include "presentation/sound_marks.h"
 
-#include <algorithm>
-
 using namespace kovima;
 
 namespace {
-
-// The row on show, inside the table.
-QuestionRow& rowOnShow(TForm1& f) {
-    return f.study.topic()
-        .QuestionArray[std::clamp<std::uint16_t>(f.study.counter(), 1, MaxQuestions)];
-}
 
 void fillMemo(Memo* memo, const QString& joined) {
     memo->setLines(joined.split(LineSeparator, Qt::KeepEmptyParts));
@@ -32,7 +24,7 @@ void TForm1::ShowCurrentQuestion() {
     ShowQuestionTexts();
     FontDecodeAndDisplay();
     // A media file shared with the question before is left as it is (and as the learner set it).
-    if (rowOnShow(*this).media != state.display.LastMediaFile)
+    if (study.session().current().media != state.display.LastMediaFile)
         DisplayMediaFileIfApplicable();
     ShowQuestionNumber();
     PrefetchNeighbourPictures();
@@ -42,10 +34,7 @@ void TForm1::ShowCurrentQuestion() {
 void TForm1::ShowQuestionTexts() {
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
-    QuestionRow& row = rowOnShow(*this);
-    const std::uint16_t c = study.counter();
-    row.question = study.topic().OriginalQuestion[c];
-    row.answer = study.topic().OriginalAnswer[c];
+    const QuestionRow& row = study.session().current();
     // Sound marks are heard, not read.
     fillMemo(MemoQuestion, withoutSoundMarks(row.question));
     fillMemo(MemoAnswer, withoutSoundMarks(row.answer));
@@ -55,7 +44,8 @@ void TForm1::FontDecodeAndDisplay() {
     DisplayState& d = state.display;
     const FontSettings settings{d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
                                 d.TextBoxAlignSetting, d.PictureAspectSetting};
-    const FontChoice choice = chooseFonts(rowOnShow(*this).font, study.swop(), settings);
+    const FontChoice choice =
+        chooseFonts(study.session().current().font, study.session().swop(), settings);
 
     applyBoxFont(MemoMedia, choice.media);
     d.MediaTextAlignment = choice.mediaAlignment;
@@ -76,5 +66,8 @@ void TForm1::FontDecodeAndDisplay() {
 
 void TForm1::ShowQuestionNumber() {
     setTextColour(PnlNumber, Qt::black);
-    PnlNumber->setText(numberCaption(rowOnShow(*this).label, study.topic().NumberOfQuestions));
+    // A due topic's records keep their own topics' labels: its position is counted in it instead.
+    const std::uint16_t due = study.duePosition();
+    const QString label = due ? QString::number(due) : study.session().current().label;
+    PnlNumber->setText(numberCaption(label, study.session().topic().NumberOfQuestions));
 }

@@ -21,7 +21,7 @@ void stopSession(TForm1& f) {
     f.facts.modeChosen = false;
     f.Timer->stop();
     f.StopSounds();
-    f.study.setSwop(false);
+    f.study.session().setSwop(false);
     f.showChoices();
 
     f.MemoQuestion->clearLines();
@@ -56,8 +56,8 @@ void refuseCorruptTopic(TForm1& f) {
 
 void startSession(TForm1& f) {
     KovimaState& st = f.state;
-    LoadedTopic& topic = f.study.topic();
-    if (f.isLearning() && !f.study.autoAdvance()) {
+    LoadedTopic& topic = f.study.session().topic();
+    if (f.isLearning() && !f.study.session().autoAdvance()) {
         std::fill(topic.SearchQuestionText.begin(), topic.SearchQuestionText.end(), QString());
         std::fill(topic.SearchAnswerText.begin(), topic.SearchAnswerText.end(), QString());
     }
@@ -76,7 +76,7 @@ void startSession(TForm1& f) {
         refuseCorruptTopic(f);
         return;
     }
-    if (!f.study.start(f.CbxSubject->currentText(), f.CbxTopic->currentText(), seams::now())) {
+    if (!f.study.start(seams::now())) {
         refuseEmptyTopic(f);
         return;
     }
@@ -109,7 +109,7 @@ void TForm1::BtnStartStopClick() {
     }
     // Stop and Reset end the session (a Practice or Test with marks is written down); Start
     // begins from the same cleared state.
-    const bool idle = study.run() == RunState::Idle;
+    const bool idle = study.session().run() == RunState::Idle;
     study.stop(seams::now());
     showScore();
     if (idle) {
@@ -119,11 +119,10 @@ void TForm1::BtnStartStopClick() {
         RefreshDueSubject();
         draw();
     }
-    writeEndedSessions();
 }
 
 void TForm1::CbxModeChange() {
-    study.setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
+    study.session().setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
     facts.modeChosen = true;
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
@@ -153,7 +152,7 @@ void TForm1::CbxModeChange() {
 }
 
 void TForm1::CbxSequenceChange() {
-    study.setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
+    study.session().setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
     ResetStatistics();
     DisarmAutoAdvance();
     if (isLearning())
@@ -163,35 +162,35 @@ void TForm1::CbxSequenceChange() {
 }
 
 void TForm1::CheckBox1Click() {
-    study.setOptionTicked(CheckBox1->isChecked());
+    study.session().setOptionTicked(CheckBox1->isChecked());
     focusControl(BtnStartStop);
 }
 
 void TForm1::showChoices() {
-    CbxMode->selectText(modeName(study.mode()));
-    CbxSequence->selectText(orderName(study.order()));
-    CheckBox1->setChecked(study.optionTicked());
-    ChkSwopQA->setChecked(study.swop());
+    CbxMode->selectText(modeName(study.session().mode()));
+    CbxSequence->selectText(orderName(study.session().order()));
+    CheckBox1->setChecked(study.session().optionTicked());
+    ChkSwopQA->setChecked(study.session().swop());
 }
 
 void TForm1::chooseMode(Mode mode) {
-    study.setMode(mode);
+    study.session().setMode(mode);
     showChoices();
 }
 
 void TForm1::chooseOrder(Order order) {
-    study.setOrder(order);
+    study.session().setOrder(order);
     showChoices();
 }
 
 void TForm1::chooseOption(bool ticked) {
-    study.setOptionTicked(ticked);
+    study.session().setOptionTicked(ticked);
     showChoices();
 }
 
 void TForm1::showRestingNumber() {
     setTextColour(PnlNumber, Grey);
-    PnlNumber->setText(restingNumberCaption(study.topic().TotalQuestions));
+    PnlNumber->setText(restingNumberCaption(study.session().topic().TotalQuestions));
 }
 
 void TForm1::placeClock(const ClockPlace& place, const QString& caption) {

@@ -10,17 +10,13 @@ namespace {
 // How long a sound problem stays in view.
 constexpr int ProblemShownMs = 8000;
 
-const QuestionRow& rowOnShow(const TForm1& f) {
-    return f.study.topic().QuestionArray[f.study.counter()];
-}
-
 QStringList questionSounds(const TForm1& f) {
-    const QuestionRow& row = rowOnShow(f);
+    const QuestionRow& row = f.study.session().current();
     return questionSoundsOf(row.question, row.media);
 }
 
 QStringList answerSounds(const TForm1& f) {
-    return answerSoundsOf(rowOnShow(f).answer);
+    return answerSoundsOf(f.study.session().current().answer);
 }
 
 } // namespace
@@ -28,7 +24,7 @@ QStringList answerSounds(const TForm1& f) {
 void TForm1::CueQuestionSounds() {
     ++m_soundCue;
     m_soundPending = false;
-    if (!sessionRunning() || study.endScreenShown()) {
+    if (!sessionRunning() || study.session().endScreenShown()) {
         sounds.stop();
         showSpeaker(false);
         return;
@@ -82,7 +78,7 @@ void TForm1::ReplaySounds() {
     if (!sessionRunning() || m_soundPending || !sounds.hasSounds())
         return;
     sounds.replay();
-    if (sounds.playing() && (isLearning() || !study.answerShown()))
+    if (sounds.playing() && (isLearning() || !study.session().answerShown()))
         Timer->stop();
 }
 

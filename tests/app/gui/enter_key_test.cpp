@@ -101,12 +101,12 @@ TEST_F(EnterKeyTest, IntervalWindowSetAndUnsetByEnter) {
         enterOn(&w, "BtnSet");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_TRUE(form().study.autoAdvance());
+    EXPECT_TRUE(form().study.session().autoAdvance());
     openModal<TForm9>(form().BtnClock, *form().Form9, [](TForm9& w) {
         enterOn(&w, "BtnCancel");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_FALSE(form().study.autoAdvance());
+    EXPECT_FALSE(form().study.session().autoAdvance());
 }
 
 TEST_F(EnterKeyTest, CustomiseWindowCloseByEnter) {

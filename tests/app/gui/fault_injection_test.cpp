@@ -29,7 +29,7 @@ class FaultTest : public AppearanceTest {
         click(form().BtnStartStop);
         ASSERT_EQ(form().BtnStartStop->text(), "&Stop");
     }
-    int questionOnShow() { return form().study.counter(); }
+    int questionOnShow() { return form().study.session().counter(); }
 };
 
 TEST_F(FaultTest, TopicDeletedBetweenChoosingAndStartRefreshesInsteadOfStarting) {

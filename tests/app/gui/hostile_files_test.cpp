@@ -278,7 +278,7 @@ void HostileFiles::startOnMedia(HostileFiles& t, const QString& media) {
 
 void HostileFiles::expectMediaCaption(HostileFiles& t, const QString& upperName) {
     TForm1& f = t.form();
-    ASSERT_EQ(f.study.counter(), 2);
+    ASSERT_EQ(f.study.session().counter(), 2);
     const bool tooLarge = t.kind() == Hostile::TooLarge || t.kind() == Hostile::Growing;
     EXPECT_EQ(f.PnlPicture->text(),
               "< " + upperName + (tooLarge ? " >  invalid" : " >  not found"));

@@ -34,7 +34,7 @@ class LaunchesTest : public ProgramTest {
 
 TEST_F(LaunchesTest, MissingEditorIsReportedAndLaunchedOnceCopied) {
     startProgram();
-    form().study.setAutoAdvance(true);
+    form().study.session().setAutoAdvance(true);
     answerReport();
     click(form().BtnEdit);
     EXPECT_EQ(lastModalName(), "TForm10");

@@ -143,7 +143,7 @@ TEST_F(ProblemReportTest, CorruptTopicKeepsTheTopicListUsableAndStopsStudy) {
                                                       m.CheckBox1, m.BtnClock})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     EXPECT_FALSE(m.CheckBox1->isChecked());
-    EXPECT_FALSE(m.study.optionTicked());
+    EXPECT_FALSE(m.study.session().optionTicked());
     EXPECT_EQ(background(m.PnlTimer), buttonFace());
 }
 

@@ -240,7 +240,7 @@ class RandomUse : public ProgramTest {
 
     void checkInvariants() {
         TForm1& f = form();
-        const StudySession& s = f.study;
+        const StudySession& s = f.study.session();
         ++checks;
         // Start/Stop and Next show where the session stands, whatever moved it there.
         const RunCaptions captions = runCaptions(s.run(), f.isLearning());

@@ -85,7 +85,7 @@ TEST_F(SearchWindowTest, QuestionThreeAndAnswerSeven) {
         EXPECT_FALSE(w.BtnSearchPrevious->isEnabled());
 
         click(w.BtnSearchNext);
-        EXPECT_EQ(form().study.counter(), 7);
+        EXPECT_EQ(form().study.session().counter(), 7);
         EXPECT_EQ(form().MemoAnswer->toPlainText(), QStringLiteral("A Volcano erupts"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Found  2/2"));
         EXPECT_FALSE(w.BtnSearchNext->isEnabled());
@@ -131,7 +131,7 @@ TEST_F(SearchWindowTest, NothingFoundChangesNothing) {
         EXPECT_EQ(w.EdtSearch->selectedText(), QStringLiteral("lava"));
         EXPECT_EQ(shownQuestion(), before);
     });
-    EXPECT_EQ(form().study.counter(), 2);
+    EXPECT_EQ(form().study.session().counter(), 2);
     EXPECT_TRUE(form().BtnNext->isEnabled());
     EXPECT_TRUE(form().BtnPrevious->isEnabled());
 }
@@ -160,7 +160,7 @@ TEST_F(SearchWindowTest, ClosingOnTheFirstAndLastQuestion) {
             key(w.EdtSearch, Qt::Key_Escape);
             EXPECT_FALSE(w.isVisible());
         });
-        EXPECT_EQ(form().study.counter(), c.counter);
+        EXPECT_EQ(form().study.session().counter(), c.counter);
         EXPECT_EQ(form().BtnNext->isEnabled(), c.next) << c.sequence << " " << c.text;
         EXPECT_EQ(form().BtnPrevious->isEnabled(), c.back) << c.sequence << " " << c.text;
         search().EdtSearch->clear();
@@ -272,7 +272,7 @@ TEST_F(SearchWindowTest, TextFromAnInputMethodFollowsTheFirstCharacterRule) {
 TEST_F(SearchWindowTest, ArmedAutomaticAdvanceLeavesTheSearchUnavailable) {
     startProgram();
     choose(form().CbxMode, QStringLiteral("Learning")); // a mode change disarms, so arm after it
-    form().study.setAutoAdvance(true);
+    form().study.session().setAutoAdvance(true);
     click(form().BtnStartStop);
     EXPECT_EQ(form().BtnStartStop->text(), QStringLiteral("&Stop"));
     EXPECT_FALSE(form().BtnSearch->isEnabled());

@@ -139,7 +139,7 @@ TEST_F(CatalogueTest, ChoosingAUsableTopicShowsItsCountAndFocusesStart) {
     choose(form().CbxTopic, QStringLiteral("Geometry"));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  12  QUESTIONS");
     EXPECT_EQ(form().PnlNumber->text(), "0  of  12");
-    EXPECT_EQ(form().study.topic().TotalQuestions, 12);
+    EXPECT_EQ(form().study.session().topic().TotalQuestions, 12);
     EXPECT_TRUE(form().BtnStartStop->isEnabled());
     EXPECT_EQ(focusName(), "BtnStartStop");
     EXPECT_TRUE(form().ChkSwopQA->isEnabled());
@@ -404,8 +404,8 @@ TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
     choose(form().CbxTopic, QStringLiteral("Long"));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
     form().LoadTopic();
-    EXPECT_EQ(form().study.topic().NumberOfQuestions, 3);
-    EXPECT_EQ(form().study.topic().OriginalQuestion[1].size(), 1024 * 1024);
+    EXPECT_EQ(form().study.session().topic().NumberOfQuestions, 3);
+    EXPECT_EQ(form().study.session().topic().OriginalQuestion[1].size(), 1024 * 1024);
     EXPECT_TRUE(watch.windows.isEmpty());
 }
 

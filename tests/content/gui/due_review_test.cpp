@@ -106,7 +106,7 @@ TEST_F(DueReviewTest, StudyingItRecordsTheMarksAndListsItAnew) {
     EXPECT_TRUE(shown.contains(QStringLiteral("Answer 2"))) << shown.join(',').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Question 1"))) << shown.join(',').toStdString();
 
-    ReviewStore& store = *form().reviews.store();
+    ReviewStore& store = *form().study.reviews().store();
     EXPECT_EQ(store.reviewCount(), 4);
     const auto swopped = store.find(card("Art", "Painters", 2, true));
     ASSERT_TRUE(swopped);
@@ -117,6 +117,31 @@ TEST_F(DueReviewTest, StudyingItRecordsTheMarksAndListsItAnew) {
     click(find<QPushButton>("BtnStartStop"));
     EXPECT_EQ(items("CbxSubject"), (QStringList{"Art", "Science"}));
     EXPECT_EQ(find<QComboBox>("CbxSubject")->currentText(), QStringLiteral("Art"));
+}
+
+// A due topic's records keep their own topics' labels ("20", "14" ...): the number panel counts the
+// position in the due topic instead, never "20 of 3".
+TEST_F(DueReviewTest, TheNumberPanelShowsThePositionInTheDueTopic) {
+    folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
+                      WorkingFolder::topicLines(
+                          4, [](int i, TopicRecord& r) { r.label = QString::number(30 - 4 * i); }));
+    auto labelled = [](int n) {
+        CardText c = card("Science", "Volcanoes", n);
+        c.label = QString::number(30 - 4 * n);
+        return c;
+    };
+    history({labelled(1), labelled(3), labelled(4)});
+    startProgram();
+    ASSERT_TRUE(choose(find<QComboBox>("CbxSubject"), DueSubjectName));
+    ASSERT_TRUE(choose(find<QComboBox>("CbxMode"), QStringLiteral("Test")));
+    click(find<QPushButton>("BtnStartStop"));
+    QStringList numbers;
+    for (int i = 0; i < 3; ++i) {
+        numbers << find<Panel>("PnlNumber")->text();
+        clickAt(find<Panel>("PnlAnswer"));
+        click(find<QPushButton>("BmbCorrect"));
+    }
+    EXPECT_EQ(numbers, (QStringList{"1  of  3", "2  of  3", "3  of  3"}));
 }
 
 } // namespace

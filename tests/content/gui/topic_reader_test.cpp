@@ -30,7 +30,9 @@ class TopicReaderTest : public ProgramTest {
         startProgram();
         ASSERT_TRUE(form().BtnStartStop->isEnabled());
     }
-    std::vector<QString>& searchQuestions() { return form().study.topic().SearchQuestionText; }
+    std::vector<QString>& searchQuestions() {
+        return form().study.session().topic().SearchQuestionText;
+    }
 };
 
 TEST_F(TopicReaderTest, StartListsFailingMediaLinesInTheReport) {
@@ -61,7 +63,7 @@ TEST_F(TopicReaderTest, StartListsFailingMediaLinesInTheReport) {
     EXPECT_TRUE(listVisible);
     EXPECT_EQ(listed, QStringList({"Q1: pic.png", "Q4: ../outside.jpg"}));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  5  QUESTIONS");
-    EXPECT_EQ(form().study.topic().TotalQuestions, 5);
+    EXPECT_EQ(form().study.session().topic().TotalQuestions, 5);
 }
 
 TEST_F(TopicReaderTest, LoadAppendsToTheListAndClearsMediaFilesOk) {
@@ -85,7 +87,7 @@ TEST_F(TopicReaderTest, SwopTickedExchangesQuestionAndAnswer) {
     click(form().ChkSwopQA);
     ASSERT_TRUE(form().ChkSwopQA->isChecked());
     form().LoadTopic();
-    const LoadedTopic& t = form().study.topic();
+    const LoadedTopic& t = form().study.session().topic();
     ASSERT_EQ(t.NumberOfQuestions, 2);
     EXPECT_EQ(t.QuestionArray[1].question, "Paris");
     EXPECT_EQ(t.OriginalAnswer[1], "capital of France?~[)");
@@ -105,11 +107,11 @@ TEST_F(TopicReaderTest, SearchFormsOnlyInLearningWithoutAutomaticAdvance) {
                           Case{"Practice", false, false}, Case{"Test", false, false}}) {
         SCOPED_TRACE(c.mode);
         form().chooseMode(*modeFromName(QString::fromLatin1(c.mode)));
-        form().study.setAutoAdvance(c.armed);
+        form().study.session().setAutoAdvance(c.armed);
         searchQuestions()[2] = QStringLiteral("stale");
         form().LoadTopic();
         EXPECT_EQ(searchQuestions()[2], c.built ? "Question 2" : "stale");
-        EXPECT_EQ(form().study.topic().OriginalQuestion[2], "Question 2");
+        EXPECT_EQ(form().study.session().topic().OriginalQuestion[2], "Question 2");
     }
 }
 
@@ -118,12 +120,12 @@ TEST_F(TopicReaderTest, FinalStepShowsCountWithFontMark) {
     lines[8] = QStringLiteral("AB12CD34EF");
     startWith(lines);
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
-    form().study.topic().HasCustomFonts = false;
+    form().study.session().topic().HasCustomFonts = false;
     form().LoadTopic();
     form().FinishTopicLoad();
-    EXPECT_TRUE(form().study.topic().HasCustomFonts);
+    EXPECT_TRUE(form().study.session().topic().HasCustomFonts);
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
-    EXPECT_EQ(form().study.topic().TotalQuestions, 3);
+    EXPECT_EQ(form().study.session().topic().TotalQuestions, 3);
 }
 
 TEST_F(TopicReaderTest, VanishedFileThrowsTheIoError) {

@@ -49,7 +49,7 @@ TEST_F(QuestionDisplayTest, LinesAreSplitAtTheSeparator) {
     // The originals stay whole for the next display.
     click(find<QPushButton>("BtnPrevious"));
     EXPECT_EQ(question()->lines(), (QStringList{"alpha", "", "gamma"}));
-    EXPECT_EQ(form().study.topic().OriginalQuestion[1], "alpha~[)~[)gamma");
+    EXPECT_EQ(form().study.session().topic().OriginalQuestion[1], "alpha~[)~[)gamma");
 }
 
 TEST_F(QuestionDisplayTest, ANewQuestionStartsScrolledToTheTop) {

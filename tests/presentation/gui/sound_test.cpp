@@ -188,7 +188,7 @@ TEST_F(SoundTest, StopAndTheEndScreenStopAtOnce) {
         click(find<Panel>("PnlAnswer"));
         keyToFocused(&form(), Qt::Key_2);
     }
-    EXPECT_TRUE(form().study.endScreenShown());
+    EXPECT_TRUE(form().study.session().endScreenShown());
     const QStringList atEnd = takePlayed();
     ASSERT_FALSE(atEnd.isEmpty());
     EXPECT_EQ(atEnd.last(), "stop");
@@ -228,7 +228,7 @@ TEST_F(SoundTest, TheAutomaticAdvanceCountsFromTheEndOfTheSound) {
                 click(b);
     });
     click(find<QPushButton>("BtnClock"));
-    ASSERT_TRUE(form().study.autoAdvance());
+    ASSERT_TRUE(form().study.session().autoAdvance());
     form().Timer->setInterval(30);
     click(find<QPushButton>("BtnStartStop"));
     EXPECT_EQ(takePlayed(), QStringList{"play q1.wav"});

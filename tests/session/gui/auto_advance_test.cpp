@@ -58,7 +58,7 @@ class AutoAdvanceTest : public ProgramTest {
             click(item(seconds));
             click(w->BtnSet);
         });
-        ASSERT_TRUE(form().study.autoAdvance());
+        ASSERT_TRUE(form().study.session().autoAdvance());
         timer->setInterval(testInterval);
     }
 
@@ -74,13 +74,13 @@ class AutoAdvanceTest : public ProgramTest {
     }
 
     void expectArmed(const QString& caption) {
-        EXPECT_TRUE(form().study.autoAdvance());
+        EXPECT_TRUE(form().study.session().autoAdvance());
         EXPECT_EQ(background(frame), Lime);
         EXPECT_EQ(clock->text(), caption);
     }
 
     void expectDisarmed(const QString& caption) {
-        EXPECT_FALSE(form().study.autoAdvance());
+        EXPECT_FALSE(form().study.session().autoAdvance());
         EXPECT_EQ(background(frame), buttonFace());
         EXPECT_EQ(clock->text(), caption);
     }
@@ -302,7 +302,7 @@ TEST_F(AutoAdvanceTest, PracticeTickRevealsTheAnswerAndWaitsForTheMark) {
     EXPECT_TRUE(correct->isEnabled());
     EXPECT_TRUE(find<QPushButton>("BmbIncorrect")->isEnabled());
     EXPECT_FALSE(timer->isActive()) << "waits for the learner";
-    EXPECT_FALSE(form().study.complete());
+    EXPECT_FALSE(form().study.session().complete());
 
     click(correct);
     EXPECT_TRUE(timer->isActive()) << "the mark starts the next period";
@@ -323,7 +323,7 @@ TEST_F(AutoAdvanceTest, TestRevealsEachAnswerAndTheLastMarkEndsIt) {
         EXPECT_EQ(questionShown(), QStringLiteral("Question %1").arg(q));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer->isVisible(); }, 5000));
         EXPECT_FALSE(timer->isActive());
-        EXPECT_EQ(form().study.complete(), q == 3);
+        EXPECT_EQ(form().study.session().complete(), q == 3);
         click(find<QPushButton>("BmbIncorrect"));
     }
     EXPECT_EQ(answerPanel->text(), "Thank You!");

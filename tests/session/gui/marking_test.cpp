@@ -234,14 +234,14 @@ TEST_F(MarkingTest, EliminatorPracticeEndsWhenEveryQuestionIsCorrect) {
 
 TEST_F(MarkingTest, EliminatorMarksEveryRowAtTheStart) {
     startOnTopic(3);
-    form().study.topic().QuestionArray[2].mark = "correct";
-    form().study.topic().QuestionArray[900].mark = "correct";
+    form().study.session().topic().QuestionArray[2].mark = EliminatorMark::Correct;
+    form().study.session().topic().QuestionArray[900].mark = EliminatorMark::Correct;
     setMode("Practice");
     tickCheckBox1();
     pressStartStop();
-    EXPECT_EQ(form().study.topic().QuestionArray[2].mark, "nothing");
-    EXPECT_EQ(form().study.topic().QuestionArray[900].mark, "nothing");
-    EXPECT_EQ(form().study.topic().QuestionArray[1000].mark, "nothing");
+    EXPECT_EQ(form().study.session().topic().QuestionArray[2].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(form().study.session().topic().QuestionArray[900].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(form().study.session().topic().QuestionArray[1000].mark, EliminatorMark::Nothing);
 }
 
 TEST_F(MarkingTest, PracticeWithoutEliminatorNeverRepeatsOrEnds) {

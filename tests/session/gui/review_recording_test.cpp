@@ -27,7 +27,7 @@ class ReviewRecordingTest : public SessionTest {
     QDateTime start{QDate(2026, 3, 2), QTime(10, 0)};
     int ticks = 0;
     ReviewStore& store() {
-        ReviewStore* s = form().reviews.store();
+        ReviewStore* s = form().study.reviews().store();
         EXPECT_NE(s, nullptr);
         return *s;
     }
