@@ -31,13 +31,13 @@ Screen screenFor(const SessionView& s, const ScreenFacts& facts) {
     sc.topicList.enabled = choosing && verdict != CatalogueVerdict::NoSubjects &&
                            verdict != CatalogueVerdict::NoTopics;
     sc.modeList.enabled = choosing && ready;
-    sc.sequenceList.enabled = choosing && ready && !practice;
+    sc.sequenceList.enabled = choosing && ready && !practice && !facts.sequenceLocked;
     // "Once only" has a meaning in a Random Learning sequence, Eliminator in Practice.
     sc.optionBox.enabled = choosing && ready && (practice || (learning && random));
     sc.optionCaption = learning ? QStringLiteral(" Display each question once only")
                                 : QStringLiteral(" Eliminator");
 
-    sc.clock.enabled = choosing && ready;
+    sc.clock.enabled = choosing && ready && !facts.clockLocked;
     sc.clockFrame = s.autoAdvance && ready ? colours::Lime : buttonFace();
 
     sc.statistics.visible = !learning;

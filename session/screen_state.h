@@ -23,6 +23,11 @@ enum class Halt { None, DiskNotWritable, DefaultPictureMissing };
 // The facts the session does not hold.
 struct ScreenFacts {
     CatalogueVerdict catalogue = CatalogueVerdict::Ready;
+    // A topic that could not be studied was reported: the sequence list and the clock stay locked
+    // past the choice of a good one, until a new mode or sequence, a Refresh that finds a usable
+    // topic or the stop of a session (a good subject unlocks the sequence list alone).
+    bool sequenceLocked = false;
+    bool clockLocked = false;
     // The last check found the chosen topic usable: Swop Q & A may be ticked for it.
     bool topicUsable = false;
     Halt halt = Halt::None;

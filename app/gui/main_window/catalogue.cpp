@@ -79,6 +79,7 @@ void TForm1::CbxSubjectClick() {
         return;
     }
     facts.catalogue = CatalogueVerdict::Ready;
+    facts.sequenceLocked = false;
     setBackground(CbxTopic, Qt::white);
     setBackground(CbxSubject, Qt::white);
     draw();
@@ -147,6 +148,7 @@ void TForm1::BtnRefreshClick() {
         ShowProblemReport();
     } else {
         facts.catalogue = CatalogueVerdict::Ready;
+        facts.sequenceLocked = facts.clockLocked = false;
         setBackground(CbxTopic, Qt::white);
     }
     draw();

@@ -57,8 +57,10 @@ void TForm1::showProblemVerdict(const ProblemVerdict& verdict) {
         }
     }
     // A topic that cannot be studied leaves no option ticked.
-    if (catalogueVerdictAfter(CatalogueVerdict::Ready, verdict) != CatalogueVerdict::Ready)
+    if (catalogueVerdictAfter(CatalogueVerdict::Ready, verdict) != CatalogueVerdict::Ready) {
         chooseOption(false);
+        facts.sequenceLocked = facts.clockLocked = true;
+    }
     facts.catalogue = catalogueVerdictAfter(facts.catalogue, verdict);
     draw();
     if (focus && focus->isEnabled())

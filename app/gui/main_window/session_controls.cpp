@@ -19,6 +19,7 @@ constexpr int MarkingButtonsLeft = 476;
 // Steps back to the idle window after Stop or Reset.
 void stopSession(TForm1& f) {
     f.facts.modeChosen = false;
+    f.facts.sequenceLocked = f.facts.clockLocked = false;
     f.Timer->stop();
     f.StopSounds();
     f.study.session().setSwop(false);
@@ -124,6 +125,7 @@ void TForm1::BtnStartStopClick() {
 void TForm1::CbxModeChange() {
     study.session().setMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
     facts.modeChosen = true;
+    facts.sequenceLocked = facts.clockLocked = false;
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
     DisarmAutoAdvance();
@@ -153,6 +155,7 @@ void TForm1::CbxModeChange() {
 
 void TForm1::CbxSequenceChange() {
     study.session().setOrder(orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
+    facts.sequenceLocked = facts.clockLocked = false;
     ResetStatistics();
     DisarmAutoAdvance();
     if (isLearning())

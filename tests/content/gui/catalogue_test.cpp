@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QTimer>
+#include <functional>
 #include <unistd.h>
 
 using namespace kovima;
@@ -285,6 +286,49 @@ TEST_F(CatalogueTest, UsableTopicAfterAProblemUnlocksStartAgain) {
     EXPECT_TRUE(form().CbxMode->isEnabled());
     EXPECT_EQ(background(form().CbxTopic), QColor(Qt::white));
     EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
+}
+
+// After a topic that could not be studied, a good one chosen unlocks Start and the mode, but the
+// sequence list and the clock stay locked until a new mode, a Refresh that finds a usable topic or
+// the stop of a session; a good subject unlocks the sequence list alone.
+TEST_F(CatalogueTest, AGoodTopicAfterABadOneLeavesTheSequenceAndTheClockLocked) {
+    topic(QStringLiteral("Alpha/Algebra"), WorkingFolder::topicLines(3));
+    topic(QStringLiteral("Alpha/Broken"), corruptLines());
+    topic(QStringLiteral("Beta/Botany"), WorkingFolder::topicLines(3));
+    const struct {
+        const char* name;
+        std::function<void(TForm1&)> unlock;
+        bool sequence;
+        bool clock;
+    } cases[] = {
+        {"a good subject", [](TForm1& f) { choose(f.CbxSubject, QStringLiteral("Beta")); }, true,
+         false},
+        {"a new mode", [](TForm1& f) { choose(f.CbxMode, QStringLiteral("Test")); }, true, true},
+        {"Refresh", [](TForm1& f) { click(f.BtnRefresh); }, true, true},
+        {"a session stopped",
+         [](TForm1& f) {
+             click(f.BtnStartStop);
+             ASSERT_EQ(f.BtnStartStop->text(), "&Stop");
+             click(f.BtnStartStop);
+         },
+         true, true},
+    };
+    startProgram();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose(form().CbxSubject, QStringLiteral("Alpha"));
+        choose(form().CbxTopic, QStringLiteral("Broken"));
+        ASSERT_EQ(watch.descriptions.last(), Corrupt);
+        choose(form().CbxTopic, QStringLiteral("Algebra"));
+        EXPECT_TRUE(form().BtnStartStop->isEnabled());
+        EXPECT_TRUE(form().CbxMode->isEnabled());
+        EXPECT_FALSE(form().CbxSequence->isEnabled());
+        EXPECT_FALSE(form().BtnClock->isEnabled());
+        c.unlock(form());
+        EXPECT_EQ(form().CbxSequence->isEnabled(), c.sequence);
+        EXPECT_EQ(form().BtnClock->isEnabled(), c.clock);
+        choose(form().CbxMode, QStringLiteral("Learning"));
+    }
 }
 
 // A topic that cannot be studied locks Start the same way whatever ran before it: a fresh
