@@ -9,6 +9,7 @@
 #include "support/hostile.h"
 
 #include <QDir>
+#include <QTest>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -382,8 +383,10 @@ void HostileFiles::resultsLine(HostileFiles& t) {
     click(f.PnlAnswer);
     click(f.BmbCorrect);
     ASSERT_EQ(f.LblAttempted->text(), "1");
-    // The stop after a marking writes the session's line.
+    // The stop after a marking writes the session's line; what failed is told from the event
+    // loop, over the idle window.
     t.reading([&] { click(f.BtnStartStop); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !t.log.errorBoxes.isEmpty(); }, 2000));
     t.expectOneErrorBox("results.csv");
     EXPECT_EQ(f.BtnStartStop->text(), "&Start");
     EXPECT_TRUE(t.entry->untouched());

@@ -4,6 +4,8 @@
 #include "session/results_record.h"
 #include "session_fixture.h"
 
+#include <QTest>
+
 using namespace kovima;
 using namespace kovima::test;
 
@@ -235,6 +237,8 @@ TEST_F(ResultsTest, AnUnwritableResultsFileShowsTheErrorAfterTheEndScreen) {
     mark(true);
     mark(false);
     mark(true);
+    // Told from the event loop, once the end screen is drawn.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seenWithTheBox.isEmpty(); }, 2000));
     ASSERT_EQ(seenWithTheBox.size(), 4);
     EXPECT_TRUE(seenWithTheBox[0].startsWith("Not a regular file"))
         << seenWithTheBox[0].toStdString();
@@ -258,6 +262,7 @@ TEST_F(ResultsTest, AStopThatCannotBeWrittenShowsTheErrorOverTheIdleWindow) {
     startPractice(false);
     mark(true);
     pressStartStop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !seenWithTheBox.isEmpty(); }, 2000));
     ASSERT_EQ(seenWithTheBox.size(), 3);
     EXPECT_EQ(seenWithTheBox.mid(1), (QStringList{"&Start", "KOVIMA"}));
     EXPECT_EQ(figures(), (QStringList{"0", "0", "0", "0 %"}));
