@@ -400,7 +400,8 @@ def visible(definition, use, usings):
 
 
 def call_circles(root, files):
-    """The circles, each a sorted list of files (a .cpp standing for itself and its header)."""
+    """The circles, each a sorted list of files (a .cpp standing for itself and its header), and
+    for each file the files it calls with the names it calls there."""
     readers = {}
     shown = {}
     for f in files:
@@ -428,6 +429,7 @@ def call_circles(root, files):
         usings.setdefault(unit(f), set()).update(reader.usings)
     namespaces = set().union(*(reader.namespaces for reader in readers.values()))
     edges = {unit(f): set() for f in files}
+    calls = {}
     for f, reader in readers.items():
         here = unit(f)
         mine = {d.name for d in reader.definitions}
@@ -456,7 +458,8 @@ def call_circles(root, files):
                 target = next(iter(found))
                 if target != here:
                     edges[here].add(target)
-    return [sorted(shown[u] for u in group) for group in tarjan(edges)]
+                    calls.setdefault((shown[here], shown[target]), set()).add(name)
+    return [sorted(shown[u] for u in group) for group in tarjan(edges)], calls
 
 
 def main():
@@ -465,9 +468,13 @@ def main():
     parser.add_argument("--known", help="the circles known and allowed, one line each")
     args = parser.parse_args()
     root, files = source_files(args.root)
-    circles = call_circles(root, files)
+    circles, calls = call_circles(root, files)
     for group in circles:
         print(f"call circle of {len(group)}: " + " ".join(group))
+        # The calls that make it, so that a circle can be taken apart.
+        for (caller, callee), names in sorted(calls.items()):
+            if caller in group and callee in group:
+                print(f"  {caller} -> {callee}: " + ", ".join(sorted(names)))
     if not circles:
         print("no call circle")
     if not args.known:
