@@ -122,16 +122,15 @@ TEST_F(ReviewRecordingTest, PracticeMarksByKeyAreRecordedLearningRecordsNothing)
     const int shown = questionOnShow();
     key(panel("PnlAnswer"), Qt::Key_Space);
     key(memo("MemoAnswer"), Qt::Key_2);
-    // Key 2 is Again: the new card's state after Again (reference.csv, sequence 4), due the next
-    // study day.
+    // Key 2 is Again: the new card's state after Again (reference.csv at 0.90, sequence 141's
+    // first review), due the next study day.
     const std::vector<ReviewRow> expected = {{QStringLiteral("Question %1").arg(shown), 1,
                                               "Practice", 0, 0.212, 6.4133, "2026-03-03", 1, 0}};
     EXPECT_EQ(storedReviews(), expected);
 }
 
 // Each way of marking stores its rating and the state the reference table gives (reference.csv
-// at 0.90: a new card's Good, sequence 1, and Again, sequence 4; Good then Again the same day,
-// sequence 7; Again then Good the same day, sequence 141).
+// at 0.90: Good then Again the same day, sequence 7; Again then Good the same day, sequence 141).
 TEST_F(ReviewRecordingTest, EachMarkStoresItsRatingAndTheStateItLeaves) {
     startOnTopic(4);
     setMode("Test");
