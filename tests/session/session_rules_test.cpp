@@ -128,7 +128,7 @@ TEST(SessionRules, StudyKeysByKeyAndModifiers) {
         StudyKey expected[Columns];
     };
     const Row rows[] = {
-        //                        none pad Sh  Sh+pad Sh+Alt Alt Ctrl Sh+Ctrl Meta
+        // One column for each of the modifiers above, in their order.
         {Qt::Key_Space, "Space", {R, R, N, N, N, N, N, N, N}},
         {Qt::Key_Return, "Return", {R, R, N, N, N, N, N, N, N}},
         {Qt::Key_Enter, "Enter", {R, R, N, N, N, N, N, N, N}},
@@ -137,6 +137,7 @@ TEST(SessionRules, StudyKeysByKeyAndModifiers) {
         // Neighbours of the marking keys and the other keys of the window mean nothing here.
         {Qt::Key_0, "0", {N, N, N, N, N, N, N, N, N}},
         {Qt::Key_3, "3", {N, N, N, N, N, N, N, N, N}},
+        // Shift+1 on a US keyboard is "!": no mark.
         {Qt::Key_Exclam, "!", {N, N, N, N, N, N, N, N, N}},
         {Qt::Key_At, "@", {N, N, N, N, N, N, N, N, N}},
         {Qt::Key_Escape, "Escape", {N, N, N, N, N, N, N, N, N}},
