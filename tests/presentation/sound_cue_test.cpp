@@ -6,6 +6,7 @@
 #include "content/topic_file.h"
 #include "presentation/sound_cue.h"
 
+#include <QFile>
 #include <vector>
 
 using namespace kovima;
@@ -107,6 +108,28 @@ TEST_F(SoundFiles, RefuseWhatIsNoRegularFileOrTooLarge) {
         const SoundFileProblem expected =
             kind == Hostile::TooLarge ? SoundFileProblem::TooLarge : SoundFileProblem::NotRegular;
         EXPECT_EQ(file.problem, expected) << hostileName(kind);
+    }
+}
+
+// The bound is 32 MiB: a file of exactly that size plays, one byte more is refused. The files are
+// sparse, so the test writes nothing of that size.
+TEST_F(SoundFiles, ASoundOfTheBoundPlaysOneByteMoreIsRefused) {
+    struct Case {
+        qint64 bytes;
+        SoundFileProblem problem;
+    };
+    const Case cases[] = {
+        {33554431, SoundFileProblem::None},
+        {33554432, SoundFileProblem::None},
+        {33554433, SoundFileProblem::TooLarge},
+    };
+    for (const Case& c : cases) {
+        folder.writeBytes("mediafiles/s.mp3", "ID3");
+        QFile file(media() + "/s.mp3");
+        ASSERT_TRUE(file.resize(c.bytes));
+        const SoundFile resolved = resolveSoundFile(media(), "s.mp3");
+        EXPECT_EQ(resolved.problem, c.problem) << c.bytes << " bytes";
+        EXPECT_EQ(resolved.ok(), c.problem == SoundFileProblem::None) << c.bytes << " bytes";
     }
 }
 

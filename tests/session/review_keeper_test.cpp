@@ -212,6 +212,9 @@ TEST(RecordFinder, KnowsARecordByItsTextsAfterNfcAndWhiteSpace) {
     };
     const QString eAcute = QStringLiteral("\u00e9");
     const QString eCombining = QStringLiteral("e\u0301");
+    // U+0300, the first combining mark: the lowest character that NFC may join to the one before.
+    const QString eGrave = QStringLiteral("\u00e8");
+    const QString eGraveCombining = QStringLiteral("e\u0300");
     const std::vector<Case> cases = {
         {"lines are blanks", {"Line 1", "Line 2"}, "Line 1\nLine 2", true},
         {"runs of white space", {"  Line\t 1  ", "", "Line 2 "}, "Line 1 Line 2", true},
@@ -222,6 +225,14 @@ TEST(RecordFinder, KnowsARecordByItsTextsAfterNfcAndWhiteSpace) {
         {"decomposed in the file",
          {QStringLiteral("Caf") + eCombining},
          QStringLiteral("Caf") + eAcute,
+         true},
+        {"a grave accent decomposed in the file",
+         {QStringLiteral("Tr") + eGraveCombining + QStringLiteral("s")},
+         QStringLiteral("Tr") + eGrave + QStringLiteral("s"),
+         true},
+        {"a grave accent composed in the file",
+         {QStringLiteral("Tr") + eGrave + QStringLiteral("s")},
+         QStringLiteral("Tr") + eGraveCombining + QStringLiteral("s"),
          true},
         {"Latin-1 letters as they are",
          {QStringLiteral("Stra\u00dfe")},

@@ -7,6 +7,7 @@
 #include <QTimeZone>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ struct FirstReview {
     int intervalAt90;
     int intervalAt80;
 };
+
+void PrintTo(const FirstReview& c, std::ostream* os) {
+    static const char* const names[] = {"", "Again", "Hard", "Good", "Easy"};
+    *os << names[static_cast<int>(c.rating)];
+}
 const FirstReview firstReviews[] = {
     {Rating::Again, 0.212, 6.4133, 1, 1},     // 0.21 and 0.70 days: at least one
     {Rating::Hard, 1.2931, 5.11217071, 1, 4}, // 4.29 days at 0.80
@@ -105,7 +111,8 @@ std::vector<ReferenceStep> readReference() {
         s.line = line;
         s.sequence = sequence;
         s.retention = retention;
-        s.reviewedAt = QDateTime::fromString(QString::fromLatin1(f[0] + ":00Z"), Qt::ISODate);
+        // The clock time written, in the local time zone, whatever it is.
+        s.reviewedAt = QDateTime::fromString(QString::fromLatin1(f[0] + ":00"), Qt::ISODate);
         s.rating = Rating(f[1].toInt());
         s.stability = f[2].toDouble();
         s.difficulty = f[3].toDouble();
@@ -124,10 +131,10 @@ bool closeRelative(double ours, double theirs) {
     return std::abs(ours - theirs) <= 1e-6 * std::abs(theirs);
 }
 
-// The reference counts UTC calendar days; ctest runs these tests with TZ=UTC, where a study day
-// (from 04:00) and a UTC day agree for the table's reviews (04:00 to 24:00 UTC).
+// The reference counts UTC calendar days, and its reviews fall between 04:00 and 24:00 UTC: read
+// as the same clock time here (readReference), in any time zone, a study day (from 04:00) and the
+// reference's day agree.
 TEST(ReviewScheduleReference, EveryStepOfEverySequenceAgreesWithTheReference) {
-    ASSERT_EQ(QDateTime::currentDateTime().offsetFromUtc(), 0) << "run with TZ=UTC";
     const std::vector<ReferenceStep> steps = readReference();
     ASSERT_GE(steps.size(), 1000u);
 
@@ -216,10 +223,13 @@ TEST(Retrievability, IsNinetyPercentAfterStabilityDaysAndFallsWithTime) {
     EXPECT_GT(retrievability(3, 5.0), retrievability(4, 5.0));
     EXPECT_GT(retrievability(10, 50.0), retrievability(10, 5.0));
 
+    // A card learnt with Good (S 2.3065) a week on: (1 + f 7 / 2.3065) ^ -0.1542 with
+    // f = 0.9 ^ (-1 / 0.1542) - 1, worked out apart.
     CardState learnt = review(CardState{}, Rating::Good, Monday, 0.9).state;
     EXPECT_EQ(retrievabilityOn(CardState{}, Monday), 1.0);
-    EXPECT_DOUBLE_EQ(retrievabilityOn(learnt, Monday.addDays(7)),
-                     retrievability(7, learnt.stability));
+    EXPECT_NEAR(retrievabilityOn(learnt, Monday), 1.0, 1e-12);
+    EXPECT_NEAR(retrievabilityOn(learnt, Monday.addDays(7)), 0.8083099402375552, 1e-9);
+    EXPECT_NEAR(retrievability(3, 5.0), 0.9311509409583194, 1e-9);
 }
 
 // A study day runs from 04:00 local time to 03:59:59 the next morning.

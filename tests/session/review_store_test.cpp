@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -205,6 +207,13 @@ TEST_F(ReviewStoreTest, DueCardsComeLeastLikelyToBeRememberedFirst) {
         for (auto& [id, read] : store->dueTexts(today, topic.subject, topic.topic))
             texts[id] = read;
     }
+    // Recall today, (1 + f t / S) ^ -0.1542 with f = 0.9 ^ (-1 / 0.1542) - 1, worked out apart
+    // (the store gives it to eight places).
+    const std::map<QString, double> recallToday = {
+        {"1", 0.6595032117265339}, // S 0.212, 3 days
+        {"2", 0.8809479557659419}, // S 2.3065, 3 days
+        {"5", 0.9166697187203525}, // S 1.2931, 1 day
+    };
     std::vector<QString> labels;
     for (const StoredCard& c : due) {
         EXPECT_FALSE(c.textsRead);
@@ -212,11 +221,12 @@ TEST_F(ReviewStoreTest, DueCardsComeLeastLikelyToBeRememberedFirst) {
         labels.push_back(texts[c.id].label);
         EXPECT_EQ(texts[c.id].question, cardIdentityText(card(labels.back().toInt()).question));
         EXPECT_LE(c.state.due, today);
-        EXPECT_DOUBLE_EQ(c.recall, retrievabilityOn(c.state, today));
+        ASSERT_TRUE(recallToday.count(labels.back())) << labels.back().toStdString();
+        EXPECT_NEAR(c.recall, recallToday.at(labels.back()), 1e-8) << labels.back().toStdString();
     }
     EXPECT_EQ(texts.size(), due.size()) << "only the due cards' texts";
-    // Card 1 (S 0.21, three days on) is nearly forgotten, then card 2 (S 2.3, four days), then
-    // card 5 (S 1.3, two days).
+    // Card 1 (S 0.21, three days on) is nearly forgotten, then card 2 (S 2.3, three days), then
+    // card 5 (S 1.3, one day).
     EXPECT_EQ(labels, (std::vector<QString>{"1", "2", "5"}));
     ASSERT_GE(due.size(), 2u);
     EXPECT_LT(due[0].recall, due[1].recall);
@@ -585,6 +595,26 @@ TEST_F(ReviewStoreTest, TwoStoresOnOneFileBothRecordEveryMark) {
     EXPECT_EQ(second->reviewCount(), 300);
 }
 
+// Waits for a child process to end, at most `bound`; one still running then is killed, reaped,
+// and false is returned.
+bool waitForChild(pid_t child, int& status, std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t ended = waitpid(child, &status, WNOHANG);
+        if (ended == child)
+            return true;
+        if (ended < 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
+// Long enough for the sanitizer build on a loaded machine.
+constexpr std::chrono::seconds ChildBound(120);
+
 TEST_F(ReviewStoreTest, AnotherProcessOnTheSameFileRecordsBesideThisOne) {
     auto mine = open();
     ASSERT_TRUE(mine);
@@ -604,7 +634,7 @@ TEST_F(ReviewStoreTest, AnotherProcessOnTheSameFileRecordsBesideThisOne) {
     }
     recordMany(*mine, 0, 150);
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(waitForChild(child, status, ChildBound)) << "the other process did not end";
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(mine->reviewCount(), 300);
 }
@@ -634,12 +664,20 @@ TEST_F(ReviewStoreTest, EveryMarkCommittedBeforeTheProcessIsKilledIsThere) {
     close(acknowledgements[1]);
     int committed = 0;
     char byte = 0;
-    while (committed < 60 && read(acknowledgements[0], &byte, 1) == 1) {
+    // Each acknowledgement waited for with a bound: a child that hangs fails the test.
+    const auto deadline = std::chrono::steady_clock::now() + ChildBound;
+    pollfd readable{acknowledgements[0], POLLIN, 0};
+    while (committed < 60 && std::chrono::steady_clock::now() < deadline &&
+           poll(&readable, 1, 100) >= 0) {
+        if ((readable.revents & (POLLIN | POLLHUP)) == 0)
+            continue;
+        if (read(acknowledgements[0], &byte, 1) != 1)
+            break;
         ++committed;
     }
     kill(child, SIGKILL);
     int status = 0;
-    waitpid(child, &status, 0);
+    ASSERT_TRUE(waitForChild(child, status, ChildBound)) << "the killed process was not reaped";
     close(acknowledgements[0]);
     ASSERT_EQ(committed, 60);
     EXPECT_TRUE(WIFSIGNALED(status));

@@ -1,6 +1,7 @@
 // The session rules: where a session stands, Next and Back, the last question, the captions.
 #include "session/session_rules.h"
 
+#include <cstddef>
 #include <gtest/gtest.h>
 
 using namespace kovima;
@@ -105,43 +106,54 @@ TEST(SessionRules, StudyKeysByKeyAndModifiers) {
     constexpr Qt::KeyboardModifiers None = Qt::NoModifier;
     constexpr Qt::KeyboardModifiers Pad = Qt::KeypadModifier;
     constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
-    struct Case {
+    constexpr Qt::KeyboardModifiers Alt = Qt::AltModifier;
+    constexpr Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+    constexpr Qt::KeyboardModifiers Meta = Qt::MetaModifier;
+    constexpr StudyKey R = StudyKey::Reveal;
+    constexpr StudyKey C = StudyKey::MarkCorrect;
+    constexpr StudyKey I = StudyKey::MarkIncorrect;
+    constexpr StudyKey N = StudyKey::None;
+    // Every study key under every modifier. The digits mark with Shift held too (keyboards whose
+    // digits need Shift, AZERTY); with any other modifier a key keeps whatever meaning it has
+    // elsewhere (Alt+1, Ctrl+Enter), and Shift+Space is no reveal.
+    constexpr std::size_t Columns = 9;
+    const Qt::KeyboardModifiers modifiers[Columns] = {
+        None, Pad, Shift, Shift | Pad, Shift | Alt, Alt, Ctrl, Shift | Ctrl, Meta};
+    const char* const modifierNames[Columns] = {"none",         "keypad",     "Shift",
+                                                "Shift+keypad", "Shift+Alt",  "Alt",
+                                                "Ctrl",         "Shift+Ctrl", "Meta"};
+    struct Row {
         int key;
-        Qt::KeyboardModifiers modifiers;
-        bool autoRepeat;
-        StudyKey expected;
+        const char* name;
+        StudyKey expected[Columns];
     };
-    const Case cases[] = {
-        {Qt::Key_Space, None, false, StudyKey::Reveal},
-        {Qt::Key_Return, None, false, StudyKey::Reveal},
-        {Qt::Key_Enter, Pad, false, StudyKey::Reveal},
-        {Qt::Key_1, None, false, StudyKey::MarkCorrect},
-        {Qt::Key_2, None, false, StudyKey::MarkIncorrect},
-        {Qt::Key_1, Pad, false, StudyKey::MarkCorrect},
-        {Qt::Key_2, Pad, false, StudyKey::MarkIncorrect},
-        // Keyboards whose digits need Shift (AZERTY) still mark.
-        {Qt::Key_1, Shift, false, StudyKey::MarkCorrect},
-        // With any other modifier a key keeps whatever meaning it has elsewhere (Alt+1,
-        // Ctrl+Enter).
-        {Qt::Key_1, Qt::AltModifier, false, StudyKey::None},
-        {Qt::Key_2, Qt::ControlModifier, false, StudyKey::None},
-        {Qt::Key_Space, Shift, false, StudyKey::None},
-        {Qt::Key_Return, Qt::AltModifier, false, StudyKey::None},
-        // A key held down counts once: its repeats ask nothing.
-        {Qt::Key_Space, None, true, StudyKey::None},
-        {Qt::Key_1, None, true, StudyKey::None},
-        // Neighbours of the marking keys and the design's own keys mean nothing here.
-        {Qt::Key_0, None, false, StudyKey::None},
-        {Qt::Key_3, None, false, StudyKey::None},
-        {Qt::Key_Escape, None, false, StudyKey::None},
-        {Qt::Key_F1, None, false, StudyKey::None},
-        {Qt::Key_Tab, None, false, StudyKey::None},
-        {Qt::Key_C, None, false, StudyKey::None},
+    const Row rows[] = {
+        // One column for each of the modifiers above, in their order.
+        {Qt::Key_Space, "Space", {R, R, N, N, N, N, N, N, N}},
+        {Qt::Key_Return, "Return", {R, R, N, N, N, N, N, N, N}},
+        {Qt::Key_Enter, "Enter", {R, R, N, N, N, N, N, N, N}},
+        {Qt::Key_1, "1", {C, C, C, C, N, N, N, N, N}},
+        {Qt::Key_2, "2", {I, I, I, I, N, N, N, N, N}},
+        // Neighbours of the marking keys and the other keys of the window mean nothing here.
+        {Qt::Key_0, "0", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_3, "3", {N, N, N, N, N, N, N, N, N}},
+        // Shift+1 on a US keyboard is "!": no mark.
+        {Qt::Key_Exclam, "!", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_At, "@", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_Escape, "Escape", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_F1, "F1", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_Tab, "Tab", {N, N, N, N, N, N, N, N, N}},
+        {Qt::Key_C, "C", {N, N, N, N, N, N, N, N, N}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(studyKeyFor(c.key, c.modifiers, c.autoRepeat), c.expected)
-            << std::hex << c.key << " modifiers " << c.modifiers.toInt() << " repeat "
-            << c.autoRepeat;
+    for (const Row& row : rows) {
+        for (std::size_t m = 0; m < Columns; ++m) {
+            EXPECT_EQ(studyKeyFor(row.key, modifiers[m], false), row.expected[m])
+                << row.name << " with " << modifierNames[m];
+            // A key held down counts once: its repeats ask nothing.
+            EXPECT_EQ(studyKeyFor(row.key, modifiers[m], true), N)
+                << row.name << " with " << modifierNames[m] << ", repeated";
+        }
+    }
 }
 
 TEST(SessionRules, NumberPanelCaptions) {

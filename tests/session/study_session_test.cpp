@@ -6,6 +6,7 @@
 
 #include <QStringList>
 #include <QTimeZone>
+#include <ostream>
 #include <random>
 #include <set>
 
@@ -67,6 +68,10 @@ struct LearningCase {
     NextBack atEnd;            // Next/Back allowed after the last op
 };
 
+void PrintTo(const LearningCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class LearningRegular : public ::testing::TestWithParam<LearningCase> {};
 
 TEST_P(LearningRegular, MovesThroughTheTopicAndStopsAtItsEnds) {
@@ -127,6 +132,10 @@ struct OnceCase {
     int n;
     bool stopMidway; // the second session is stopped after one question, then a third runs whole
 };
+
+void PrintTo(const OnceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OnceOnlySessions : public ::testing::TestWithParam<OnceCase> {};
 

@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QListWidget>
+#include <ostream>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -119,8 +120,17 @@ TEST_F(StartupTest, ActivationWorkRunsOnceNotAfterAModalWindowCloses) {
 
 // ---- The write test
 
-class DiskProblemTest : public StartupTest,
-                        public ::testing::WithParamInterface<std::function<void(QWidget*)>> {};
+// A way of closing the problem window.
+struct ClosingWay {
+    const char* name;
+    std::function<void(QWidget*)> close;
+};
+
+void PrintTo(const ClosingWay& way, std::ostream* os) {
+    *os << way.name;
+}
+
+class DiskProblemTest : public StartupTest, public ::testing::WithParamInterface<ClosingWay> {};
 
 TEST_P(DiskProblemTest, UnwritableFolderShowsTheDiskProblemAndEndsTheProgram) {
     addUsableTopic();
@@ -136,7 +146,7 @@ TEST_P(DiskProblemTest, UnwritableFolderShowsTheDiskProblemAndEndsTheProgram) {
         QString topicCaption;
         bool memoCentred = false;
     } seen;
-    auto closeIt = GetParam();
+    auto closeIt = GetParam().close;
     answerModal([&](QWidget* w) {
         auto& m = form();
         for (QComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence})
@@ -166,18 +176,20 @@ TEST_P(DiskProblemTest, UnwritableFolderShowsTheDiskProblemAndEndsTheProgram) {
     EXPECT_EQ(entries(), before); // nothing was created
 }
 
-std::string closingName(const ::testing::TestParamInfo<std::function<void(QWidget*)>>& info) {
-    const char* names[] = {"OkButton", "Escape", "CloseBox"};
-    return names[info.index];
+std::string closingName(const ::testing::TestParamInfo<ClosingWay>& info) {
+    return info.param.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfClosing, DiskProblemTest,
-    ::testing::Values([](QWidget* w) { click(w->findChild<QPushButton*>("Button1")); },
-                      [](QWidget* w) {
-                          QTest::keyClick(w->findChild<QPushButton*>("Button1"), Qt::Key_Escape);
-                      },
-                      [](QWidget* w) { w->close(); }),
+    ::testing::Values(ClosingWay{"OkButton",
+                                 [](QWidget* w) { click(w->findChild<QPushButton*>("Button1")); }},
+                      ClosingWay{"Escape",
+                                 [](QWidget* w) {
+                                     QTest::keyClick(w->findChild<QPushButton*>("Button1"),
+                                                     Qt::Key_Escape);
+                                 }},
+                      ClosingWay{"CloseBox", [](QWidget* w) { w->close(); }}),
     closingName);
 
 // ---- default.jpg missing
@@ -191,7 +203,7 @@ TEST_P(MissingDefaultPictureTest, ReportsRowOneKillsTheWindowAndEndsTheProgram) 
     QStringList listCounts;
     QList<bool> enabled;
     QColor questionColour;
-    auto closeIt = GetParam();
+    auto closeIt = GetParam().close;
     answerModal([&](QWidget* w) {
         auto& m = form();
         description = w->findChild<QLabel*>("LblDescription")->text();
@@ -223,11 +235,14 @@ TEST_P(MissingDefaultPictureTest, ReportsRowOneKillsTheWindowAndEndsTheProgram) 
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayOfClosing, MissingDefaultPictureTest,
-    ::testing::Values([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); },
-                      [](QWidget* w) {
-                          QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape);
-                      },
-                      [](QWidget* w) { w->close(); }),
+    ::testing::Values(ClosingWay{"OkButton",
+                                 [](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); }},
+                      ClosingWay{"Escape",
+                                 [](QWidget* w) {
+                                     QTest::keyClick(w->findChild<QPushButton*>("BtnOk"),
+                                                     Qt::Key_Escape);
+                                 }},
+                      ClosingWay{"CloseBox", [](QWidget* w) { w->close(); }}),
     closingName);
 
 // ---- Bad working folders

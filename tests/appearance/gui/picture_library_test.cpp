@@ -6,6 +6,7 @@
 
 #include <QFileDialog>
 #include <QListView>
+#include <ostream>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -97,6 +98,13 @@ struct ExistingCase {
     bool replaced;  // the library file now holds the new picture
     bool previewed; // the name is selected and its file previewed
 };
+
+void PrintTo(const ExistingCase& c, std::ostream* os) {
+    static const char* const answers[] = {"Replace", "UseExisting", "Cancel",
+                                          "Escape",  "CloseBox",    "EnterOnUseExisting"};
+    *os << answers[static_cast<int>(c.answer)] << (c.replaced ? ", replaced" : ", kept")
+        << (c.previewed ? ", previewed" : ", not previewed");
+}
 
 class ExistingName : public PictureLibrary, public ::testing::WithParamInterface<ExistingCase> {};
 

@@ -5,6 +5,7 @@
 #include "appearance/colour_table.h"
 
 #include <QFileInfo>
+#include <ostream>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -137,6 +138,11 @@ struct AspectCase {
     const char* mode;
 };
 
+void PrintTo(const AspectCase& c, std::ostream* os) {
+    *os << "line \"" << c.line << "\"" << (c.stretched ? ", stretched " : ", not stretched ")
+        << c.mode;
+}
+
 class AspectLine : public SettingsLoad, public ::testing::WithParamInterface<AspectCase> {};
 
 TEST_P(AspectLine, DecidesHowTheMainPictureIsDrawn) {
@@ -157,6 +163,10 @@ struct AlignCase {
     const char* line;
     bool left;
 };
+
+void PrintTo(const AlignCase& c, std::ostream* os) {
+    *os << "line \"" << c.line << "\"" << (c.left ? ", left" : ", centred");
+}
 
 class AlignmentLine : public SettingsLoad, public ::testing::WithParamInterface<AlignCase> {};
 

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QScrollBar>
+#include <ostream>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -326,6 +327,10 @@ struct BorderCase {
     const char* border;
     bool white;
 };
+
+void PrintTo(const BorderCase& c, std::ostream* os) {
+    *os << "border " << c.border << (c.white ? ", white" : ", not white");
+}
 
 class CaptionColourTest : public MediaPanelTest,
                           public ::testing::WithParamInterface<BorderCase> {};

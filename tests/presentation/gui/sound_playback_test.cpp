@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -78,21 +79,40 @@ class OutputRecording {
     bool running() const { return m_running; }
     // How many tenths of a second recorded so far are louder than `rms` (full scale 32767).
     int tenthsLouderThan(double rms) {
+        int loud = 0;
+        for (const bool l : loudTenths(rms))
+            loud += l ? 1 : 0;
+        return loud;
+    }
+    // How many whole tenths of a second, the last ones recorded, are no louder than `rms`.
+    int quietTenthsAtTheEnd(double rms) {
+        const std::vector<bool> loud = loudTenths(rms);
+        const auto lastLoud = std::find(loud.rbegin(), loud.rend(), true);
+        return int(lastLoud - loud.rbegin());
+    }
+    // Marks where the recording stands now: the questions above look at what comes after it.
+    void startAfresh() {
+        m_samples.clear();
+        m_parec.readAll();
+    }
+
+  private:
+    // For each whole tenth of a second recorded so far (800 samples), whether it is louder than
+    // `rms`.
+    std::vector<bool> loudTenths(double rms) {
         m_samples += m_parec.readAll();
         const auto* s = reinterpret_cast<const qint16*>(m_samples.constData());
         const qsizetype n = m_samples.size() / 2;
-        int loud = 0;
-        for (qsizetype from = 0; from < n; from += 800) {
+        std::vector<bool> loud;
+        for (qsizetype from = 0; from + 800 <= n; from += 800) {
             double sum = 0;
-            const qsizetype to = std::min(n, from + 800);
-            for (qsizetype i = from; i < to; ++i)
+            for (qsizetype i = from; i < from + 800; ++i)
                 sum += double(s[i]) * s[i];
-            loud += std::sqrt(sum / double(to - from)) > rms ? 1 : 0;
+            loud.push_back(std::sqrt(sum / 800.0) > rms);
         }
         return loud;
     }
 
-  private:
     QProcess m_parec;
     QByteArray m_samples;
     bool m_running = false;
@@ -116,9 +136,9 @@ TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
     EXPECT_EQ(e.failure, QString());
     EXPECT_TRUE(heard);
     // The whole tone reached the output (its tenths of a second measure 8,000 to 16,000 there),
-    // not a piece of it.
-    QTest::qWait(300);
-    EXPECT_GE(output.tenthsLouderThan(3000), 8);
+    // not a piece of it; the monitor may hand the last of it over a little after the end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output.tenthsLouderThan(3000) >= 8; }, 3000))
+        << output.tenthsLouderThan(3000) << " tenths heard";
     // Played at its own pace, not skipped over.
     EXPECT_GE(e.afterMs, 800);
     // The next play of the same player works as well.
@@ -141,23 +161,37 @@ TEST(PlaybackFailure, ABrokenFileEndsWithAReasonAndAStopIsSilent) {
 
     const QString tone = folder.path() + "/tone.wav";
     makeTone(tone);
+    OutputRecording output;
+    ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
     int endings = 0;
+    bool heard = false;
     player.ended = [&](const QString&) { ++endings; };
+    QObject::connect(&player, &QtSoundPlayer::heard, [&] { heard = true; });
     player.play(tone);
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard; }, 5000)) << "the tone did not start";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.tenthsLouderThan(3000) >= 1; }, 3000))
+        << "the tone was not heard";
     player.stop();
-    QTest::qWait(1500);
+    // Silent at once: the output stays quiet for longer than the rest of the tone would have
+    // sounded, past the moment its end would have been told, and no end is told.
+    output.startAfresh();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return endings > 0 || output.quietTenthsAtTheEnd(300) >= 12; }, 5000))
+        << "the output did not fall silent";
+    // What the output held back at the stop may come after it: a tenth or two, not the rest.
+    EXPECT_LE(output.tenthsLouderThan(3000), 2) << "the tone went on after the stop";
     EXPECT_EQ(endings, 0);
 }
 
-// The program's own player, its calls noted.
+// The program's own player, its calls noted, and the sounds it began to play.
 class NotingPlayer : public SoundPlayer {
   public:
-    explicit NotingPlayer(QStringList& log) : m_log(log) {
+    NotingPlayer(QStringList& log, QStringList& heard) : m_log(log) {
         m_real.ended = [this](const QString& failure) {
             m_log << (failure.isEmpty() ? "end " : "fail ") + m_name;
             ended(failure);
         };
+        QObject::connect(&m_real, &QtSoundPlayer::heard, [this, &heard] { heard << m_name; });
     }
     void play(const QString& path) override {
         m_name = path.section('/', -1);
@@ -179,7 +213,8 @@ class WindowPlayback : public ProgramTest {
   protected:
     void SetUp() override {
         ProgramTest::SetUp();
-        seams::setSoundPlayerMaker([this] { return std::make_unique<NotingPlayer>(played); });
+        seams::setSoundPlayerMaker(
+            [this] { return std::make_unique<NotingPlayer>(played, heard); });
     }
     void start(const QString& mode) {
         folder.addDefaultJpg();
@@ -210,6 +245,7 @@ class WindowPlayback : public ProgramTest {
         return QTest::qWaitFor([&] { return !played.isEmpty() && played.last() == entry; }, ms);
     }
     QStringList played;
+    QStringList heard; // the names of the sounds that began to play, in order
 };
 
 TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
@@ -218,17 +254,20 @@ TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
     ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
     start("Test");
     ASSERT_TRUE(waitFor("end un.wav")) << played.join(", ").toStdString();
-    QTest::qWait(300);
-    EXPECT_GE(output.tenthsLouderThan(3000), 8) << "the question's sound was not heard whole";
+    // The monitor may hand the last of the sound over a little after its end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return output.tenthsLouderThan(3000) >= 8; }, 3000))
+        << "the question's sound was not heard whole";
     click(find<Panel>("PnlAnswer"));
     ASSERT_TRUE(waitFor("end one.ogg")) << played.join(", ").toStdString();
     EXPECT_EQ(played, (QStringList{"play un.wav", "end un.wav", "play one.ogg", "end one.ogg"}));
 
     // The replay key plays the answer again; marking moves on and stops it at once.
     played.clear();
+    heard.clear();
     keyToFocused(&form(), Qt::Key_R);
     ASSERT_TRUE(waitFor("play one.ogg"));
-    QTest::qWait(300);
+    // Marked while the replay is under way.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard == QStringList{"one.ogg"}; }, 5000));
     keyToFocused(&form(), Qt::Key_1);
     ASSERT_TRUE(waitFor("play deux.mp3"));
     EXPECT_EQ(played, (QStringList{"play one.ogg", "stop one.ogg", "play deux.mp3"}));
@@ -243,11 +282,11 @@ TEST_F(WindowPlayback, ANamedPipeNamedLikeASoundNeverReachesThePlayer) {
     start("Learning");
     click(find<QPushButton>("BtnNext"));
     click(find<QPushButton>("BtnNext"));
-    QTest::qWait(300);
-    EXPECT_FALSE(played.join(' ').contains("pipe")) << played.join(", ").toStdString();
+    // The third question's sound was looked at, and refused, once the problem is told.
     auto* notice = find<Label>("LblSoundProblem");
-    EXPECT_TRUE(notice->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice->isVisible(); }, 10000)) << "no problem told";
     EXPECT_TRUE(notice->text().contains("pipe.mp3")) << notice->text().toStdString();
+    EXPECT_FALSE(played.join(' ').contains("pipe")) << played.join(", ").toStdString();
     EXPECT_TRUE(pipe.untouched());
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }

@@ -140,8 +140,12 @@ TEST_F(SoundTest, PracticePlaysTheAnswerAtTheRevealByClickOrKey) {
 
 TEST_F(SoundTest, ReplayKeyAndSpeakerPlayTheStepAgain) {
     startSession(Numbers, "Practice");
+    // Practice draws either question first: the one on screen decides which sounds are its own.
+    const bool one = memoText("MemoQuestion") == "un";
+    ASSERT_TRUE(one || memoText("MemoQuestion") == "deux")
+        << memoText("MemoQuestion").toStdString();
     const QStringList first = takePlayed();
-    ASSERT_EQ(first.size(), 1);
+    ASSERT_EQ(first, QStringList{one ? "play q1.wav" : "play q2.wav"});
     endSound();
     takePlayed();
     keyToFocused(&form(), Qt::Key_R);
@@ -153,10 +157,30 @@ TEST_F(SoundTest, ReplayKeyAndSpeakerPlayTheStepAgain) {
     takePlayed();
     endSound();
     keyToFocused(&form(), Qt::Key_R);
-    const QStringList replayed = takePlayed();
-    ASSERT_EQ(replayed.size(), 1);
-    EXPECT_TRUE(replayed[0] == "play a1.ogg" || replayed[0] == "play a2.mp3")
-        << replayed[0].toStdString();
+    EXPECT_EQ(takePlayed(), QStringList{one ? "play a1.ogg" : "play a2.mp3"});
+}
+
+// An answer without sounds leaves the question's alone: the reveal neither stops it nor takes its
+// place for the replay key and the speaker.
+TEST_F(SoundTest, ARevealWithoutAnswerSoundsLeavesTheQuestionsSoundPlaying) {
+    startSession({{"[sound:q1.wav]un", "one"}, {"deux", "two [sound:a2.mp3]"}}, "Test");
+    EXPECT_EQ(takePlayed(), QStringList{"play q1.wav"});
+    click(find<Panel>("PnlAnswer"));
+    ASSERT_EQ(memoText("MemoAnswer"), "one");
+    EXPECT_EQ(takePlayed(), QStringList{}) << "the question's sound plays on";
+    EXPECT_TRUE(speaker->isVisible());
+    endSound();
+    EXPECT_EQ(takePlayed(), QStringList{});
+    keyToFocused(&form(), Qt::Key_R);
+    EXPECT_EQ(takePlayed(), QStringList{"play q1.wav"});
+    click(speaker);
+    EXPECT_EQ(takePlayed(), (QStringList{"stop", "play q1.wav"}));
+
+    // The next question has no sound of its own, its answer one: the reveal plays it.
+    keyToFocused(&form(), Qt::Key_1);
+    EXPECT_EQ(takePlayed(), QStringList{"stop"});
+    click(find<Panel>("PnlAnswer"));
+    EXPECT_EQ(takePlayed(), QStringList{"play a2.mp3"});
 }
 
 TEST_F(SoundTest, TheShortcutsWindowNamesTheReplayKey) {

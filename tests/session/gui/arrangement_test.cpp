@@ -1,6 +1,8 @@
 // How the main window is arranged for each mode and sequence before a session starts.
 #include "session_fixture.h"
 
+#include <ostream>
+
 using namespace kovima;
 using namespace kovima::test;
 
@@ -14,6 +16,10 @@ struct ModeCase {
     QRect clockButton;
     const char* clockCaption;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.mode;
+}
 
 class ArrangementTest : public SessionTest, public ::testing::WithParamInterface<ModeCase> {};
 

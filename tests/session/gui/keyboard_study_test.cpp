@@ -3,10 +3,12 @@
 #include "session_fixture.h"
 
 #include "session/gui/shortcuts_window.h"
-#include "session/sequencing.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QRadioButton>
+#include <iterator>
+#include <ostream>
 #include <set>
 
 using namespace kovima;
@@ -61,11 +63,6 @@ class KeyboardTest : public SessionTest {
         if (option)
             tickCheckBox1();
     }
-    QStringList score(int correct, int incorrect) {
-        const int attempted = correct + incorrect;
-        return {QString::number(correct), QString::number(incorrect), QString::number(attempted),
-                QString::number(roundedPercentage(correct, attempted)) + " %"};
-    }
 
     // The controls whose press leaves the session that ever had the focus.
     QStringList leavingFocus;
@@ -78,6 +75,14 @@ class KeyboardTest : public SessionTest {
 
 // ---- A whole session from the keyboard
 
+// The figures after each mark when every third answer is wrong (correct, incorrect, attempted,
+// percentage): an exact half rounds to the even number, 5 of 8 to 62 %.
+const QStringList FiguresAfterMark[] = {
+    {"1", "0", "1", "100 %"}, {"1", "1", "2", "50 %"}, {"2", "1", "3", "67 %"},
+    {"3", "1", "4", "75 %"},  {"3", "2", "5", "60 %"}, {"4", "2", "6", "67 %"},
+    {"5", "2", "7", "71 %"},  {"5", "3", "8", "62 %"}, {"6", "3", "9", "67 %"},
+};
+
 struct SessionCase {
     const char* name;
     const char* mode;
@@ -85,6 +90,10 @@ struct SessionCase {
     bool eliminator;
     const char* endScreen; // nullptr: the session never ends by itself
 };
+
+void PrintTo(const SessionCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WholeSessionTest : public KeyboardTest, public ::testing::WithParamInterface<SessionCase> {};
 
@@ -118,7 +127,8 @@ TEST_P(WholeSessionTest, RevealsAndMarksEveryQuestionByKeys) {
         const bool right = step % 3 != 1;
         press(right ? Qt::Key_1 : Qt::Key_2);
         right ? ++correct : ++incorrect;
-        EXPECT_EQ(figures(), score(correct, incorrect));
+        ASSERT_LT(step, int(std::size(FiguresAfterMark)));
+        EXPECT_EQ(figures(), FiguresAfterMark[step]);
     }
 
     if (c.endScreen) {
@@ -164,6 +174,10 @@ struct HoldCase {
     bool option;
 };
 
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HoldTest : public KeyboardTest, public ::testing::WithParamInterface<HoldCase> {};
 
 // Space and Enter held at every step, the answers marked between them, through several whole
@@ -204,6 +218,10 @@ struct PressCase {
     bool shown;          // the answer on show afterwards
     QStringList figures; // correct, incorrect, attempted, percentage
 };
+
+void PrintTo(const PressCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DoublePressTest : public KeyboardTest, public ::testing::WithParamInterface<PressCase> {};
 
@@ -262,6 +280,10 @@ struct MarkWay {
     std::function<void(MarkFocusTest&)> mark;
 };
 
+void PrintTo(const MarkWay& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class MarkFocusTest : public KeyboardTest, public ::testing::WithParamInterface<MarkWay> {
   public:
     using KeyboardTest::button;
@@ -314,6 +336,83 @@ TEST_F(KeyboardTest, AQuestionBoxClickMovesTheFocusToTheNextAnswerPanel) {
     EXPECT_EQ(focused(), panel("PnlAnswer"));
     press(Qt::Key_Return);
     EXPECT_TRUE(answerShown());
+}
+
+// ---- Where the focus goes at a reveal by the mouse or by the automatic advance
+
+// A click on SHOW ANSWER moves no focus by itself; the answer takes it, from the panel or from a
+// button further up, so that the marking keys go on from there and Space presses nothing.
+TEST_F(KeyboardTest, ARevealByClickPutsTheFocusOnTheAnswer) {
+    startOnTopic(3);
+    setMode("Test");
+    pressStartStop();
+    ModalWatch watch;
+    ASSERT_EQ(focused(), panel("PnlAnswer"));
+    clickAt(panel("PnlAnswer"));
+    ASSERT_TRUE(answerShown());
+    EXPECT_EQ(focused(), memo("MemoAnswer"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_TRUE(answerShown());
+    EXPECT_EQ(figures(), (QStringList{"0", "0", "0", "0 %"}));
+    press(Qt::Key_1);
+    EXPECT_EQ(figures(), (QStringList{"1", "0", "1", "100 %"}));
+    EXPECT_EQ(focused(), panel("PnlAnswer"));
+
+    // Back along the Tab order to About (Next and Back are hidden), then the click.
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), button("BtnAbout"));
+    clickAt(panel("PnlAnswer"));
+    ASSERT_TRUE(answerShown());
+    EXPECT_EQ(focused(), memo("MemoAnswer"));
+    press(Qt::Key_Space);
+    EXPECT_EQ(figures(), (QStringList{"1", "0", "1", "100 %"}));
+    press(Qt::Key_2);
+    EXPECT_EQ(figures(), (QStringList{"1", "1", "2", "50 %"}));
+    EXPECT_EQ(focused(), panel("PnlAnswer"));
+    EXPECT_EQ(questionOnShow(), 3);
+    EXPECT_TRUE(watch.windows.isEmpty()) << watch.windows.join(' ').toStdString();
+}
+
+// The automatic advance's tick reveals the answer: with the focus on the panel the answer takes
+// it (hidden, the panel would pass it on down the Tab order, to Correct); elsewhere it stays.
+TEST_F(KeyboardTest, ARevealByTheAutomaticAdvanceKeepsTheKeysForTheAnswer) {
+    startOnTopic(3);
+    setMode("Test");
+    answerModal([](QWidget* w) {
+        for (auto* item : w->findChildren<QRadioButton*>())
+            if (item->text() == "2")
+                click(item);
+        click(w->findChild<QPushButton*>("BtnSet"));
+    });
+    click(button("BtnClock"));
+    ASSERT_EQ(button("BtnClock")->text(), "Automatic  Advance  =  2 sec");
+    // The interval window closed, the main window is the active one again (as the desktop makes
+    // it; the offscreen platform leaves none active).
+    QApplication::setActiveWindow(&form());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    pressStartStop();
+    ModalWatch watch;
+    ASSERT_EQ(focused(), panel("PnlAnswer"));
+    ASSERT_FALSE(answerShown());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerShown(); }, 10000)) << "no tick";
+    EXPECT_EQ(focused(), memo("MemoAnswer"));
+    press(Qt::Key_Space);
+    press(Qt::Key_Return);
+    EXPECT_EQ(figures(), (QStringList{"0", "0", "0", "0 %"})) << "Space and Enter mark nothing";
+    press(Qt::Key_2);
+    EXPECT_EQ(figures(), (QStringList{"0", "1", "1", "0 %"}));
+    ASSERT_EQ(questionOnShow(), 2);
+
+    press(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(focused(), button("BtnAbout"));
+    ASSERT_FALSE(answerShown()) << "the tick came before the focus moved";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answerShown(); }, 10000)) << "no tick";
+    EXPECT_EQ(focused(), button("BtnAbout"));
+    press(Qt::Key_1);
+    EXPECT_EQ(figures(), (QStringList{"1", "1", "2", "50 %"}));
+    EXPECT_EQ(focused(), panel("PnlAnswer"));
+    EXPECT_TRUE(watch.windows.isEmpty()) << watch.windows.join(' ').toStdString();
 }
 
 // Stop by its accelerator (Alt+S) leaves the focus where it was; when that control is one the stop
@@ -432,6 +531,10 @@ struct WindowCase {
     QStringList keys;     // Label3..Label6
     QStringList meanings; // Label7..Label10
 };
+
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << c.mode << (c.running ? ", running" : ", idle");
+}
 
 class ShortcutsPerModeTest : public KeyboardTest,
                              public ::testing::WithParamInterface<WindowCase> {};

@@ -2,6 +2,7 @@
 #include "session_fixture.h"
 
 #include <QListWidget>
+#include <ostream>
 #include <set>
 
 using namespace kovima;
@@ -250,6 +251,10 @@ struct EndingCase {
     const char* name;
     void (*end)(OnceOnlyTest&);
 };
+
+void PrintTo(const EndingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OnceOnlyTest : public LearningTest, public ::testing::WithParamInterface<EndingCase> {
   public:

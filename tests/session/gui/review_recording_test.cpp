@@ -1,13 +1,59 @@
 // Marks become reviews: Practice and Test record each mark in setup/reviews.db, Learning nothing;
 // Swop Q & A is the other card, a copy in COMBINED TOPICS the same one; a store that cannot be
 // used is told once.
+#include "app/sqlite.h"
 #include "session/review_keeper.h"
 #include "session_fixture.h"
+
+#include <cmath>
+#include <ostream>
 
 using namespace kovima;
 using namespace kovima::test;
 
 namespace {
+
+// A review as another program reads it from setup/reviews.db: the review row and the card's
+// counts after all marks.
+struct ReviewRow {
+    QString question;
+    int rating = 0;
+    QString mode;
+    int elapsedDays = 0;
+    double stability = 0;
+    double difficulty = 0;
+    QString due;
+    int reps = 0;   // the card's, after all marks
+    int lapses = 0; // the card's, after all marks
+};
+
+void PrintTo(const ReviewRow& r, std::ostream* os) {
+    *os << r.question.toStdString() << " rating " << r.rating << " " << r.mode.toStdString()
+        << " elapsed " << r.elapsedDays << " S " << r.stability << " D " << r.difficulty << " due "
+        << r.due.toStdString() << " reps " << r.reps << " lapses " << r.lapses;
+}
+
+bool operator==(const ReviewRow& a, const ReviewRow& b) {
+    const auto close = [](double x, double y) { return std::abs(x - y) <= 1e-6 * std::abs(y); };
+    return a.question == b.question && a.rating == b.rating && a.mode == b.mode &&
+           a.elapsedDays == b.elapsedDays && close(a.stability, b.stability) &&
+           close(a.difficulty, b.difficulty) && a.due == b.due && a.reps == b.reps &&
+           a.lapses == b.lapses;
+}
+
+// Every review in the working folder's store, oldest first.
+std::vector<ReviewRow> storedReviews() {
+    sqlite::Database db = sqlite::Database::open(QStringLiteral("setup/reviews.db"),
+                                                 sqlite::Database::Mode::ReadOnly);
+    sqlite::Statement s = db.prepare(
+        "SELECT c.question, r.rating, r.mode, r.elapsed_days, r.stability, r.difficulty, r.due, "
+        "c.reps, c.lapses FROM reviews r JOIN cards c ON c.id = r.card ORDER BY r.id");
+    std::vector<ReviewRow> rows;
+    while (s.step())
+        rows.push_back({s.text(0), int(s.integer(1)), s.text(2), int(s.integer(3)), s.real(4),
+                        s.real(5), s.text(6), int(s.integer(7)), int(s.integer(8))});
+    return rows;
+}
 
 class ReviewRecordingTest : public SessionTest {
   protected:
@@ -76,11 +122,49 @@ TEST_F(ReviewRecordingTest, PracticeMarksByKeyAreRecordedLearningRecordsNothing)
     const int shown = questionOnShow();
     key(panel("PnlAnswer"), Qt::Key_Space);
     key(memo("MemoAnswer"), Qt::Key_2);
-    EXPECT_EQ(store().reviewCount(), 1);
-    const auto marked = store().find(card(shown));
-    ASSERT_TRUE(marked);
-    EXPECT_EQ(marked->state.lapses, 0);
-    EXPECT_EQ(marked->state.reps, 1);
+    // Key 2 is Again: the new card's state after Again (reference.csv at 0.90, sequence 141's
+    // first review), due the next study day.
+    const std::vector<ReviewRow> expected = {{QStringLiteral("Question %1").arg(shown), 1,
+                                              "Practice", 0, 0.212, 6.4133, "2026-03-03", 1, 0}};
+    EXPECT_EQ(storedReviews(), expected);
+}
+
+// Each way of marking stores its rating and the state the reference table gives (reference.csv
+// at 0.90: Good then Again the same day, sequence 7; Again then Good the same day, sequence 141).
+TEST_F(ReviewRecordingTest, EachMarkStoresItsRatingAndTheStateItLeaves) {
+    startOnTopic(4);
+    setMode("Test");
+    pressStartStop();
+    const auto byKey = [this](Qt::Key k) {
+        keyToFocused(&form(), Qt::Key_Space);
+        keyToFocused(&form(), k);
+    };
+    const auto byButton = [this](const char* name) {
+        reveal();
+        click(button(name));
+    };
+    byKey(Qt::Key_1);
+    byKey(Qt::Key_2);
+    byButton("BmbCorrect");
+    byButton("BmbIncorrect");
+    ASSERT_EQ(panel("PnlQuestion")->text(), QStringLiteral("End of Test"));
+    pressStartStop(); // Reset
+    pressStartStop(); // a second Test the same study day
+    ASSERT_EQ(questionOnShow(), 1);
+    byKey(Qt::Key_2);
+    byButton("BmbCorrect");
+
+    // The card's reps and lapses are those after every mark.
+    const std::vector<ReviewRow> expected = {
+        {"Question 1", 3, "Test", 0, 2.3065, 2.11810397, "2026-03-04", 2, 1},
+        {"Question 2", 1, "Test", 0, 0.212, 6.4133, "2026-03-03", 2, 0},
+        {"Question 3", 3, "Test", 0, 2.3065, 2.11810397, "2026-03-04", 1, 0},
+        {"Question 4", 1, "Test", 0, 0.212, 6.4133, "2026-03-03", 1, 0},
+        {"Question 1", 1, "Test", 0, 0.77508398, 7.39450274, "2026-03-03", 2, 1},
+        {"Question 2", 3, "Test", 0, 0.24668919, 6.40211507, "2026-03-04", 2, 0},
+    };
+    EXPECT_EQ(storedReviews(), expected);
+    EXPECT_TRUE(log.errorBoxes.isEmpty()) << log.errorBoxes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ReviewRecordingTest, SwopRecordsTheOtherDirection) {

@@ -5,6 +5,9 @@
 #include "app/gui/shutdown_window.h"
 #include "session/gui/shortcuts_window.h"
 
+#include <QKeySequence>
+#include <ostream>
+
 using namespace kovima;
 using namespace kovima::test;
 
@@ -34,6 +37,11 @@ struct RegularCase {
     Qt::Key key;
     int expected; // question on show afterwards
 };
+
+void PrintTo(const RegularCase& c, std::ostream* os) {
+    *os << c.button << ", key " << QKeySequence(c.key).toString().toStdString() << ", question "
+        << c.expected;
+}
 
 class RegularShortcutTest : public ShortcutTest,
                             public ::testing::WithParamInterface<RegularCase> {};

@@ -1,0 +1,6 @@
+// Refreshing the window draws it.
+#include "form.h"
+
+void Form::refresh() {
+    draw();
+}
