@@ -14,10 +14,6 @@ using kovima::test::WorkingFolder;
 
 namespace {
 
-QDateTime at(const char* iso) {
-    return *parseIsoTimeWithOffset(QByteArrayView(iso));
-}
-
 // A review row as the store keeps it.
 struct ReviewRow {
     QString question;
@@ -62,7 +58,8 @@ class StudyTest : public ::testing::Test {
     // Draws 1, 2, 3 ... round: a Random draw always finds another question.
     int drawn = 0;
     Study study{[this](int n) { return drawn++ % n + 1; }};
-    const QDateTime now = at("2026-03-02T10:00:00+00:00");
+    // Noon on the clock of whatever zone the test runs in: the study day is 2 March everywhere.
+    const QDateTime now = QDateTime(QDate(2026, 3, 2), QTime(12, 0));
 };
 
 // ---- What a mark records
