@@ -143,6 +143,38 @@ TEST_F(ReviewViewTest, FiguresForecastAndCardsOfTheEditorsTopicThenOfEverySubjec
     });
 }
 
+// A card's texts hold the sound marks of the topic; the table shows them as Kovima does, a speaker
+// where a sound plays, never the raw mark.
+TEST_F(ReviewViewTest, CardTextsShowASpeakerWhereTheTopicHasASoundMark) {
+    using kovima::Rating;
+    const kovima::CardText spoken{QStringLiteral("[sound:bonjour.mp3] Bonjour"),
+                                  QStringLiteral("Hello [sound:hello.ogg]"),
+                                  false,
+                                  QStringLiteral("Science"),
+                                  QStringLiteral("Volcanoes"),
+                                  QStringLiteral("1")};
+    const kovima::CardText soundOnly{QStringLiteral("[SOUND:rumble.wav]"),
+                                     QStringLiteral("Lava"),
+                                     false,
+                                     QStringLiteral("Science"),
+                                     QStringLiteral("Volcanoes"),
+                                     QStringLiteral("2")};
+    quillo::test::importReviews(folder.path(),
+                                {{spoken, Rating::Good, quillo::test::reviewTime(3, 1, 10)},
+                                 {soundOnly, Rating::Good, quillo::test::reviewTime(3, 1, 11)}});
+    openReview(QStringLiteral("Volcanoes"), [](ReviewView& v) {
+        clickHeader(v, "Question");
+        const QString speaker = QString::fromUtf8("\U0001F50A");
+        EXPECT_EQ(column(v, "Question"), (QStringList{speaker, speaker + " Bonjour"}));
+        const QAbstractItemModel* model = v.TblCards->model();
+        QStringList tips;
+        for (int r = 0; r < model->rowCount(); ++r)
+            tips << model->index(r, 0).data(Qt::ToolTipRole).toString();
+        EXPECT_EQ(tips, (QStringList{speaker + "\nAnswer: Lava",
+                                     speaker + " Bonjour\nAnswer: " + speaker + " Hello"}));
+    });
+}
+
 TEST_F(ReviewViewTest, ClickingAHeaderSortsNumbersAsNumbersAndAgainTheOtherWay) {
     // Stabilities of 1.3 to about 40 days: as texts "12.3" would come before "8.3".
     quillo::test::writeMixedHistory(folder.path());
