@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -84,6 +85,13 @@ QSettings preferences() {
 }
 const QString ImportFolderKey = QStringLiteral("import/folder");
 const QString PictureFolderKey = QStringLiteral("media/folder");
+
+// Where a file dialog starts: the folder last chosen from, else the working folder. Set always,
+// so that no folder another program (or an earlier window) left to Qt is offered instead.
+QString rememberedFolder(const QString& key) {
+    const QString folder = preferences().value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
 
 // Kovima's question picture box (440 x 260) at half its size.
 constexpr QSize MediaPreviewSize(220, 130);
@@ -760,9 +768,7 @@ void QuilloWindow::importClicked() {
     dialog.setNameFilters(
         {QStringLiteral("Flashcard exports and packages (*.csv *.tsv *.txt *.apkg *.colpkg)"),
          QStringLiteral("All files (*)")});
-    const QString folder = preferences().value(ImportFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(rememberedFolder(ImportFolderKey));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -1051,9 +1057,7 @@ void QuilloWindow::pictureFromFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), QStringLiteral("All files (*)")});
-    const QString folder = preferences().value(PictureFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(rememberedFolder(PictureFolderKey));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString source = dialog.selectedFiles().constFirst();
