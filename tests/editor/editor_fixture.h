@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/seams.h"
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 #include "support/fixture.h"
 
 #include <QApplication>

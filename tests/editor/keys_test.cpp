@@ -1,6 +1,6 @@
 // Quillo from the keyboard as editors are used: access keys that each reach one control, Tab out
 // of a text box, Ctrl+S, and a choice of questions that Add and a new subject leave sensible.
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"
 #include "support/fixture.h"

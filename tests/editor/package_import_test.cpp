@@ -6,7 +6,7 @@
 #include "app/text_codec.h"
 #include "command_run.h"
 #include "content/topic_file.h"
-#include "editor/import_command.h"
+#include "editor/imports/import_command.h"
 #include "session/review_store.h"
 #include "support/fixture.h"
 #include "support/hostile.h"

@@ -1,7 +1,7 @@
 // A flashcard package imported through Quillo's window: the dialog's topics, subject and history
 // box, the report, and a bad package refused with its reason.
 #include "anki/package_builder.h"
-#include "editor/package_import_dialog.h"
+#include "editor/imports/gui/package_import_dialog.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"
 

@@ -1,8 +1,8 @@
 // The Review view of Quillo's results window, opened from the editor and driven by clicks and
 // keys: its figures and forecast for a small store, sorting the cards, saving the desired
 // retention (and refusing one out of range), and a folder with no store.
-#include "editor/results_view.h"
-#include "editor/review_view.h"
+#include "editor/gui/results_view.h"
+#include "editor/gui/review_view.h"
 #include "editor_fixture.h"
 #include "review_history.h"
 

@@ -205,8 +205,8 @@ TEST(TopicDocument, AnUnsavedTopicStaysChangedUntilSaved) {
     folder.mkdir(QStringLiteral("subjects/S"));
     Topic imported;
     for (int i = 1; i <= 2; ++i)
-        imported.records.push_back(
-            {QString::number(i), DefaultMedia, DefaultFont, QStringLiteral("q"), QStringLiteral("a")});
+        imported.records.push_back({QString::number(i), DefaultMedia, DefaultFont,
+                                    QStringLiteral("q"), QStringLiteral("a")});
     TopicDocument d;
     d.openUnsaved(QStringLiteral("S"), QStringLiteral("New"), imported);
     EXPECT_TRUE(d.isModified());
