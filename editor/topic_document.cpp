@@ -3,6 +3,7 @@
 
 #include "content/topic_limit.h"
 
+#include <QSignalBlocker>
 #include <QUndoStack>
 #include <algorithm>
 

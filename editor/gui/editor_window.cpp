@@ -42,7 +42,6 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QVBoxLayout>
 
