@@ -51,7 +51,7 @@ QString bringIntoMediaFiles(const QString& source) {
     const QString folder = QFileInfo(kovima.ensure(KovimaFolder::MediaFiles)).canonicalFilePath();
     const QString real = QFileInfo(source).canonicalFilePath();
     if (!folder.isEmpty() && real.startsWith(folder + QLatin1Char('/'))) {
-        const QString inside = real.mid(folder.size() + 1);
+        QString inside = real.mid(folder.size() + 1);
         if (markableName(inside) == inside)
             return inside;
     }
@@ -60,7 +60,7 @@ QString bringIntoMediaFiles(const QString& source) {
     const QString wanted = markableName(QFileInfo(source).fileName());
     const QString media = KovimaFolder::relative(KovimaFolder::MediaFiles) + QLatin1Char('/');
     for (int n = 1;; ++n) {
-        const QString name = numberedName(wanted, n);
+        QString name = numberedName(wanted, n);
         const auto there = kovima::paths::resolve(media + name);
         if (!there) {
             kovima::copyFileAtomically(source, kovima.pathInside(KovimaFolder::MediaFiles, name),

@@ -270,7 +270,7 @@ TEST(PackageHistory, EachRatingIsStoredAsTheReviewGaveIt) {
     const qint64 day = 24LL * 3600 * 1000;
     // Card 1 Again, 2 Hard, 3 Good, 4 Easy; card 1 again later with Easy.
     for (int ease = 1; ease <= 4; ++ease)
-        p.review({ease, start + ease * 60000, ease, 1});
+        p.review({ease, start + qint64(ease) * 60000, ease, 1});
     p.review({1, start + 3 * day, 4, 1});
     p.write(QStringLiteral("ratings.apkg"));
     const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("ratings.apkg")});

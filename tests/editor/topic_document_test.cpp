@@ -50,7 +50,7 @@ Edit chooseFont(int row, const char* code) {
 Edit add(int current) {
     return [=](TopicDocument& d) { d.addRecord(current); };
 }
-Edit remove(QList<int> rows) {
+Edit remove(const QList<int>& rows) {
     return [=](TopicDocument& d) { d.removeRecords(rows, rows.value(0)); };
 }
 Edit move(int row, int by) {
