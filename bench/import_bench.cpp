@@ -1,6 +1,6 @@
 // Quillo's import and status line: reading a deck into topics, and the check run after every
 // change of a 1000-question topic.
-#include "editor/import_plan.h"
+#include "editor/imports/import_plan.h"
 #include "editor/topic_store.h"
 
 #include <benchmark/benchmark.h>

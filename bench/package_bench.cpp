@@ -1,7 +1,7 @@
 // Quillo importing a large flashcard package: 20,000 notes (two cards each), 2,000 pictures (a
 // quarter PNG, converted), and two reviews a card, from the zip to the topics, media and history.
 #include "../tests/editor/anki/package_builder.h"
-#include "editor/package_import.h"
+#include "editor/imports/package_import.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Recording and showing results: one line appended to setup/results.csv, and Quillo's results
 // window opened on a file of 100,000 lines (read, sorted, table, chart, painted once).
 #include "bench/widget_main.h"
-#include "editor/results_view.h"
+#include "editor/gui/results_view.h"
 #include "session/results_record.h"
 
 #include <QDir>

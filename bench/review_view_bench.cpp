@@ -3,8 +3,8 @@
 #include "app/seams.h"
 #include "bench/review_library.h"
 #include "bench/widget_main.h"
+#include "editor/gui/review_view.h"
 #include "editor/review_overview.h"
-#include "editor/review_view.h"
 
 #include <QTableView>
 

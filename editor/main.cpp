@@ -2,8 +2,8 @@
 // there. With "--import FILE" it imports a flashcard export without a window.
 #include "app/controls/error_box.h"
 #include "app/seams.h"
-#include "editor/editor_window.h"
-#include "editor/import_command.h"
+#include "editor/gui/editor_window.h"
+#include "editor/imports/import_command.h"
 #include "presentation/player/sound_player.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 
 #include "app/kovima_folder.h"
 #include "app/paths.h"
+#include "presentation/sound_marks.h"
 #include "session/review_store.h"
 
 #include <QDir>
@@ -29,6 +30,16 @@ void bindScope(Statement& statement, const ReviewScope& scope) {
         statement.bind(1, scope.subject);
     if (!scope.subject.isEmpty() && !scope.topic.isEmpty())
         statement.bind(2, scope.topic);
+}
+
+// A card's text as Kovima shows it: without its sound marks, and a speaker in front when it had
+// one, so that a card of sounds alone is not an empty row.
+QString shownCardText(const QString& text) {
+    if (kovima::soundMarksIn(text).isEmpty())
+        return text;
+    const QString speaker = QString::fromUtf8("\U0001F50A");
+    const QString rest = kovima::withoutSoundMarks(text);
+    return rest.isEmpty() ? speaker : speaker + u' ' + rest;
 }
 
 void sortNames(QStringList& names) {
@@ -151,8 +162,8 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
     while (cards.step()) {
         ReviewCardRow row;
         row.swopped = cards.integer(2) != 0;
-        row.question = cards.text(row.swopped ? 1 : 0);
-        row.answer = cards.text(row.swopped ? 0 : 1);
+        row.question = shownCardText(cards.text(row.swopped ? 1 : 0));
+        row.answer = shownCardText(cards.text(row.swopped ? 0 : 1));
         row.subject = cards.text(3);
         row.topic = cards.text(4);
         row.stability = cards.real(5);

@@ -27,7 +27,8 @@ struct ReviewScope {
 
 // One card as the Review view lists it.
 struct ReviewCardRow {
-    QString question; // as the learner saw it first: the answer of a swopped card
+    // As the learner saw it first (the answer of a swopped card), as Kovima shows it.
+    QString question;
     QString answer;
     bool swopped = false;
     QString subject;

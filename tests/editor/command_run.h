@@ -2,7 +2,7 @@
 // and the lines it printed.
 #pragma once
 
-#include "editor/import_command.h"
+#include "editor/imports/import_command.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "app/text_codec.h"
 #include "command_run.h"
 #include "content/topic_file.h"
-#include "editor/import_command.h"
+#include "editor/imports/import_command.h"
 #include "support/fixture.h"
 
 #include <QDir>

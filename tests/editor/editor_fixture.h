@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/seams.h"
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 #include "support/fixture.h"
 
 #include <QApplication>
@@ -28,8 +28,13 @@ using kovima::test::WorkingFolder;
 class EditorTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        // Quillo's own preferences (the last import folder) go to a folder of this test.
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_preferences.path());
+        // Quillo's own preferences (the last import folder) and those Qt's file dialogs keep
+        // (QtProject.conf: the folders visited) go to a folder of this test, never to the home
+        // folder's, so that no test starts where an earlier one left off.
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(format, QSettings::UserScope, m_preferences.path());
+            QSettings::setPath(format, QSettings::SystemScope, m_preferences.path());
+        }
         kovima::seams::resetAll();
         kovima::seams::setErrorBox([this](const QString& text) { errorBoxes << text; });
     }

@@ -1,6 +1,6 @@
 // Finding in a topic: which records hold a text, the way round them, and the find bar over the
 // editor as a person uses it from the keyboard.
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 #include "editor/topic_find.h"
 #include "editor_fixture.h"
 #include "support/fixture.h"

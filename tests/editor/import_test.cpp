@@ -1,7 +1,7 @@
 // Flashcard exports: quoted fields, separators, header lines, HTML, header rows, columns and the
 // cutting of large decks, fed as text.
-#include "editor/flashcard_import.h"
-#include "editor/import_plan.h"
+#include "editor/imports/flashcard_import.h"
+#include "editor/imports/import_plan.h"
 #include "support/fixture.h"
 
 #include <gtest/gtest.h>

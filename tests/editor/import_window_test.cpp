@@ -1,6 +1,6 @@
 // The import dialog as a person meets it: the subject the file suggests, a preview table that
 // keeps still, and the extra columns taken one by one.
-#include "editor/import_dialog.h"
+#include "editor/imports/gui/import_dialog.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"
 #include "support/fixture.h"

@@ -1,6 +1,6 @@
 // Quillo from the keyboard as editors are used: access keys that each reach one control, Tab out
 // of a text box, Ctrl+S, and a choice of questions that Add and a new subject leave sensible.
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"
 #include "support/fixture.h"
@@ -301,6 +301,59 @@ TEST_F(EditorTest, TypingInOneBoxIsOneStepBack) {
     EXPECT_FALSE(w.isModified());
     kovima::test::key(answer, Qt::Key_Z, Qt::ControlModifier); // nothing more to take back
     EXPECT_EQ(question->toPlainText(), question0);
+}
+
+// Typing in the boxes of one question and then of another are steps of their own: Ctrl+Z walks
+// back through them in order, whichever box or row is typed in, and Ctrl+Shift+Z forward again.
+TEST_F(EditorTest, TypingInTwoQuestionsIsUndoneQuestionByQuestion) {
+    struct Typed {
+        int row;
+        const char* box;
+        const char* text;
+    };
+    struct Sequence {
+        const char* name;
+        std::vector<Typed> typed;
+    };
+    const Sequence sequences[] = {
+        {"questions of two rows", {{0, "MemoQuestion", " one"}, {1, "MemoQuestion", " two"}}},
+        {"answers, the later row first", {{2, "MemoAnswer", " two"}, {0, "MemoAnswer", " one"}}},
+        {"labels of two rows", {{0, "EdtLabel", "a"}, {1, "EdtLabel", "b"}}},
+        {"back to the first row",
+         {{0, "MemoQuestion", " one"}, {1, "MemoQuestion", " two"}, {0, "MemoQuestion", " three"}}},
+        {"another box, then another row",
+         {{1, "MemoQuestion", " one"}, {1, "MemoAnswer", " two"}, {2, "MemoAnswer", " three"}}},
+    };
+    folder.writeLines(QStringLiteral("subjects/S/T.txt"), WorkingFolder::topicLines(3));
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.name);
+        QuilloWindow& w = open();
+        auto* records = find<QListWidget>("LstRecords");
+        std::vector<Topic> states{w.topic()};
+        for (const Typed& t : sequence.typed) {
+            clickRow(records, t.row);
+            ASSERT_EQ(records->currentRow(), t.row);
+            typeAtEnd(find<QWidget>(t.box), QString::fromUtf8(t.text));
+            ASSERT_NE(w.topic(), states.back());
+            states.push_back(w.topic());
+        }
+        for (std::size_t back = states.size() - 1; back > 0; --back) {
+            keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier);
+            EXPECT_EQ(w.topic(), states[back - 1]) << "after undoing step " << back;
+        }
+        EXPECT_FALSE(w.isModified());
+        keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier); // nothing more to take back
+        EXPECT_EQ(w.topic(), states.front());
+        for (std::size_t forward = 1; forward < states.size(); ++forward) {
+            keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            EXPECT_EQ(w.topic(), states[forward]) << "after redoing step " << forward;
+        }
+        EXPECT_TRUE(w.isModified());
+        // Leave the file as it was for the next sequence.
+        thenPress(QMessageBox::Discard);
+        w.close();
+        ASSERT_TRUE(allAnswered());
+    }
 }
 
 // After a save the saved content is where "not changed" lies: an undo past it is a change to

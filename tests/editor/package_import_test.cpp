@@ -2,10 +2,11 @@
 // pictures and sounds beside them, the review history, and bad packages refused whole.
 #include "anki/package_builder.h"
 #include "app/app_state.h"
+#include "app/sqlite.h"
 #include "app/text_codec.h"
 #include "command_run.h"
 #include "content/topic_file.h"
-#include "editor/import_command.h"
+#include "editor/imports/import_command.h"
 #include "session/review_store.h"
 #include "support/fixture.h"
 #include "support/hostile.h"
@@ -212,6 +213,17 @@ qint64 reviewCount() {
     return opening.store ? opening.store->reviewCount() : -1;
 }
 
+PackageBuilder oneCardPerRating() {
+    PackageBuilder p(Layout::Latest);
+    p.deck({10, QStringLiteral("Words")}).noteType(basicType(100, false));
+    const char* words[] = {"again", "hard", "good", "easy"};
+    for (qint64 i = 1; i <= 4; ++i) {
+        p.note({1000 + i, 100, {QString::fromLatin1(words[i - 1]), QStringLiteral("x")}});
+        p.card({i, 1000 + i, 10, 0});
+    }
+    return p;
+}
+
 TEST(PackageHistory, ReviewsReplayIntoTheScheduleOnceAndOnlyWhenWanted) {
     WorkingFolder folder;
     PackageBuilder p = everyKindOfCard(Layout::Latest);
@@ -247,6 +259,31 @@ TEST(PackageHistory, ReviewsReplayIntoTheScheduleOnceAndOnlyWhenWanted) {
         "quillo: 0 reviews were added to the review schedule; 4 were there already.")))
         << run.err.join(u'\n').toStdString();
     EXPECT_EQ(reviewCount(), 4);
+}
+
+// Each of the four ratings is stored as given: a review read as another rating would schedule the
+// card wrongly.
+TEST(PackageHistory, EachRatingIsStoredAsTheReviewGaveIt) {
+    WorkingFolder folder;
+    PackageBuilder p = oneCardPerRating();
+    const qint64 start = QDateTime(QDate(2026, 3, 1), QTime(9, 0)).toMSecsSinceEpoch();
+    const qint64 day = 24LL * 3600 * 1000;
+    // Card 1 Again, 2 Hard, 3 Good, 4 Easy; card 1 again later with Easy.
+    for (int ease = 1; ease <= 4; ++ease)
+        p.review({ease, start + qint64(ease) * 60000, ease, 1});
+    p.review({1, start + 3 * day, 4, 1});
+    p.write(QStringLiteral("ratings.apkg"));
+    const CommandRun run = runQuillo({QStringLiteral("--import"), QStringLiteral("ratings.apkg")});
+    ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+
+    auto db = kovima::sqlite::Database::open(QStringLiteral("setup/reviews.db"),
+                                             kovima::sqlite::Database::Mode::ReadOnly);
+    auto rows = db.prepare("SELECT c.question, r.rating FROM reviews r JOIN cards c ON "
+                           "c.id = r.card ORDER BY r.reviewed_at");
+    QStringList stored;
+    while (rows.step())
+        stored << rows.text(0) + u' ' + QString::number(rows.integer(1));
+    EXPECT_EQ(stored, (QStringList{"again 1", "hard 2", "good 3", "easy 4", "again 4"}));
 }
 
 struct BadPackage {
@@ -364,6 +401,57 @@ TEST(PackageMediaFailure, RemovesTheMediaWrittenAndWritesNoTopic) {
     ASSERT_FALSE(run.err.isEmpty());
     EXPECT_TRUE(run.err.back().endsWith(QLatin1String("Nothing was written.")))
         << run.err.join(u'\n').toStdString();
+}
+
+// A picture already in mediafiles/ is used when it is the same picture (the same package imported
+// again), and never written over by another of that name: that one is left out, and told.
+TEST(PackageMedia, APictureThereIsReusedWhenTheSameAndLeftOutWhenAnother) {
+    WorkingFolder folder;
+    const auto birds = [](QColor colour) {
+        PackageBuilder p(Layout::Latest);
+        p.deck({10, QStringLiteral("Birds")}).noteType(basicType(100, false));
+        p.note({1000, 100, {QStringLiteral("<img src=robin.jpg>Robin"), QStringLiteral("red")}});
+        p.card({1, 1000, 10, 0});
+        p.media(QStringLiteral("robin.jpg"), pictureBytes("JPG", colour));
+        return p;
+    };
+    birds(Qt::red).write(QStringLiteral("birds.apkg"));
+    birds(Qt::blue).write(QStringLiteral("other.apkg"));
+    const QByteArray red = pictureBytes("JPG", Qt::red);
+
+    struct Step {
+        const char* package;
+        const char* subject;
+        QStringList topic; // as Kovima reads it back
+        QString note;      // the line about the media
+    };
+    const Step steps[] = {
+        {"birds.apkg",
+         "First",
+         {"Robin = red [Birds/robin.jpg]"},
+         "quillo: 1 picture was written to mediafiles."},
+        {"birds.apkg",
+         "Second",
+         {"Robin = red [Birds/robin.jpg]"},
+         "quillo: 1 picture was written to mediafiles."},
+        {"other.apkg",
+         "Third",
+         {"Robin = red"},
+         "quillo: Left out robin.jpg: mediafiles/Birds/robin.jpg holds another file already."},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.package);
+        const CommandRun run =
+            runQuillo({QStringLiteral("--import"), QString::fromLatin1(step.package),
+                       QStringLiteral("--subject"), QString::fromLatin1(step.subject)});
+        ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
+        EXPECT_EQ(readBack(folder, QStringLiteral("subjects/%1/Birds.txt").arg(step.subject)),
+                  step.topic);
+        EXPECT_TRUE(run.err.contains(step.note)) << run.err.join(u'\n').toStdString();
+        EXPECT_EQ(filesUnder(folder, QStringLiteral("mediafiles")),
+                  QStringList{QStringLiteral("mediafiles/Birds/robin.jpg")});
+        EXPECT_EQ(folder.readBytes(QStringLiteral("mediafiles/Birds/robin.jpg")), red);
+    }
 }
 
 } // namespace

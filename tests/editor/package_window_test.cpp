@@ -1,7 +1,7 @@
 // A flashcard package imported through Quillo's window: the dialog's topics, subject and history
 // box, the report, and a bad package refused with its reason.
 #include "anki/package_builder.h"
-#include "editor/package_import_dialog.h"
+#include "editor/imports/gui/package_import_dialog.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"
 
@@ -110,6 +110,48 @@ TEST_F(EditorTest, APackageTopicThatCannotBeSavedAsWrittenIsKeptOpenToBeMended) 
         "\"Marks\" is open, not saved: mend the places listed under the questions and save it.")))
         << seen.back().toStdString();
     EXPECT_EQ(find<QPlainTextEdit>("MemoQuestion")->toPlainText(), QStringLiteral("a ~[) b"));
+    EXPECT_TRUE(topics(QStringLiteral("marks")).isEmpty());
+}
+
+// The topic kept open to be mended is no file's content: taking back every edit made to it leaves
+// it unsaved, and closing still asks to save it.
+TEST_F(EditorTest, AMendedTopicStaysUnsavedWhenItsEditsAreTakenBack) {
+    PackageBuilder p(Layout::Legacy);
+    p.deck({10, QStringLiteral("Marks")});
+    p.noteType(basicType(100));
+    p.note({1000, 100, {QStringLiteral("a ~[) b"), QStringLiteral("c")}});
+    p.note({1001, 100, {QStringLiteral("d"), QStringLiteral("e")}});
+    p.card({1, 1000, 10, 0}).card({2, 1001, 10, 0});
+    p.write(folder.path() + QStringLiteral("/marks.apkg"));
+    QuilloWindow& w = open();
+    thenOpenFile(folder.path() + QStringLiteral("/marks.apkg"), {});
+    thenAnswer([](QWidget* w) { click(packageDialog(w)->BtnImportOk); });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    auto* name = find<QLabel>("LblTopicName");
+    const QString unsaved = QStringLiteral("marks / Marks  (not saved)");
+    ASSERT_EQ(name->text(), unsaved);
+    const Topic imported = w.topic();
+
+    auto* answer = find<QPlainTextEdit>("MemoAnswer");
+    answer->setFocus();
+    QTest::keyClicks(answer, QStringLiteral("!"));
+    ASSERT_NE(w.topic(), imported);
+    kovima::test::keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.topic(), imported);
+    EXPECT_TRUE(w.isModified());
+    EXPECT_EQ(name->text(), unsaved);
+    EXPECT_TRUE(w.windowTitle().startsWith(u'*')) << w.windowTitle().toStdString();
+    kovima::test::keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    kovima::test::keyToFocused(&w, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(name->text(), unsaved);
+
+    thenPress(QMessageBox::Cancel);
+    w.close();
+    ASSERT_TRUE(allAnswered());
+    EXPECT_EQ(seen.back(), QStringLiteral("MsgUnsaved: Save the changes to \"Marks\"?"));
+    EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(topics(QStringLiteral("marks")).isEmpty());
 }
 

@@ -2,7 +2,7 @@
 // plain notes about unreadable lines, and "Study the missed questions" read back by Kovima.
 #include "app/text_codec.h"
 #include "content/topic_file.h"
-#include "editor/results_view.h"
+#include "editor/gui/results_view.h"
 #include "editor_fixture.h"
 
 #include <QChart>

@@ -1,8 +1,8 @@
 // The Review view of Quillo's results window, opened from the editor and driven by clicks and
 // keys: its figures and forecast for a small store, sorting the cards, saving the desired
 // retention (and refusing one out of range), and a folder with no store.
-#include "editor/results_view.h"
-#include "editor/review_view.h"
+#include "editor/gui/results_view.h"
+#include "editor/gui/review_view.h"
 #include "editor_fixture.h"
 #include "review_history.h"
 
@@ -140,6 +140,38 @@ TEST_F(ReviewViewTest, FiguresForecastAndCardsOfTheEditorsTopicThenOfEverySubjec
         EXPECT_TRUE(column(v, "Question").contains("Answer to Fifth"));
         EXPECT_TRUE(v.LblReviewRecall->text().endsWith(" %"));
         EXPECT_FALSE(v.LblReviewNote->text().contains("No reviews yet"));
+    });
+}
+
+// A card's texts hold the sound marks of the topic; the table shows them as Kovima does, a speaker
+// where a sound plays, never the raw mark.
+TEST_F(ReviewViewTest, CardTextsShowASpeakerWhereTheTopicHasASoundMark) {
+    using kovima::Rating;
+    const kovima::CardText spoken{QStringLiteral("[sound:bonjour.mp3] Bonjour"),
+                                  QStringLiteral("Hello [sound:hello.ogg]"),
+                                  false,
+                                  QStringLiteral("Science"),
+                                  QStringLiteral("Volcanoes"),
+                                  QStringLiteral("1")};
+    const kovima::CardText soundOnly{QStringLiteral("[SOUND:rumble.wav]"),
+                                     QStringLiteral("Lava"),
+                                     false,
+                                     QStringLiteral("Science"),
+                                     QStringLiteral("Volcanoes"),
+                                     QStringLiteral("2")};
+    quillo::test::importReviews(folder.path(),
+                                {{spoken, Rating::Good, quillo::test::reviewTime(3, 1, 10)},
+                                 {soundOnly, Rating::Good, quillo::test::reviewTime(3, 1, 11)}});
+    openReview(QStringLiteral("Volcanoes"), [](ReviewView& v) {
+        clickHeader(v, "Question");
+        const QString speaker = QString::fromUtf8("\U0001F50A");
+        EXPECT_EQ(column(v, "Question"), (QStringList{speaker, speaker + " Bonjour"}));
+        const QAbstractItemModel* model = v.TblCards->model();
+        QStringList tips;
+        for (int r = 0; r < model->rowCount(); ++r)
+            tips << model->index(r, 0).data(Qt::ToolTipRole).toString();
+        EXPECT_EQ(tips, (QStringList{speaker + "\nAnswer: Lava",
+                                     speaker + " Bonjour\nAnswer: " + speaker + " Hello"}));
     });
 }
 

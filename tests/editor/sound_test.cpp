@@ -3,6 +3,7 @@
 #include "editor/editor_fixture.h"
 
 #include "presentation/sound_cue.h"
+#include "presentation/sound_marks.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -94,6 +95,55 @@ TEST_F(SoundEditing, InsertSoundCopiesTheFileInAndWritesTheMark) {
         kovima::readTextLines(folder.path() + "/subjects/French/Numbers.txt").lines;
     EXPECT_TRUE(lines.join('|').contains("[sound:Deux.MP3]"));
     EXPECT_TRUE(lines.join('|').contains("[sound:numbers/un.ogg]"));
+}
+
+// A sound brought in never replaces a file of mediafiles/ (whatever the letter case of its name):
+// the same sound is used where it is, another gets a free name; and the mark written always reads
+// back as the file's name, also for a name holding brackets.
+TEST_F(SoundEditing, InsertSoundKeepsEveryFileThereAndWritesAMarkThatReadsBack) {
+    folder.writeBytes("mediafiles/Bonjour.WAV", "RIFF-first");
+    folder.writeBytes("mediafiles/merci (2).wav", "RIFF-merci-2");
+    folder.writeBytes("mediafiles/merci.wav", "RIFF-merci");
+    openRecord("Which word?");
+    QTemporaryDir elsewhere;
+    struct Case {
+        const char* file;  // chosen from outside mediafiles/
+        const char* bytes; // its content
+        const char* name;  // the name the mark gives
+    };
+    const Case cases[] = {
+        {"bonjour.wav", "RIFF-first", "Bonjour.WAV"},      // the same sound, used where it is
+        {"bonjour.wav", "RIFF-second", "bonjour (2).wav"}, // another sound of that name
+        {"MERCI.wav", "RIFF-other", "MERCI (3).wav"},      // (2) is taken, in another case
+        {"merci.wav", "RIFF-merci-2", "merci (2).wav"},    // the same as the free name's file
+        {"salut [1].ogg", "OggS-salut", "salut (1).ogg"},  {"a]b[c.mp3", "ID3-abc", "a)b(c.mp3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString outside = elsewhere.path() + "/" + c.file;
+        {
+            QFile f(outside);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(c.bytes);
+        }
+        type("MemoQuestion", QString());
+        thenOpenFile(outside, QString());
+        click(find<QPushButton>("BtnQuestionSound"));
+        ASSERT_TRUE(allAnswered());
+        const QString text = find<QPlainTextEdit>("MemoQuestion")->toPlainText();
+        EXPECT_EQ(text, QStringLiteral("[sound:%1]").arg(c.name));
+        const QStringList marks = kovima::soundMarksIn(text);
+        ASSERT_EQ(marks, QStringList{c.name}) << "read back";
+        EXPECT_EQ(folder.readBytes("mediafiles/" + marks.front()), c.bytes);
+    }
+    QStringList files = QDir(folder.path() + "/mediafiles").entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{"Bonjour.WAV", "MERCI (3).wav", "a)b(c.mp3", "bonjour (2).wav",
+                                  "merci (2).wav", "merci.wav", "salut (1).ogg"}));
+    // The files that were there are as they were.
+    EXPECT_EQ(folder.readBytes("mediafiles/Bonjour.WAV"), "RIFF-first");
+    EXPECT_EQ(folder.readBytes("mediafiles/merci.wav"), "RIFF-merci");
+    EXPECT_EQ(folder.readBytes("mediafiles/merci (2).wav"), "RIFF-merci-2");
 }
 
 TEST_F(SoundEditing, PlayPlaysTheMarksOfItsOwnBox) {

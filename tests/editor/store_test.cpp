@@ -256,6 +256,34 @@ TEST(SubjectsAndTopics, AreFoundWithoutRegardToCase) {
     EXPECT_TRUE(createTopic(QStringLiteral("algebra"), QStringLiteral("A")));
 }
 
+// A topic is saved into its own file whatever the letter case of its name, its extension or its
+// subject's folder: never into a second file beside it.
+TEST(SaveTopic, WritesTheTopicsOwnFileWhateverItsLetterCase) {
+    struct Case {
+        const char* file;    // as on disk
+        const char* subject; // as asked for
+        const char* name;
+    };
+    const Case cases[] = {
+        {"Subjects/Maths/a.TXT", "Maths", "a"},     {"Subjects/Maths/a.Txt", "maths", "a"},
+        {"Subjects/Maths/A.TXT", "MATHS", "a"},     {"Subjects/Maths/Sums.tXt", "Maths", "SUMS"},
+        {"subjects/maths/a b.TXT", "Maths", "a b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WorkingFolder folder;
+        const QString file = QString::fromUtf8(c.file);
+        folder.writeLines(file, WorkingFolder::topicLines(2));
+        const SaveResult result =
+            saveTopic(QString::fromUtf8(c.subject), QString::fromUtf8(c.name), topicOf(3));
+        ASSERT_TRUE(result.saved) << result.message.toStdString();
+        EXPECT_EQ(entries(folder.path() + u'/' + file.section(u'/', 0, 1)),
+                  QStringList{file.section(u'/', 2)});
+        EXPECT_EQ(readTopic(QString::fromUtf8(c.subject), QString::fromUtf8(c.name)), topicOf(3));
+        EXPECT_EQ(topics(QString::fromUtf8(c.subject)).size(), 1);
+    }
+}
+
 TEST(SubjectsAndTopics, ListedInKovimasOrder) {
     WorkingFolder folder;
     for (const char* name : {"Zoologie", "Économie", "biologie"})

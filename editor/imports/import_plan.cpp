@@ -1,5 +1,5 @@
 // The import plan: defaults from the file, records from the rows, parts of a large deck, writing.
-#include "editor/import_plan.h"
+#include "editor/imports/import_plan.h"
 
 #include "app/text_codec.h"
 #include "editor/topic_store.h"

@@ -1,8 +1,8 @@
 // The import dialog's controls and handlers; the plan itself is import_plan's.
-#include "editor/import_dialog.h"
+#include "editor/imports/gui/import_dialog.h"
 
-#include "editor/controls.h"
-#include "editor/import_controls.h"
+#include "editor/gui/controls.h"
+#include "editor/imports/gui/import_controls.h"
 #include "editor/topic_store.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The package import dialog's controls and handlers; the topics themselves are package_import's.
-#include "editor/package_import_dialog.h"
+#include "editor/imports/gui/package_import_dialog.h"
 
-#include "editor/controls.h"
-#include "editor/import_controls.h"
+#include "editor/gui/controls.h"
+#include "editor/imports/gui/import_controls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 // where the topics go, and writing them. The import dialog and `quillo --import` share it.
 #pragma once
 
-#include "editor/flashcard_import.h"
+#include "editor/imports/flashcard_import.h"
 #include "editor/topic_model.h"
 
 #include <QString>

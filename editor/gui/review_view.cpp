@@ -1,12 +1,12 @@
 // The Review view: figures, forecast chart and card table of setup/reviews.db, and the desired
 // retention saved back through the review store.
-#include "editor/review_view.h"
+#include "editor/gui/review_view.h"
 
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
 #include "app/seams.h"
-#include "editor/controls.h"
-#include "editor/dialogs.h"
+#include "editor/gui/controls.h"
+#include "editor/gui/dialogs.h"
 #include "session/review_store.h"
 
 #include <QAbstractTableModel>

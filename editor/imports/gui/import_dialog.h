@@ -2,7 +2,7 @@
 // (subject, topic name, header row, columns, how a large deck is cut) before anything is written.
 #pragma once
 
-#include "editor/import_plan.h"
+#include "editor/imports/import_plan.h"
 
 #include <QDialog>
 

@@ -1,50 +1,22 @@
-// Quillo's sound buttons, the copy into mediafiles/ and the check for missing sounds.
-#include "editor/sound_marks_ui.h"
+// Quillo's sound buttons: Insert sound... brings a file in and writes its mark, Play plays a box.
+#include "editor/gui/sound_marks_ui.h"
 
 #include "app/controls/widgets.h"
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
-#include "app/text_codec.h"
-#include "content/topic_file.h"
-#include "editor/controls.h"
+#include "editor/gui/controls.h"
+#include "editor/sound_files.h"
 #include "presentation/sound_cue.h"
 #include "presentation/sound_marks.h"
 
 #include <QBoxLayout>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 using kovima::KovimaFolder;
 
 namespace quillo {
-
-QString bringIntoMediaFiles(const QString& source) {
-    const QString folder =
-        QFileInfo(KovimaFolder().ensure(KovimaFolder::MediaFiles)).canonicalFilePath();
-    const QString real = QFileInfo(source).canonicalFilePath();
-    if (!folder.isEmpty() && real.startsWith(folder + QLatin1Char('/')))
-        return real.mid(folder.size() + 1);
-    QString name = QFileInfo(source).fileName();
-    kovima::copyFileAtomically(source, KovimaFolder().pathInside(KovimaFolder::MediaFiles, name),
-                               kovima::MaxSoundFileBytes);
-    return name;
-}
-
-QString missingSoundText(const Topic& topic) {
-    const QString media = KovimaFolder::relative(KovimaFolder::MediaFiles);
-    for (const Record& r : topic.records) {
-        QStringList names = kovima::soundMarksIn(r.question) + kovima::soundMarksIn(r.answer);
-        if (kovima::mediaKindOf(r.media) == kovima::MediaKind::Sound)
-            names << r.media;
-        for (const QString& name : names)
-            if (!kovima::resolveSoundFile(media, name).ok())
-                return QStringLiteral("Sound not found: %1 (question %2).").arg(name, r.label);
-    }
-    return {};
-}
 
 SoundButtons::SoundButtons(QPlainTextEdit* box, const QString& which, QBoxLayout* row,
                            std::function<QString()> mediaLine, kovima::SoundCue& cue)

@@ -1,5 +1,5 @@
 // Turning a flashcard package into topics, media files and review history.
-#include "editor/package_import.h"
+#include "editor/imports/package_import.h"
 
 #include "app/io_error.h"
 #include "app/kovima_folder.h"

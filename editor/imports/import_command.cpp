@@ -1,10 +1,10 @@
 // The command-line import: the same plan, defaults and writing as the import dialog.
-#include "editor/import_command.h"
+#include "editor/imports/import_command.h"
 
 #include "app/io_error.h"
 #include "editor/anki/anki_package.h"
-#include "editor/import_plan.h"
-#include "editor/package_import.h"
+#include "editor/imports/import_plan.h"
+#include "editor/imports/package_import.h"
 
 #include <QCommandLineParser>
 

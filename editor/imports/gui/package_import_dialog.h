@@ -2,7 +2,7 @@
 // whether its review history comes along, before anything is written.
 #pragma once
 
-#include "editor/package_import.h"
+#include "editor/imports/package_import.h"
 
 #include <QDialog>
 

@@ -1,5 +1,5 @@
 // Quillo's small modal questions and messages, shared by its windows.
-#include "editor/dialogs.h"
+#include "editor/gui/dialogs.h"
 
 #include <QInputDialog>
 #include <QMessageBox>

@@ -1,7 +1,7 @@
 // The controls both import dialogs show.
-#include "editor/import_controls.h"
+#include "editor/imports/gui/import_controls.h"
 
-#include "editor/controls.h"
+#include "editor/gui/controls.h"
 
 #include <QBoxLayout>
 #include <QDialog>

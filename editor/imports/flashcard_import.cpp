@@ -1,6 +1,6 @@
 // Reading flashcard exports: decoding, quoted fields, separators, header lines, HTML fields and
 // the first row of column names.
-#include "editor/flashcard_import.h"
+#include "editor/imports/flashcard_import.h"
 
 #include "app/text_codec.h"
 #include "editor/anki/card_text.h"

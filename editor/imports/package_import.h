@@ -4,7 +4,7 @@
 #pragma once
 
 #include "editor/anki/anki_package.h"
-#include "editor/import_plan.h"
+#include "editor/imports/import_plan.h"
 
 #include <vector>
 

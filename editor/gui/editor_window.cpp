@@ -1,20 +1,22 @@
 // Quillo's main window: its controls, the handlers of the subject, topic and record buttons.
-#include "editor/editor_window.h"
+#include "editor/gui/editor_window.h"
 
 #include "app/controls/widgets.h"
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
 #include "app/seams.h"
 #include "app/text_codec.h"
-#include "editor/controls.h"
-#include "editor/dialogs.h"
-#include "editor/flashcard_import.h"
 #include "editor/font_line.h"
-#include "editor/import_dialog.h"
+#include "editor/gui/controls.h"
+#include "editor/gui/dialogs.h"
+#include "editor/gui/results_view.h"
+#include "editor/gui/sound_marks_ui.h"
+#include "editor/imports/flashcard_import.h"
+#include "editor/imports/gui/import_dialog.h"
+#include "editor/imports/gui/package_import_dialog.h"
 #include "editor/media_file.h"
-#include "editor/package_import_dialog.h"
-#include "editor/results_view.h"
-#include "editor/sound_marks_ui.h"
+#include "editor/sound_files.h"
+#include "editor/topic_document.h"
 #include "editor/topic_find.h"
 #include "editor/topic_store.h"
 
@@ -24,6 +26,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -39,9 +42,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
-#include <QSignalBlocker>
 #include <QTextCursor>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace quillo {
@@ -85,6 +86,13 @@ QSettings preferences() {
 const QString ImportFolderKey = QStringLiteral("import/folder");
 const QString PictureFolderKey = QStringLiteral("media/folder");
 
+// Where a file dialog starts: the folder last chosen from, else the working folder. Set always,
+// so that no folder another program (or an earlier window) left to Qt is offered instead.
+QString rememberedFolder(const QString& key) {
+    const QString folder = preferences().value(key).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QDir::currentPath();
+}
+
 // Kovima's question picture box (440 x 260) at half its size.
 constexpr QSize MediaPreviewSize(220, 130);
 // The first lines of a media text are enough to tell which it is.
@@ -101,43 +109,6 @@ QString fontLineCaption(const QString& font) {
                                     : QStringLiteral("Kovima's settings apply");
 }
 
-// One edit of a topic, kept as the whole topic before and after it: a topic is at most 1000
-// questions of shared strings, so a copy is cheap, and every kind of edit undoes the same way.
-class TopicEdit : public QUndoCommand {
-  public:
-    using Apply = std::function<void(const Topic&, int row)>;
-    TopicEdit(Topic before, int rowBefore, Topic after, int rowAfter, int mergeId, Apply apply)
-        : m_before(std::move(before)), m_after(std::move(after)), m_rowBefore(rowBefore),
-          m_rowAfter(rowAfter), m_mergeId(mergeId), m_apply(std::move(apply)) {}
-    int id() const override { return m_mergeId; }
-    bool mergeWith(const QUndoCommand* other) override {
-        const auto* next = static_cast<const TopicEdit*>(other);
-        if (next->m_rowBefore != m_rowAfter)
-            return false;
-        m_after = next->m_after;
-        m_rowAfter = next->m_rowAfter;
-        return true;
-    }
-    void undo() override { m_apply(m_before, m_rowBefore); }
-    void redo() override {
-        // Pushed after the edit was made on screen; only a redo has to make it again.
-        if (m_done) {
-            m_done = false;
-            return;
-        }
-        m_apply(m_after, m_rowAfter);
-    }
-
-  private:
-    Topic m_before;
-    Topic m_after;
-    int m_rowBefore;
-    int m_rowAfter;
-    int m_mergeId;
-    Apply m_apply;
-    bool m_done = true;
-};
-
 } // namespace
 
 QuilloWindow::QuilloWindow(QWidget* parent)
@@ -149,7 +120,7 @@ QuilloWindow::QuilloWindow(QWidget* parent)
         tell(QStringLiteral("The sound could not be played: %1").arg(text));
     };
     setWindowTitle(Title);
-    m_undo = new QUndoStack(this);
+    m_document = new TopicDocument(this);
     buildControls();
     connectHandlers();
     kovima::runGuarded([this] {
@@ -161,9 +132,17 @@ QuilloWindow::QuilloWindow(QWidget* parent)
 
 QuilloWindow::~QuilloWindow() {
     m_sounds->stop();
-    // The stack goes with the window's children and clears itself then: its signals must not
-    // reach a window half gone.
-    m_undo->disconnect(this);
+    // The document goes with the window's children: its signals must not reach a window half
+    // gone.
+    m_document->disconnect(this);
+}
+
+const Topic& QuilloWindow::topic() const {
+    return m_document->topic();
+}
+
+bool QuilloWindow::isModified() const {
+    return m_document->isModified();
 }
 
 void QuilloWindow::buildControls() {
@@ -315,7 +294,8 @@ void QuilloWindow::buildControls() {
         MemoQuestion, QStringLiteral("Question"), questionSoundRow,
         [this] {
             const int row = currentRecord();
-            return row >= 0 ? m_topic.records[std::size_t(row)].media : QString();
+            return m_document->hasRecord(row) ? m_document->topic().records[std::size_t(row)].media
+                                              : QString();
         },
         *m_sounds);
     auto* answerColumn = new QVBoxLayout;
@@ -371,13 +351,11 @@ void QuilloWindow::connectHandlers() {
     for (QWidget* edit : std::initializer_list<QWidget*>{EdtLabel, MemoQuestion, MemoAnswer})
         edit->installEventFilter(this);
     auto* undoKey = new QShortcut(QKeySequence::Undo, this);
-    connect(undoKey, &QShortcut::activated, this, guarded([this] { m_undo->undo(); }));
+    connect(undoKey, &QShortcut::activated, this, guarded([this] { m_document->undo(); }));
     auto* redoKey = new QShortcut(QKeySequence::Redo, this);
-    connect(redoKey, &QShortcut::activated, this, guarded([this] { m_undo->redo(); }));
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
-        if (m_open)
-            setModified(!(m_undo->isClean() && m_cleanIsFile));
-    });
+    connect(redoKey, &QShortcut::activated, this, guarded([this] { m_document->redo(); }));
+    connect(m_document, &TopicDocument::changed, this,
+            [this](TopicChange what, int row) { render(what, row); });
     auto* findKey = new QShortcut(QKeySequence::Find, this);
     connect(findKey, &QShortcut::activated, this, guarded([this] { openFindBar(); }));
     auto* findNextKey = new QShortcut(QKeySequence::FindNext, this);
@@ -462,8 +440,8 @@ void QuilloWindow::fillMedia() {
         CbxMedia->addItem(name, name);
     // The record on show keeps its own media line in the new list: a list left on "(no media)"
     // would write that into the record at its next edit.
-    if (m_shownRecord >= 0 && m_shownRecord < int(m_topic.records.size()))
-        chooseMedia(m_topic.records[std::size_t(m_shownRecord)].media);
+    if (m_document->hasRecord(m_shownRecord))
+        chooseMedia(m_document->topic().records[std::size_t(m_shownRecord)].media);
     m_filling = false;
 }
 
@@ -481,22 +459,23 @@ void QuilloWindow::subjectChosen() {
     if (m_filling)
         return;
     fillTopics();
-    if (m_open && m_subject.compare(currentSubject(), Qt::CaseInsensitive) == 0) {
+    if (m_document->isOpen() &&
+        m_document->subject().compare(currentSubject(), Qt::CaseInsensitive) == 0) {
         // Keep the open topic chosen in its own subject's list.
         m_filling = true;
         for (int i = 0; i < LstTopics->count(); ++i) {
-            if (LstTopics->item(i)->text() == m_topicName)
+            if (LstTopics->item(i)->text() == m_document->name())
                 LstTopics->setCurrentRow(i);
         }
         m_filling = false;
     } else if (LstTopics->count() > 0) {
         LstTopics->setCurrentRow(0);
-    } else if (m_open) {
+    } else if (m_document->isOpen()) {
         // A subject without topics (a new one, say) has nothing to edit: the topic of the subject
         // left must not stay open beside it as if it belonged there.
         if (!maybeSave()) {
-            fillSubjects(m_subject);
-            fillTopics(m_topicName);
+            fillSubjects(m_document->subject());
+            fillTopics(m_document->name());
             return;
         }
         closeTopic();
@@ -508,72 +487,61 @@ void QuilloWindow::topicChosen() {
     if (m_filling)
         return;
     const QString name = currentTopic();
-    if (name.isEmpty() || (m_open && m_subject == currentSubject() && m_topicName == name))
+    if (name.isEmpty() || (m_document->isOpen() && m_document->subject() == currentSubject() &&
+                           m_document->name() == name))
         return;
     if (!maybeSave()) {
-        fillSubjects(m_subject);
-        fillTopics(m_topicName);
+        fillSubjects(m_document->subject());
+        fillTopics(m_document->name());
         return;
     }
     openTopic(currentSubject(), name);
 }
 
 void QuilloWindow::openTopic(const QString& subject, const QString& name) {
-    TopicEncoding encoding = TopicEncoding::Windows1252;
-    Topic topic = readTopic(subject, name, &encoding);
-    showTopic(subject, name, std::move(topic), encoding, false);
+    // The media list first: the first record is shown with its media line chosen.
+    fillMedia();
+    m_document->open(subject, name);
 }
 
-// Shows a topic for editing, read in `encoding` (a new topic: Windows-1252); `modified` when it
-// is not (yet) the file's content.
-void QuilloWindow::showTopic(const QString& subject, const QString& name, Topic topic,
-                             TopicEncoding encoding, bool modified) {
-    m_topic = std::move(topic);
-    m_encoding = encoding;
-    m_subject = subject;
-    m_topicName = name;
-    m_open = true;
-    m_cleanIsFile = !modified;
-    {
-        const QSignalBlocker quiet(m_undo);
-        m_undo->clear();
+void QuilloWindow::render(TopicChange what, int row) {
+    switch (what) {
+    case TopicChange::Topic:
+        fillRecords();
+        if (row >= 0 && row < LstRecords->count())
+            LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+        else
+            showRecord(-1);
+        break;
+    case TopicChange::Record:
+        // The boxes show the edit already.
+        refreshRecordItem(row);
+        return;
+    case TopicChange::Texts:
+        for (int i = 0; i < LstRecords->count(); ++i)
+            refreshRecordItem(i);
+        m_shownRecord = -1;
+        showRecord(currentRecord());
+        break;
+    case TopicChange::State:
+        break;
     }
-    fillMedia();
-    fillRecords();
-    if (LstRecords->count() > 0)
-        LstRecords->setCurrentRow(0);
-    else
-        showRecord(-1);
-    setModified(modified);
+    showState();
 }
 
 // Lists the records afresh, none chosen.
 void QuilloWindow::fillRecords() {
     m_filling = true;
     LstRecords->clear();
-    for (const Record& r : m_topic.records)
+    for (const Record& r : m_document->topic().records)
         LstRecords->addItem(recordItemText(r));
     m_filling = false;
     m_shownRecord = -1;
 }
 
 void QuilloWindow::closeTopic() {
-    {
-        const QSignalBlocker quiet(m_undo);
-        m_undo->clear();
-    }
     FindBar->hide();
-    m_topic = Topic{};
-    m_encoding = TopicEncoding::Windows1252;
-    m_subject.clear();
-    m_topicName.clear();
-    m_open = false;
-    m_filling = true;
-    LstRecords->clear();
-    m_filling = false;
-    m_shownRecord = -1;
-    showRecord(-1);
-    setModified(false);
+    m_document->close();
 }
 
 // ---- Subjects and topics ----
@@ -592,7 +560,8 @@ void QuilloWindow::renameSubject() {
     const QString from = currentSubject();
     if (from.isEmpty())
         return;
-    if (m_open && m_subject == from && !maybeSave())
+    const bool isOpen = m_document->isOpen() && m_document->subject() == from;
+    if (isOpen && !maybeSave())
         return;
     const auto to =
         askName(QStringLiteral("Rename subject"), QStringLiteral("New name of the subject:"), from);
@@ -600,8 +569,8 @@ void QuilloWindow::renameSubject() {
         return;
     if (const auto refused = quillo::renameSubject(from, *to))
         return tell(*refused);
-    if (m_open && m_subject == from)
-        m_subject = *to;
+    if (isOpen && m_document->isOpen())
+        m_document->setSubject(*to);
     fillSubjects(*to);
     updateStates();
 }
@@ -616,7 +585,7 @@ void QuilloWindow::deleteSubject() {
                 .arg(name)
                 .arg(count)))
         return;
-    if (m_open && m_subject == name)
+    if (m_document->isOpen() && m_document->subject() == name)
         closeTopic();
     if (const auto refused = quillo::deleteSubject(name))
         tell(*refused);
@@ -644,17 +613,16 @@ void QuilloWindow::renameTopic() {
     const QString from = currentTopic();
     if (from.isEmpty())
         return;
-    const bool isOpen = m_open && m_subject == subject && m_topicName == from;
+    const bool isOpen =
+        m_document->isOpen() && m_document->subject() == subject && m_document->name() == from;
     const auto to =
         askName(QStringLiteral("Rename topic"), QStringLiteral("New name of the topic:"), from);
     if (!to || *to == from)
         return;
     if (const auto refused = quillo::renameTopic(subject, from, *to))
         return tell(*refused);
-    if (isOpen) {
-        m_topicName = *to;
-        setModified(m_modified);
-    }
+    if (isOpen)
+        m_document->setName(*to);
     fillTopics(*to);
 }
 
@@ -666,7 +634,7 @@ void QuilloWindow::deleteTopic() {
     if (!confirm(QStringLiteral("Delete the topic \"%1\" of \"%2\"? This cannot be undone.")
                      .arg(name, subject)))
         return;
-    if (m_open && m_subject == subject && m_topicName == name)
+    if (m_document->isOpen() && m_document->subject() == subject && m_document->name() == name)
         closeTopic();
     if (const auto refused = quillo::deleteTopic(subject, name))
         tell(*refused);
@@ -747,7 +715,7 @@ void QuilloWindow::showResults() {
     if (maybeSave())
         showNewTopic(made->first, made->second);
     else
-        fillSubjects(m_subject);
+        fillSubjects(m_document->subject());
 }
 
 void QuilloWindow::importClicked() {
@@ -760,9 +728,7 @@ void QuilloWindow::importClicked() {
     dialog.setNameFilters(
         {QStringLiteral("Flashcard exports and packages (*.csv *.tsv *.txt *.apkg *.colpkg)"),
          QStringLiteral("All files (*)")});
-    const QString folder = preferences().value(ImportFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(rememberedFolder(ImportFolderKey));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString path = dialog.selectedFiles().constFirst();
@@ -814,7 +780,8 @@ void QuilloWindow::showImportResult(const ImportResult& result, const QStringLis
     // Open the topic first, so that the lists keep it chosen.
     if (toMend) {
         // Keep the pairs open so that the person can mend what the file cannot hold.
-        showTopic(result.subject, toMend->name, toMend->topic, TopicEncoding::Windows1252, true);
+        fillMedia();
+        m_document->openUnsaved(result.subject, toMend->name, toMend->topic);
         report << QStringLiteral("\"%1\" is open, not saved: mend the places listed under "
                                  "the questions and save it.")
                       .arg(toMend->name);
@@ -858,58 +825,29 @@ void QuilloWindow::importPackage(const QString& path) {
 }
 
 bool QuilloWindow::save() {
-    if (!m_open)
+    if (!m_document->isOpen())
         return true;
-    // The texts are saved composed; show them as they will be read back.
-    if (normalise(m_topic)) {
-        for (int i = 0; i < LstRecords->count(); ++i)
-            refreshRecordItem(i);
-        const int row = m_shownRecord;
-        m_shownRecord = -1;
-        showRecord(row);
-    }
-    const SaveResult result = saveTopic(m_subject, m_topicName, m_topic, m_encoding);
+    const SaveResult result = m_document->save();
     if (!result.saved) {
-        showStatus();
         tell(result.message);
         return false;
     }
-    m_encoding = result.encoding;
-    m_cleanIsFile = true;
-    {
-        const QSignalBlocker quiet(m_undo);
-        m_undo->setClean();
-    }
-    setModified(false);
     if (!result.becameUtf8.isEmpty())
         tell(result.becameUtf8);
-    if (m_subject == currentSubject())
-        fillTopics(m_topicName);
+    if (m_document->subject() == currentSubject())
+        fillTopics(m_document->name());
     return true;
 }
 
 // ---- Records ----
 
 void QuilloWindow::addRecord() {
-    if (!m_open)
+    if (!m_document->isOpen())
         return;
-    if (int(m_topic.records.size()) >= kovima::MaxQuestions)
+    // The new question alone is chosen: a Remove right after must not take earlier rows with it.
+    if (m_document->addRecord(currentRecord()) < 0)
         return tell(
             QStringLiteral("A topic holds at most %1 questions.").arg(kovima::MaxQuestions));
-    const Topic before = m_topic;
-    const int rowBefore = currentRecord();
-    const int row = currentRecord() + 1;
-    Record r;
-    r.label = QString::number(m_topic.records.size() + 1);
-    m_topic.records.insert(m_topic.records.begin() + row, r);
-    m_filling = true;
-    LstRecords->insertItem(row, QString());
-    m_filling = false;
-    refreshRecordItem(row);
-    m_shownRecord = -1;
-    // The new question alone is chosen: a Remove right after must not take earlier rows with it.
-    LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    pushEdit(before, rowBefore);
     MemoQuestion->setFocus();
 }
 
@@ -919,46 +857,15 @@ void QuilloWindow::removeRecords() {
         rows << LstRecords->row(item);
     if (rows.isEmpty() && currentRecord() >= 0)
         rows << currentRecord();
-    if (rows.isEmpty())
-        return;
-    const Topic before = m_topic;
-    const int rowBefore = currentRecord();
-    // From the last row up, so that each erase leaves the rows still to go where they were.
-    std::sort(rows.begin(), rows.end(), std::greater<>());
-    for (const int row : std::as_const(rows))
-        m_topic.records.erase(m_topic.records.begin() + row);
-    fillRecords();
-    if (!m_topic.records.empty())
-        LstRecords->setCurrentRow(std::min(rows.constLast(), int(m_topic.records.size()) - 1));
-    else
-        showRecord(-1);
-    pushEdit(before, rowBefore);
+    m_document->removeRecords(rows, currentRecord());
 }
 
 void QuilloWindow::moveRecord(int by) {
-    const int row = currentRecord();
-    const int to = row + by;
-    if (row < 0 || to < 0 || to >= int(m_topic.records.size()))
-        return;
-    const Topic before = m_topic;
-    std::swap(m_topic.records[std::size_t(row)], m_topic.records[std::size_t(to)]);
-    refreshRecordItem(row);
-    refreshRecordItem(to);
-    m_shownRecord = -1;
-    LstRecords->setCurrentRow(to);
-    pushEdit(before, row);
+    m_document->moveRecord(currentRecord(), by);
 }
 
 void QuilloWindow::renumberRecords() {
-    if (m_topic.records.empty())
-        return;
-    const Topic before = m_topic;
-    renumber(m_topic);
-    for (int i = 0; i < LstRecords->count(); ++i)
-        refreshRecordItem(i);
-    m_shownRecord = -1;
-    showRecord(currentRecord());
-    pushEdit(before, currentRecord());
+    m_document->renumber(currentRecord());
 }
 
 void QuilloWindow::showRecord(int row) {
@@ -966,8 +873,8 @@ void QuilloWindow::showRecord(int row) {
         return;
     m_shownRecord = row;
     m_filling = true;
-    const bool valid = row >= 0 && row < int(m_topic.records.size());
-    const Record r = valid ? m_topic.records[std::size_t(row)] : Record{};
+    const bool valid = m_document->hasRecord(row);
+    const Record r = valid ? m_document->topic().records[std::size_t(row)] : Record{};
     EdtLabel->setText(valid ? r.label : QString());
     chooseMedia(r.media);
     const auto code = kovima::readFontCode(r.font);
@@ -997,7 +904,7 @@ void QuilloWindow::showMediaPreview() {
     // The text is shown unless a picture is.
     ImgMediaPreview->hide();
     LblMediaPreview->show();
-    const bool valid = m_shownRecord >= 0 && m_shownRecord < int(m_topic.records.size());
+    const bool valid = m_document->hasRecord(m_shownRecord);
     const QString name = CbxMedia->currentData().toString();
     if (!valid || name.isEmpty() || name == DefaultMedia) {
         LblMediaPreview->setText(valid ? QStringLiteral("No media chosen.") : QString());
@@ -1043,7 +950,7 @@ void QuilloWindow::showMediaPreview() {
 }
 
 void QuilloWindow::pictureFromFile() {
-    if (m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+    if (!m_document->hasRecord(m_shownRecord))
         return;
     QFileDialog dialog(this, QStringLiteral("Picture from file"));
     dialog.setObjectName(QStringLiteral("DlgPictureFile"));
@@ -1051,9 +958,7 @@ void QuilloWindow::pictureFromFile() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(
         {QStringLiteral("Pictures (*.jpg *.jpeg *.bmp)"), QStringLiteral("All files (*)")});
-    const QString folder = preferences().value(PictureFolderKey).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir())
-        dialog.setDirectory(folder);
+    dialog.setDirectory(rememberedFolder(PictureFolderKey));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString source = dialog.selectedFiles().constFirst();
@@ -1079,29 +984,20 @@ void QuilloWindow::pictureFromFile() {
 }
 
 void QuilloWindow::fieldsChanged() {
-    if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+    if (m_filling || !m_document->hasRecord(m_shownRecord))
         return;
-    const Topic before = m_topic;
-    Record& r = m_topic.records[std::size_t(m_shownRecord)];
+    Record r = m_document->topic().records[std::size_t(m_shownRecord)];
     r.label = EdtLabel->text();
     r.media = CbxMedia->currentData().toString();
     r.question = MemoQuestion->toPlainText();
     r.answer = MemoAnswer->toPlainText();
-    refreshRecordItem(m_shownRecord);
-    // Typing in one box is one step; a media choice is a step of its own.
-    const Record& was = before.records[std::size_t(m_shownRecord)];
-    const int typed = r.label != was.label         ? 1
-                      : r.question != was.question ? 2
-                      : r.answer != was.answer     ? 3
-                                                   : -1;
-    pushEdit(before, m_shownRecord, typed);
+    m_document->editRecord(m_shownRecord, r);
 }
 
 void QuilloWindow::fontChoicesChanged() {
-    if (m_filling || m_shownRecord < 0 || m_shownRecord >= int(m_topic.records.size()))
+    if (m_filling || !m_document->hasRecord(m_shownRecord))
         return;
-    const Topic before = m_topic;
-    Record& r = m_topic.records[std::size_t(m_shownRecord)];
+    Record r = m_document->topic().records[std::size_t(m_shownRecord)];
     if (ChkOwnFonts->isChecked()) {
         kovima::FontCode c;
         c.mediaSize = CbxMediaSize->currentIndex();
@@ -1119,34 +1015,13 @@ void QuilloWindow::fontChoicesChanged() {
         r.font = DefaultFont;
     }
     LblFontLine->setText(fontLineCaption(r.font));
-    pushEdit(before, m_shownRecord);
+    m_document->editRecord(m_shownRecord, r);
     showMediaPreview();
     updateStates();
 }
 
-void QuilloWindow::pushEdit(Topic before, int rowBefore, int mergeId) {
-    if (before == m_topic)
-        return;
-    // The stack's index change marks the topic modified.
-    m_undo->push(new TopicEdit(std::move(before), rowBefore, m_topic, currentRecord(), mergeId,
-                               [this](const Topic& topic, int row) { restoreTopic(topic, row); }));
-}
-
-void QuilloWindow::restoreTopic(const Topic& topic, int row) {
-    if (!m_open)
-        return;
-    m_topic = topic;
-    fillRecords();
-    if (row >= 0 && row < LstRecords->count())
-        LstRecords->setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    else if (LstRecords->count() > 0)
-        LstRecords->setCurrentRow(0, QItemSelectionModel::ClearAndSelect);
-    else
-        showRecord(-1);
-}
-
 void QuilloWindow::openFindBar() {
-    if (!m_open)
+    if (!m_document->isOpen())
         return;
     FindBar->show();
     EdtFind->setFocus(Qt::ShortcutFocusReason);
@@ -1159,9 +1034,9 @@ void QuilloWindow::closeFindBar() {
 }
 
 void QuilloWindow::findStep(bool forward, bool again) {
-    if (!m_open || !FindBar->isVisible())
+    if (!m_document->isOpen() || !FindBar->isVisible())
         return;
-    const std::vector<int> matches = matchingRecords(m_topic, EdtFind->text());
+    const std::vector<int> matches = matchingRecords(m_document->topic(), EdtFind->text());
     if (EdtFind->text().isEmpty()) {
         LblFind->clear();
         return;
@@ -1203,7 +1078,7 @@ bool QuilloWindow::eventFilter(QObject* watched, QEvent* event) {
         // A key sent to the box itself, past the shortcuts.
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-            key->matches(QKeySequence::Undo) ? m_undo->undo() : m_undo->redo();
+            key->matches(QKeySequence::Undo) ? m_document->undo() : m_document->redo();
             return true;
         }
     }
@@ -1211,9 +1086,9 @@ bool QuilloWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void QuilloWindow::refreshRecordItem(int row) {
-    if (row < 0 || row >= LstRecords->count() || row >= int(m_topic.records.size()))
+    if (row < 0 || row >= LstRecords->count() || !m_document->hasRecord(row))
         return;
-    const Record& r = m_topic.records[std::size_t(row)];
+    const Record& r = m_document->topic().records[std::size_t(row)];
     LstRecords->item(row)->setText(recordItemText(r));
 }
 
@@ -1227,15 +1102,16 @@ void QuilloWindow::updateStates() {
     BtnNewTopic->setEnabled(subject);
     BtnRenameTopic->setEnabled(topic);
     BtnDeleteTopic->setEnabled(topic);
+    const bool open = m_document->isOpen();
     const int row = currentRecord();
-    const int count = int(m_topic.records.size());
-    const bool record = m_open && row >= 0 && row < count;
-    BtnAddRecord->setEnabled(m_open);
+    const int count = m_document->count();
+    const bool record = open && m_document->hasRecord(row);
+    BtnAddRecord->setEnabled(open);
     BtnRemoveRecord->setEnabled(record || !LstRecords->selectedItems().isEmpty());
     BtnMoveUp->setEnabled(record && row > 0);
     BtnMoveDown->setEnabled(record && row < count - 1);
-    BtnRenumber->setEnabled(m_open && count > 0);
-    BtnSave->setEnabled(m_open);
+    BtnRenumber->setEnabled(open && count > 0);
+    BtnSave->setEnabled(open);
     for (QWidget* w : std::initializer_list<QWidget*>{EdtLabel, CbxMedia, BtnPictureFromFile,
                                                       ChkOwnFonts, MemoQuestion, MemoAnswer})
         w->setEnabled(record);
@@ -1248,23 +1124,26 @@ void QuilloWindow::updateStates() {
         box->setEnabled(fonts);
 }
 
-void QuilloWindow::setModified(bool modified) {
-    m_modified = modified;
-    const QString name = m_open ? m_subject + QStringLiteral(" / ") + m_topicName : QString();
-    LblTopicName->setText(m_open ? name + (modified ? QStringLiteral("  (not saved)") : QString())
-                                 : QStringLiteral("No topic open"));
-    setWindowTitle(m_open ? (modified ? QStringLiteral("*") : QString()) + name +
-                                QStringLiteral(" - ") + Title
-                          : Title);
+void QuilloWindow::showState() {
+    const bool open = m_document->isOpen();
+    const bool modified = m_document->isModified();
+    const QString name =
+        open ? m_document->subject() + QStringLiteral(" / ") + m_document->name() : QString();
+    LblTopicName->setText(open ? name + (modified ? QStringLiteral("  (not saved)") : QString())
+                               : QStringLiteral("No topic open"));
+    setWindowTitle(open ? (modified ? QStringLiteral("*") : QString()) + name +
+                              QStringLiteral(" - ") + Title
+                        : Title);
     updateStates();
     showStatus();
 }
 
 // The status line and the list of problems, for the topic as edited.
 void QuilloWindow::showStatus() {
-    const TopicStatus status = m_open ? topicStatus(m_topic, m_encoding) : TopicStatus{};
+    const TopicStatus status = m_document->status();
     // A missing sound does not keep the topic from being saved; the line names it.
-    const QString missingSound = m_open ? missingSoundText(m_topic) : QString();
+    const QString missingSound =
+        m_document->isOpen() ? missingSoundText(m_document->topic()) : QString();
     LblVerdict->setText(missingSound.isEmpty() ? status.text
                                                : status.text + QLatin1Char(' ') + missingSound);
     QPalette p = LblVerdict->palette();
@@ -1280,7 +1159,7 @@ void QuilloWindow::showStatus() {
             // Name the question by its text as well as its number.
             const QString prefix = QStringLiteral("Question %1: ").arg(problem.record);
             const QString question =
-                firstLine(m_topic.records[std::size_t(problem.record - 1)].question);
+                firstLine(m_document->topic().records[std::size_t(problem.record - 1)].question);
             if (text.startsWith(prefix))
                 text = QStringLiteral("Question %1 (%2): %3")
                            .arg(problem.record)
@@ -1352,10 +1231,10 @@ void QuilloWindow::goToProblem(int row) {
 }
 
 bool QuilloWindow::maybeSave() {
-    if (!m_open || !m_modified)
+    if (!m_document->isOpen() || !m_document->isModified())
         return true;
     QMessageBox box(QMessageBox::Question, Title,
-                    QStringLiteral("Save the changes to \"%1\"?").arg(m_topicName),
+                    QStringLiteral("Save the changes to \"%1\"?").arg(m_document->name()),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
     box.setObjectName(QStringLiteral("MsgUnsaved"));
     switch (box.exec()) {

@@ -13,7 +13,6 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
-class QUndoStack;
 
 namespace kovima {
 class PictureBox;
@@ -23,6 +22,8 @@ class SoundCue;
 namespace quillo {
 
 class SoundButtons;
+class TopicDocument;
+enum class TopicChange;
 struct ImportResult;
 
 class QuilloWindow : public QWidget {
@@ -81,8 +82,8 @@ class QuilloWindow : public QWidget {
     QListWidget* LstProblems; // what keeps the topic from being saved; a click goes there
 
     // The open topic as edited so far (not necessarily saved).
-    const Topic& topic() const { return m_topic; }
-    bool isModified() const { return m_modified; }
+    const Topic& topic() const;
+    bool isModified() const;
 
     // Imports a flashcard export through the import dialog (the Import button after its file
     // dialog).
@@ -108,8 +109,8 @@ class QuilloWindow : public QWidget {
     void subjectChosen();
     void topicChosen();
     void openTopic(const QString& subject, const QString& name);
-    void showTopic(const QString& subject, const QString& name, Topic topic, TopicEncoding encoding,
-                   bool modified);
+    // Draws what the document says has changed: the one place the open topic is shown.
+    void render(TopicChange what, int row);
     void fillRecords();
     void closeTopic();
 
@@ -131,12 +132,6 @@ class QuilloWindow : public QWidget {
     void moveRecord(int by);
     void renumberRecords();
 
-    // Puts an edit on the undo stack: the topic and chosen row before it, and as they are now.
-    // Edits of one field of one question typed in a row are one step.
-    void pushEdit(Topic before, int rowBefore, int mergeId = -1);
-    // Shows the topic as an undo or redo left it.
-    void restoreTopic(const Topic& topic, int row);
-
     void openFindBar();
     void closeFindBar();
     // Chooses the next (or previous) question holding the find bar's text; `again` when the
@@ -151,7 +146,8 @@ class QuilloWindow : public QWidget {
     void fontChoicesChanged();
     void refreshRecordItem(int row);
     void updateStates();
-    void setModified(bool modified);
+    // The topic's name, saved state and verdict.
+    void showState();
     void showStatus();
     void goToProblem(int row);
 
@@ -166,17 +162,10 @@ class QuilloWindow : public QWidget {
     QString currentTopic() const;
     int currentRecord() const;
 
-    Topic m_topic;
-    kovima::TextEncoding m_encoding = kovima::TextEncoding::Windows1252; // the open topic's file
-    QString m_subject; // subject of the open topic; empty when none is open
-    QString m_topicName;
-    bool m_open = false;
-    bool m_modified = false;
-    bool m_filling = false; // controls are being set by the program, not by the person
+    TopicDocument* m_document; // the open topic, its edits and its undo history
+    bool m_filling = false;    // controls are being set by the program, not by the person
     int m_shownRecord = -1;
-    std::vector<Problem> m_problems; // as listed in LstProblems
-    QUndoStack* m_undo = nullptr;    // the open topic's edits
-    bool m_cleanIsFile = true; // the stack's clean state is the file's content (not a new topic)
+    std::vector<Problem> m_problems;            // as listed in LstProblems
     std::unique_ptr<kovima::SoundCue> m_sounds; // what the Play buttons play
 };
 

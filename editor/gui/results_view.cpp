@@ -1,12 +1,12 @@
 // Quillo's results window: a table and a chart of the recorded sessions, and "Study the missed
 // questions".
-#include "editor/results_view.h"
+#include "editor/gui/results_view.h"
 
 #include "app/io_error.h"
 #include "app/kovima_folder.h"
-#include "editor/controls.h"
-#include "editor/dialogs.h"
-#include "editor/review_view.h"
+#include "editor/gui/controls.h"
+#include "editor/gui/dialogs.h"
+#include "editor/gui/review_view.h"
 #include "editor/topic_store.h"
 
 #include <QAbstractTableModel>

@@ -1,5 +1,5 @@
-// Quillo's sounds: a chosen file brought into mediafiles/ for a mark, the marks of a box played,
-// and the first sound a topic names that mediafiles/ lacks.
+// Quillo's sound buttons under the question and answer boxes: a file brought in for a mark, and
+// the marks of a box played.
 #pragma once
 
 #include "editor/topic_model.h"
@@ -13,16 +13,6 @@ class QPushButton;
 class QBoxLayout;
 
 namespace quillo {
-
-// The name under which `source` is in mediafiles/: a file inside it keeps its place (its path
-// below the folder), any other is copied in under its own name, replacing a file of that name.
-// Throws IoError when the copy fails.
-QString bringIntoMediaFiles(const QString& source);
-
-// "Sound not found: NAME (question LABEL)." for the first sound of the topic (a mark in a question
-// or answer, or a sound on a media line) that mediafiles/ does not hold as a file; empty when
-// every sound is there.
-QString missingSoundText(const Topic& topic);
 
 // The "Insert sound..." and "Play" buttons under a question or answer box, added to `row`.
 class SoundButtons : public QObject {
