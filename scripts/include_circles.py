@@ -8,6 +8,9 @@ import re
 import subprocess
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from circles import tarjan  # noqa: E402
+
 root = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
                       check=True).stdout.strip()
 os.chdir(root)
@@ -35,42 +38,7 @@ for f in files:
             if target in known and unit(target) != here:
                 edges[here].add(unit(target))
 
-# Tarjan's strongly connected components, iteratively.
-index, low, on_stack, stack, circles, counter = {}, {}, set(), [], [], [0]
-for start in sorted(edges):
-    if start in index:
-        continue
-    work = [(start, iter(sorted(edges[start])))]
-    index[start] = low[start] = counter[0]
-    counter[0] += 1
-    stack.append(start)
-    on_stack.add(start)
-    while work:
-        node, children = work[-1]
-        for child in children:
-            if child not in index:
-                index[child] = low[child] = counter[0]
-                counter[0] += 1
-                stack.append(child)
-                on_stack.add(child)
-                work.append((child, iter(sorted(edges.get(child, ())))))
-                break
-            if child in on_stack:
-                low[node] = min(low[node], index[child])
-        else:
-            work.pop()
-            if work:
-                low[work[-1][0]] = min(low[work[-1][0]], low[node])
-            if low[node] == index[node]:
-                group = []
-                while True:
-                    member = stack.pop()
-                    on_stack.discard(member)
-                    group.append(member)
-                    if member == node:
-                        break
-                if len(group) > 1:
-                    circles.append(sorted(group))
+circles = tarjan(edges)
 
 for group in circles:
     print(f"circle of {len(group)}: " + ", ".join(group))

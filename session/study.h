@@ -75,25 +75,22 @@ class Study : public QObject {
     // The due lists built again for the study day of `now`.
     void recomputeDue(const QDateTime& now);
 
-    // ---- The learner's operations. Each mark of a Practice or Test is recorded as a review, and
-    // a session that ends with marks leaves its results line; what could not be saved is told by
-    // `failure` after `changed`.
+    // ---- The learner's operations: the session's (StudySession has what each does), on the
+    // chosen topic. Each mark of a Practice or Test is recorded as a review, and a session that
+    // ends with marks (finished, stopped, or pending when the program closes) leaves its results
+    // line; what could not be saved is told by `failure` after `changed`.
     bool start(const QDateTime& now);
     MarkOutcome markCorrect(const QDateTime& now);
     MarkOutcome markIncorrect(const QDateTime& now);
     MarkOutcome markCorrectUnrevealed(const QDateTime& now);
     void stop(const QDateTime& now);
-    // Learning moves; each returns false when there is nothing to move to.
+    void close(const QDateTime& now);
     bool next();
     bool back();
     bool first();
     bool last();
-    // Shows the given question (the search's matches).
     void goTo(std::uint16_t row);
-    // Shows the answer on show for marking; false when no answer is waiting.
     bool reveal();
-    // The program ends: a Practice or Test still pending is written down as stopped.
-    void close(const QDateTime& now);
 
     // The position of the question on show in a due list (1-based), or 0 for any other topic:
     // a due topic's records keep the labels of their own topics.
