@@ -91,8 +91,9 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     setTabOrder();
     connectHandlers();
     draw();
-    // What the study could not save is told once the window shows what happened, standing over
-    // it (at the program's end, at once).
+    // Whatever the study does, the controls show it; what it could not save is told once the window
+    // shows what happened, standing over it (at the program's end, at once).
+    connect(&study, &Study::changed, this, [this] { draw(); });
     connect(&study, &Study::failure, this, [this](const QString& text) {
         if (m_ending)
             seams::showErrorBox(text);

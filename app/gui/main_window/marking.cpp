@@ -26,7 +26,6 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
         ResumeAutoAdvance();
     }
     showScore();
-    draw();
     // The marking buttons just disabled and the answer just hidden passed the focus on down the
     // Tab order; it goes to the next answer area, or to Reset on the end screen.
     focusSessionControl();

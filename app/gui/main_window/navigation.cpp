@@ -52,7 +52,6 @@ void TForm1::BtnNextClick() {
         return;
     rememberMedia(*this);
     study.next();
-    draw();
     if (!nextBack().next)
         focusControl(BtnPrevious);
     ShowCurrentQuestion();
@@ -63,7 +62,6 @@ void TForm1::BtnPreviousClick() {
         return;
     rememberMedia(*this);
     study.back();
-    draw();
     if (!nextBack().back)
         focusControl(BtnNext);
     ShowCurrentQuestion();
@@ -74,7 +72,6 @@ void TForm1::GoFirst() {
         return;
     rememberMedia(*this);
     study.first();
-    draw();
     focusControl(BtnNext);
     ShowCurrentQuestion();
 }
@@ -84,7 +81,6 @@ void TForm1::GoLast() {
         return;
     rememberMedia(*this);
     study.last();
-    draw();
     focusControl(nextBack().next ? BtnNext : BtnPrevious);
     ShowCurrentQuestion();
 }
@@ -131,12 +127,11 @@ void TForm1::PnlAnswerClick() {
 }
 
 bool TForm1::revealAnswer() {
-    if (!study.reveal())
-        return false;
     // The answer takes the panel's place, and its focus too: hidden with the focus, the panel
     // passes it on down the Tab order. Elsewhere the focus stays where the learner left it.
     const bool panelFocused = PnlAnswer->hasFocus();
-    draw();
+    if (!study.reveal())
+        return false;
     if (panelFocused)
         focusControl(MemoAnswer);
     CueAnswerSounds();
@@ -164,7 +159,6 @@ void TForm1::focusSessionControl() {
 
 void TForm1::goToQuestion(std::uint16_t counter) {
     study.goTo(counter);
-    draw();
     // A cleared name makes the media panel redraw even when two questions share a media file.
     state.display.LastMediaFile.clear();
     ShowCurrentQuestion();
