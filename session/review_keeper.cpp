@@ -1,4 +1,4 @@
-// The main window's reviews: the one store it keeps, the card each mark is, and the DUE FOR REVIEW
+// The study's reviews: the one store it keeps, the card each mark is, and the DUE FOR REVIEW
 // subject built from the due cards found again in their topic files.
 #include "session/review_keeper.h"
 
