@@ -8,7 +8,17 @@
 #include "app/text_codec.h"
 #include "session/review_schedule.h"
 
+#include <QFileInfo>
+
 namespace kovima {
+
+namespace {
+
+QString chosenPath(const TopicRef& topic) {
+    return paths::actual(KovimaFolder::topicRelative(topic.subject, topic.topic));
+}
+
+} // namespace
 
 Study::Study(Draw draw, QObject* parent) : QObject(parent), m_session(std::move(draw)) {
     m_session.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
@@ -20,8 +30,7 @@ TopicBytes Study::readChosen() {
         const DueTopic* due = m_reviews.dueTopic(m_chosen.topic);
         return {due ? dueTopicBytes(*due) : QByteArray(), false};
     }
-    const QString path =
-        paths::actual(KovimaFolder::topicRelative(m_chosen.subject, m_chosen.topic));
+    const QString path = chosenPath(m_chosen);
     FileRead file = readFile(path, MaxTopicFileBytes);
     const bool refused =
         file.failure == ReadFailure::NotRegular || file.failure == ReadFailure::TooLarge;
@@ -31,10 +40,31 @@ TopicBytes Study::readChosen() {
 }
 
 const TopicCheck& Study::check() {
+    m_checkedFile = {};
+    const QString path = m_chosen.isDue() ? QString() : chosenPath(m_chosen);
+    const QFileInfo before(path);
+    const qint64 size = before.size();
+    const QDateTime modified = before.lastModified();
     const TopicBytes read = readChosen();
     m_checked = checkTopic(read.bytes);
     m_checked.counters.fileRefused = read.refused;
+    // Kept only when the file did not change while it was read.
+    const QFileInfo after(path);
+    if (!m_chosen.isDue() && !read.refused && after.isFile() && after.size() == size &&
+        size == read.bytes.size() && after.lastModified() == modified)
+        m_checkedFile = {m_chosen, path, size, modified, read.bytes};
     return m_checked;
+}
+
+std::optional<QByteArray> Study::checkedBytesIfUnchanged() const {
+    if (m_checkedFile.size < 0 || !(m_checkedFile.topic == m_chosen))
+        return std::nullopt;
+    const QFileInfo file(chosenPath(m_chosen));
+    if (file.absoluteFilePath() != QFileInfo(m_checkedFile.path).absoluteFilePath() ||
+        !file.isFile() || file.size() != m_checkedFile.size ||
+        file.lastModified() != m_checkedFile.modified)
+        return std::nullopt;
+    return m_checkedFile.bytes;
 }
 
 void Study::refuseChecked() {
@@ -43,7 +73,9 @@ void Study::refuseChecked() {
 }
 
 StudyLoad Study::load(const LoadOptions& options) {
-    const TopicBytes read = readChosen();
+    // The file the choice was checked on, unless it has changed since.
+    const std::optional<QByteArray> checked = checkedBytesIfUnchanged();
+    const TopicBytes read = checked ? TopicBytes{*checked, false} : readChosen();
     if (read.refused)
         return {true, {}};
     // Whether this topic has questions of their own fonts is this load's to find.

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace kovima {
 
@@ -102,6 +103,16 @@ class Study : public QObject {
     void failure(const QString& text);
 
   private:
+    // The chosen topic's file as the check read it: a load finds it there while the file is as it
+    // was then (the same size and time of change), and reads it again only when it changed.
+    struct CheckedFile {
+        TopicRef topic;
+        QString path;
+        qint64 size = -1;
+        QDateTime modified;
+        QByteArray bytes;
+    };
+    std::optional<QByteArray> checkedBytesIfUnchanged() const;
     void recordMark(const MarkEvent& mark);
     void writeResults(const ResultsRecord& record);
     // Ends an operation: `changed`, then what failed on the way.
@@ -112,6 +123,7 @@ class Study : public QObject {
     ReviewKeeper m_reviews;
     TopicRef m_chosen;
     TopicCheck m_checked;
+    CheckedFile m_checkedFile;
     // The topic the running session was started on (the lists may move meanwhile).
     TopicRef m_started;
     QStringList m_failures;

@@ -151,6 +151,35 @@ TEST_F(StudyTest, ALineThatCannotBeWrittenIsToldAfterTheChangeAndTheStudyGoesOn)
     EXPECT_EQ(reviewRows(folder.path()).size(), 1u);
 }
 
+// ---- The topic read at a choice and loaded at Start
+
+TEST_F(StudyTest, AStartLoadsTheTopicAsItIsNowWhenItChangedSinceTheChoice) {
+    study.choose(TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Volcanoes")));
+    study.check();
+    ASSERT_EQ(study.checkedQuestions(), 4);
+    // Saved again in the editor between the choice and Start: one more question, other texts.
+    folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
+                      WorkingFolder::topicLines(5, [](int i, auto& r) {
+                          r.question = {QStringLiteral("Edited %1").arg(i)};
+                      }));
+    ASSERT_FALSE(study.load({}).refused);
+    EXPECT_EQ(study.session().questionCount(), 5);
+    EXPECT_EQ(study.session().topic().QuestionArray[1].question, QStringLiteral("Edited 1"));
+}
+
+TEST_F(StudyTest, AStartOnTheFileAsCheckedLoadsWhatTheCheckRead) {
+    study.choose(TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Volcanoes")));
+    ASSERT_EQ(topicVerdict(study.check()), TopicVerdict::Usable);
+    ASSERT_FALSE(study.load({}).refused);
+    EXPECT_EQ(study.session().questionCount(), 4);
+    EXPECT_EQ(study.session().topic().QuestionArray[4].question, QStringLiteral("Question 4"));
+    // A topic chosen since is read afresh, not taken for the one checked.
+    folder.writeLines(QStringLiteral("subjects/Science/Rivers.txt"), WorkingFolder::topicLines(2));
+    study.choose(TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Rivers")));
+    ASSERT_FALSE(study.load({}).refused);
+    EXPECT_EQ(study.session().questionCount(), 2);
+}
+
 // ---- The due subject
 
 TEST_F(StudyTest, ASubjectFolderNamedLikeTheDueSubjectIsASubject) {
