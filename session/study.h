@@ -58,9 +58,6 @@ class Study : public QObject {
     // ---- The topic source.
     void choose(TopicRef topic) { m_chosen = std::move(topic); }
     const TopicRef& chosen() const { return m_chosen; }
-    // Reads the chosen topic: a due list's from its due cards, any other from its file. A missing
-    // or unreadable file throws the I/O error.
-    TopicBytes readChosen();
     // Checks the chosen topic (the quick check of a choice): its counters and the number of
     // questions a load would give are kept until the next check.
     const TopicCheck& check();
@@ -103,6 +100,9 @@ class Study : public QObject {
     void failure(const QString& text);
 
   private:
+    // Reads the chosen topic: a due list's from its due cards, any other from its file. A missing
+    // or unreadable file throws the I/O error.
+    TopicBytes readChosen();
     // The chosen topic's file as the check read it: a load finds it there while the file is as it
     // was then (the same size and time of change), and reads it again only when it changed.
     struct CheckedFile {
