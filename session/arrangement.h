@@ -4,6 +4,8 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
+#include <cstddef>
 
 namespace kovima {
 
@@ -24,5 +26,36 @@ inline QString unarmedClockCaption(bool practice) {
 
 inline constexpr int NextHeightPaired = 48; // Next above Back
 inline constexpr int NextHeightAlone = 111; // Next takes the place of Next and Back
+
+// One choice of the interval window: the item's text and its interval.
+struct IntervalChoice {
+    const char* item;
+    int milliseconds;
+};
+inline constexpr std::array<IntervalChoice, 14> IntervalChoices = {{
+    {"1", 1000},
+    {"2", 2000},
+    {"3", 3000},
+    {"4", 4000},
+    {"5", 5000},
+    {"6", 6000},
+    {"7", 7000},
+    {"8", 8000},
+    {"9", 9000},
+    {"10", 10000},
+    {"12", 12000},
+    {"15", 15000},
+    {"20", 20000},
+    {"30", 30000},
+}};
+// The item chosen when the program starts (5 seconds).
+inline constexpr int DefaultIntervalIndex = 4;
+
+// The caption of BtnClock while armed: short in Practice, long in every other mode.
+inline QString armedClockCaption(int index, bool practice) {
+    const QString seconds = QString::fromLatin1(IntervalChoices[std::size_t(index)].item);
+    return practice ? seconds + QStringLiteral(" sec")
+                    : QStringLiteral("Automatic  Advance  =  ") + seconds + QStringLiteral(" sec");
+}
 
 } // namespace kovima

@@ -7,6 +7,7 @@
 #include "app/paths.h"
 #include "app/text_codec.h"
 #include "session/review_schedule.h"
+#include "session/sequencing.h"
 
 #include <QFileInfo>
 
@@ -103,6 +104,411 @@ void Study::finishOperation() {
     emit changed();
     for (const QString& text : std::exchange(m_failures, {}))
         emit failure(text);
+}
+
+// ---- The catalogue.
+
+void Study::fill(const QDateTime& now) {
+    m_catalogue.listSubjects();
+    m_reviews.recompute(studyDayOf(now));
+    m_catalogue.listDue(m_reviews.hasDue());
+    m_catalogue.listTopics(m_reviews.dueTopicNames());
+    if (m_catalogue.topics().isEmpty()) {
+        m_problems.NothingToStudy = m_problems.NoTopics = m_problems.TopicUnusable = true;
+        return;
+    }
+    checkChosen();
+    // The number panel shows what the check counted, usable or not.
+    m_restingTotal = checkedQuestions();
+}
+
+void Study::checkChosen() {
+    ProblemFlags& p = m_problems;
+    if (m_catalogue.topics().isEmpty()) {
+        clearCheck();
+        p.NothingToStudy = p.NoTopics = p.TopicUnusable = true;
+        m_facts.topicUsable = false;
+        return;
+    }
+    choose(m_catalogue.chosen());
+    check();
+    p.NoTopics = false;
+    p.TopicUnusable = false;
+    switch (topicVerdict(m_checked)) {
+    case TopicVerdict::Usable:
+        p.CorruptTopic = false;
+        p.NothingToStudy = false;
+        break;
+    case TopicVerdict::TooFewQuestions:
+        p.CorruptTopic = false;
+        p.NothingToStudy = true;
+        p.TopicUnusable = true;
+        break;
+    case TopicVerdict::Corrupt:
+        p.CorruptTopic = true;
+        p.TopicUnusable = true;
+        break;
+    }
+    m_facts.topicUsable = !p.TopicUnusable;
+    m_topicCaption = p.TopicUnusable
+                         ? QStringLiteral("TOPIC")
+                         : kovima::topicCaption(checkedQuestions(), checkFoundFontCodes(m_checked.counters));
+}
+
+bool Study::chosenVanished() const {
+    // An entry that is there but no file is left to the check, which reports it as corrupt.
+    return !m_catalogue.dueChosen() &&
+           !paths::exists(KovimaFolder::topicRelative(m_catalogue.subject(), m_catalogue.topic()));
+}
+
+void Study::fillCatalogue(const QDateTime& now) {
+    operation([&] { fill(now); });
+}
+
+void Study::refresh(const QDateTime& now) {
+    operation([&] {
+        fill(now);
+        m_session.setAutoAdvance(false);
+        m_firstClockCaption = true;
+        m_session.setMode(Mode::Learning);
+        m_session.setOrder(Order::Regular);
+        m_session.setOptionTicked(false);
+
+        ProblemFlags& p = m_problems;
+        // DUE FOR REVIEW is never chosen by a fill, and comes only with real subjects.
+        if (m_catalogue.subjects().isEmpty()) {
+            p.NothingToStudy = true;
+            reportRaised();
+            return;
+        }
+        m_subjectMarked = false;
+        p.NoTopics = false;
+        if (m_catalogue.topics().isEmpty()) {
+            p.NothingToStudy = p.NoTopics = true;
+            reportRaised();
+            return;
+        }
+        // The first topic is judged again from what the fill's check left.
+        if (!isWellFormed(m_checked.counters)) {
+            p.CorruptTopic = p.TopicUnusable = true;
+            reportRaised();
+            return;
+        }
+        p.CorruptTopic = false;
+        if (checkedQuestions() < 2) {
+            p.NothingToStudy = true;
+            reportRaised();
+        } else {
+            m_facts.catalogue = CatalogueVerdict::Ready;
+            m_facts.sequenceLocked = m_facts.clockLocked = false;
+            m_topicMarked = false;
+        }
+        requestFocus(FocusTarget::Subject);
+    });
+}
+
+void Study::chooseSubject(int index, const QDateTime& now) {
+    operation([&] {
+        m_catalogue.chooseSubject(index);
+        m_subjectMarked = false;
+        if (!m_catalogue.dueChosen() &&
+            !paths::dirExists(KovimaFolder::subjectRelative(m_catalogue.subject()))) {
+            fill(now);
+            return;
+        }
+        m_catalogue.listTopics(m_reviews.dueTopicNames());
+        m_topicCaption = QStringLiteral("TOPIC");
+        m_session.resetScore();
+        disarm();
+        m_problems.NoTopics = false;
+        checkChosen();
+        m_restingTotal = checkedQuestions();
+        if (m_problems.TopicUnusable) {
+            reportRaised();
+            return;
+        }
+        m_facts.catalogue = CatalogueVerdict::Ready;
+        m_facts.sequenceLocked = false;
+        m_subjectMarked = m_topicMarked = false;
+        requestFocus(FocusTarget::Topic);
+    });
+}
+
+void Study::chooseTopic(int index, const QDateTime& now) {
+    m_catalogue.chooseTopic(index);
+    if (chosenVanished()) {
+        refresh(now);
+        return;
+    }
+    operation([&] {
+        checkChosen();
+        m_restingTotal = checkedQuestions();
+        const bool usable = !m_problems.TopicUnusable;
+        if (usable) {
+            m_facts.catalogue = CatalogueVerdict::Ready;
+            m_topicMarked = false;
+        } else {
+            reportRaised();
+        }
+        m_session.resetScore();
+        disarm();
+        if (usable)
+            requestFocus(FocusTarget::StartStop);
+    });
+}
+
+void Study::refreshDue(const QDateTime& now) {
+    operation([&] { updateDue(now); });
+}
+
+void Study::updateDue(const QDateTime& now) {
+    const bool wasChosen = m_catalogue.dueChosen();
+    const QString topic = m_catalogue.topic();
+    m_reviews.recompute(studyDayOf(now));
+    m_catalogue.listDue(m_reviews.hasDue());
+    if (!wasChosen)
+        return;
+    if (!m_reviews.hasDue()) {
+        // Nothing is due any more: back to the first subject, as Refresh chooses it.
+        fill(now);
+        return;
+    }
+    m_catalogue.chooseSubject(0);
+    m_catalogue.listTopics(m_reviews.dueTopicNames());
+    m_catalogue.chooseTopicNamed(topic);
+    checkChosen();
+    m_restingTotal = checkedQuestions();
+}
+
+void Study::reportProblems() {
+    operation([&] { reportRaised(); });
+}
+
+void Study::reportRaised() {
+    ProblemFlags& p = m_problems;
+    const ProblemVerdict verdict = problemVerdict(p, m_catalogue.subjects().isEmpty());
+    for (ProblemRow row : verdict.rows) {
+        switch (row) {
+        case ProblemRow::DefaultPictureMissing:
+            m_facts.halt = Halt::DefaultPictureMissing;
+            m_topicCaption = QStringLiteral("TOPIC");
+            break;
+        case ProblemRow::NoSubjects:
+            m_topicCaption = QStringLiteral("TOPIC");
+            m_subjectMarked = m_topicMarked = true;
+            requestFocus(FocusTarget::Edit);
+            break;
+        case ProblemRow::NoTopics:
+            m_topicCaption = QStringLiteral("TOPIC");
+            m_topicMarked = true;
+            requestFocus(FocusTarget::Subject);
+            break;
+        case ProblemRow::TooFewQuestions:
+            m_topicCaption = QStringLiteral("TOPIC");
+            m_topicMarked = true;
+            break;
+        case ProblemRow::CorruptTopic:
+        case ProblemRow::MediaFiles:
+            m_topicMarked = true;
+            break;
+        case ProblemRow::EditorMissing:
+            break;
+        }
+    }
+    // A topic that cannot be studied leaves no option ticked, and the sequence and the clock
+    // locked past the choice of a good one.
+    if (catalogueVerdictAfter(CatalogueVerdict::Ready, verdict) != CatalogueVerdict::Ready) {
+        m_session.setOptionTicked(false);
+        m_facts.sequenceLocked = m_facts.clockLocked = true;
+    }
+    m_facts.catalogue = catalogueVerdictAfter(m_facts.catalogue, verdict);
+    // The media files and the missing editor are reported once.
+    if (verdict.has(ProblemRow::MediaFiles))
+        p.MediaFilesOk = true;
+    if (verdict.has(ProblemRow::EditorMissing))
+        p.EditorMissing = false;
+    // The report stands over the window in the state it calls for.
+    emit changed();
+    emit problemsFound(verdict);
+    p.NothingToStudy = p.NoTopics = p.CorruptTopic = p.TopicUnusable = false;
+}
+
+void Study::requestFocus(FocusTarget target) {
+    m_focus = {target, m_focus.serial + 1};
+}
+
+void Study::halt(Halt why) {
+    operation([&] {
+        m_facts.halt = why;
+        // Nothing can be studied: no option stands ticked.
+        m_session.setOptionTicked(false);
+    });
+}
+
+void Study::setSearchOpen(bool open) {
+    operation([&] { m_facts.searchOpen = open; });
+}
+
+void Study::setQuestionSounds(bool shown) {
+    if (m_facts.questionSounds == shown)
+        return;
+    operation([&] { m_facts.questionSounds = shown; });
+}
+
+void Study::setSoundProblem(bool shown) {
+    operation([&] { m_facts.soundProblem = shown; });
+}
+
+// ---- The choices.
+
+void Study::chooseMode(Mode mode) {
+    operation([&] {
+        m_session.setMode(mode);
+        m_facts.modeChosen = true;
+        m_facts.sequenceLocked = m_facts.clockLocked = false;
+        disarm();
+        m_session.resetScore();
+        if (mode == Mode::Learning) {
+            // "Once only" stands ticked only in a Random sequence.
+            if (!m_session.isRandom())
+                m_session.setOptionTicked(false);
+        } else if (mode == Mode::Practice) {
+            m_session.setOrder(Order::Random);
+        } else {
+            m_session.setOptionTicked(false);
+        }
+        requestFocus(FocusTarget::Session);
+    });
+}
+
+void Study::chooseOrder(Order order) {
+    operation([&] {
+        m_session.setOrder(order);
+        m_facts.sequenceLocked = m_facts.clockLocked = false;
+        m_session.resetScore();
+        disarm();
+        if (m_session.isLearning())
+            m_session.setOptionTicked(false);
+        requestFocus(FocusTarget::Session);
+    });
+}
+
+void Study::tickOption(bool ticked) {
+    operation([&] {
+        m_session.setOptionTicked(ticked);
+        requestFocus(FocusTarget::StartStop);
+    });
+}
+
+void Study::setSwop(bool ticked) {
+    operation([&] { m_session.setSwop(ticked); });
+}
+
+void Study::armClock(int interval) {
+    operation([&] {
+        m_clockInterval = interval;
+        m_firstClockCaption = false;
+        m_session.setAutoAdvance(true);
+    });
+}
+
+void Study::disarmClock() {
+    operation([&] { disarm(); });
+}
+
+void Study::disarm() {
+    m_session.setAutoAdvance(false);
+    m_firstClockCaption = false;
+}
+
+void Study::resetScore() {
+    operation([&] { m_session.resetScore(); });
+}
+
+// ---- Start and stop.
+
+void Study::becomeIdle() {
+    m_facts.modeChosen = false;
+    m_facts.sequenceLocked = m_facts.clockLocked = false;
+    m_session.setSwop(false);
+    requestFocus(FocusTarget::Session);
+}
+
+bool Study::loadAndStart(const QDateTime& now) {
+    LoadedTopic& topic = m_session.topic();
+    if (m_session.isLearning() && !m_session.autoAdvance()) {
+        std::fill(topic.SearchQuestionText.begin(), topic.SearchQuestionText.end(), QString());
+        std::fill(topic.SearchAnswerText.begin(), topic.SearchAnswerText.end(), QString());
+    }
+    m_problems.MediaFilesOk = true;
+    m_mediaProblems.clear();
+
+    choose(m_catalogue.chosen());
+    LoadOptions options;
+    options.buildSearchForms = m_session.isLearning() && !m_session.autoAdvance();
+    options.swopQA = m_session.swop();
+    StudyLoad loaded;
+    try {
+        loaded = load(options);
+    } catch (const IoError&) {
+        // The error box reports it; the study goes back to idle rather than stay half-started.
+        becomeIdle();
+        throw;
+    }
+    if (loaded.refused) {
+        // Replaced since its check by something that cannot be a topic: corrupt after all.
+        refuseChecked();
+        m_problems.CorruptTopic = m_problems.TopicUnusable = true;
+        m_facts.topicUsable = false;
+        becomeIdle();
+        m_topicCaption = QStringLiteral("TOPIC");
+        reportRaised();
+        return false;
+    }
+    if (!loaded.mediaProblems.isEmpty()) {
+        m_problems.MediaFilesOk = false;
+        m_mediaProblems = loaded.mediaProblems;
+    }
+    m_started = m_chosen;
+    if (!m_session.start(m_chosen.subject, m_chosen.topic, now)) {
+        // A topic that loaded no question cannot be studied.
+        becomeIdle();
+        m_problems.NothingToStudy = m_problems.TopicUnusable = true;
+        reportRaised();
+        return false;
+    }
+    m_restingTotal = topic.NumberOfQuestions;
+    m_topicCaption = kovima::topicCaption(topic.NumberOfQuestions, topic.HasCustomFonts);
+    requestFocus(FocusTarget::Session);
+    return true;
+}
+
+StartStop Study::startStop(const QDateTime& now) {
+    // Only a vanished topic re-reads the library; an entry that is there but no file is left to
+    // the load, which reports it as corrupt.
+    if (chosenVanished()) {
+        refresh(now);
+        return StartStop::Refreshed;
+    }
+    // Stop and Reset end the session (a Practice or Test with marks is written down); Start
+    // begins from the same cleared state.
+    const bool idle = m_session.run() == RunState::Idle;
+    StartStop outcome = StartStop::Stopped;
+    try {
+        operation([&] {
+            m_session.stop(now);
+            if (idle) {
+                outcome = loadAndStart(now) ? StartStop::Started : StartStop::Refused;
+                return;
+            }
+            becomeIdle();
+            updateDue(now);
+        });
+    } catch (const IoError&) {
+        emit changed();
+        throw;
+    }
+    return outcome;
 }
 
 bool Study::start(const QDateTime& now) {

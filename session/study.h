@@ -3,8 +3,11 @@
 // the learner's data itself and says what changed.
 #pragma once
 
+#include "app/problem_verdict.h"
 #include "content/topic_file.h"
+#include "session/catalogue.h"
 #include "session/review_keeper.h"
+#include "session/screen_state.h"
 #include "session/study_session.h"
 
 #include <QByteArray>
@@ -14,21 +17,6 @@
 #include <optional>
 
 namespace kovima {
-
-// The topic a session is started on: a topic file of a subject, or a due list of DUE FOR REVIEW.
-// The kind is a fact of its own, so a real subject folder of that name is a subject like any.
-struct TopicRef {
-    enum class Kind { Subject, Due };
-    Kind kind = Kind::Subject;
-    QString subject; // the subject's name as listed (DueSubjectName for a due list)
-    QString topic;
-    bool isDue() const { return kind == Kind::Due; }
-    static TopicRef ofSubject(QString subject, QString topic) {
-        return {Kind::Subject, std::move(subject), std::move(topic)};
-    }
-    static TopicRef due(QString list) { return {Kind::Due, DueSubjectName, std::move(list)}; }
-    bool operator==(const TopicRef&) const = default;
-};
 
 // The chosen topic's bytes as read: refused when the file is no regular file or larger than any
 // topic (never read, and corrupt for the check).
@@ -43,6 +31,22 @@ struct StudyLoad {
     QStringList mediaProblems; // the media files that failed
 };
 
+// What Start or Stop did.
+enum class StartStop {
+    Refreshed, // the chosen topic had vanished: the catalogue was read again
+    Started,   // a session began on its first question
+    Refused,   // the topic could not be studied after all (reported), the window idle
+    Stopped    // the session ended, the window idle
+};
+
+// The control the learner's next key goes to, asked for by the operation that just ran. Session:
+// the one that carries the session on from where it stands.
+enum class FocusTarget { None, Session, StartStop, Subject, Topic, Edit };
+struct FocusRequest {
+    FocusTarget target = FocusTarget::None;
+    unsigned serial = 0; // counts requests, so the same target may be asked for twice
+};
+
 class Study : public QObject {
     Q_OBJECT
   public:
@@ -54,6 +58,61 @@ class Study : public QObject {
     const StudySession& session() const { return m_session; }
     ReviewKeeper& reviews() { return m_reviews; }
     const ReviewKeeper& reviews() const { return m_reviews; }
+
+    // ---- What the window shows beside the session.
+    const Catalogue& catalogue() const { return m_catalogue; }
+    // The problems raised and not yet reported (and the two told once).
+    ProblemFlags& problems() { return m_problems; }
+    const ProblemFlags& problems() const { return m_problems; }
+    const ScreenFacts& facts() const { return m_facts; }
+    // The topic label's caption.
+    const QString& topicCaption() const { return m_topicCaption; }
+    // The count the number panel shows while no question is on show: the last check's, or the
+    // loaded topic's once started; none before the first check.
+    std::optional<std::uint16_t> restingTotal() const { return m_restingTotal; }
+    // The subject and topic lists stand out (yellow) after a problem with them.
+    bool subjectListMarked() const { return m_subjectMarked; }
+    bool topicListMarked() const { return m_topicMarked; }
+    // The media files the last load could not find.
+    const QStringList& mediaProblems() const { return m_mediaProblems; }
+    // The automatic advance interval chosen last (an index into IntervalChoices), and whether the
+    // button still reads as at start-up.
+    int clockInterval() const { return m_clockInterval; }
+    bool firstClockCaption() const { return m_firstClockCaption; }
+    const FocusRequest& focusRequest() const { return m_focus; }
+
+    // ---- The catalogue, as the learner uses it. Each ends with `changed`; a problem that keeps
+    // the chosen topic from being studied is reported by `problemsFound` on the way.
+    // The subjects folder read again, its first subject and topic chosen and checked.
+    void fillCatalogue(const QDateTime& now);
+    // Refresh: the catalogue read again and judged, the choices back to Learning, Regular.
+    void refresh(const QDateTime& now);
+    // A subject or topic chosen from its list (an index into the lists as shown).
+    void chooseSubject(int index, const QDateTime& now);
+    void chooseTopic(int index, const QDateTime& now);
+    // The due lists built again after a session, the lists showing them.
+    void refreshDue(const QDateTime& now);
+    // The problems raised are reported: the screen takes the state they call for, then
+    // `problemsFound` asks for the report, then they are cleared.
+    void reportProblems();
+
+    // ---- What only the window learns: it cannot go on, the search is open over it, the question
+    // on show has sounds to play again, a sound problem is being told.
+    void halt(Halt why);
+    void setSearchOpen(bool open);
+    void setQuestionSounds(bool shown);
+    void setSoundProblem(bool shown);
+
+    // ---- The choices.
+    void chooseMode(Mode mode);
+    void chooseOrder(Order order);
+    void tickOption(bool ticked);
+    void setSwop(bool ticked);
+    // The automatic advance armed with an interval, or disarmed.
+    void armClock(int interval);
+    void disarmClock();
+    // The score back to 0 (a new choice).
+    void resetScore();
 
     // ---- The topic source.
     void choose(TopicRef topic) { m_chosen = std::move(topic); }
@@ -78,6 +137,10 @@ class Study : public QObject {
     // ends with marks (finished, stopped, or pending when the program closes) leaves its results
     // line; what could not be saved is told by `failure` after `changed`.
     bool start(const QDateTime& now);
+    // Start, Stop or Reset: loads the chosen topic and starts on it from idle, otherwise ends the
+    // session; a vanished topic reads the catalogue again instead. A topic file that cannot be
+    // read throws the I/O error, the study left idle.
+    StartStop startStop(const QDateTime& now);
     MarkOutcome markCorrect(const QDateTime& now);
     MarkOutcome markIncorrect(const QDateTime& now);
     MarkOutcome markCorrectUnrevealed(const QDateTime& now);
@@ -96,6 +159,8 @@ class Study : public QObject {
 
   signals:
     void changed();
+    // Problems to report; the screen already shows the state they call for.
+    void problemsFound(const kovima::ProblemVerdict& verdict);
     // What could not be saved, in the learner's words; the study goes on.
     void failure(const QString& text);
 
@@ -113,6 +178,18 @@ class Study : public QObject {
         QByteArray bytes;
     };
     std::optional<QByteArray> checkedBytesIfUnchanged() const;
+    // The catalogue's steps, each without `changed`.
+    void fill(const QDateTime& now);
+    void checkChosen();
+    void updateDue(const QDateTime& now);
+    void disarm();
+    bool chosenVanished() const;
+    void reportRaised();
+    void requestFocus(FocusTarget target);
+    // Back to idle after Stop or a refused Start.
+    void becomeIdle();
+    // The load at Start: false when the topic could not be studied (reported).
+    bool loadAndStart(const QDateTime& now);
     void recordMark(const MarkEvent& mark);
     void writeResults(const ResultsRecord& record);
     // Ends an operation: `changed`, then what failed on the way.
@@ -121,6 +198,17 @@ class Study : public QObject {
 
     StudySession m_session;
     ReviewKeeper m_reviews;
+    Catalogue m_catalogue;
+    ProblemFlags m_problems;
+    ScreenFacts m_facts;
+    QString m_topicCaption = QStringLiteral("TOPIC");
+    std::optional<std::uint16_t> m_restingTotal;
+    bool m_subjectMarked = false;
+    bool m_topicMarked = false;
+    QStringList m_mediaProblems;
+    int m_clockInterval = DefaultIntervalIndex;
+    bool m_firstClockCaption = true;
+    FocusRequest m_focus;
     TopicRef m_chosen;
     TopicCheck m_checked;
     CheckedFile m_checkedFile;

@@ -48,13 +48,10 @@ class TForm1 : public QWidget {
     kovima::KovimaState state;
     // The study: the chosen topic, the session on it, its reviews and results.
     kovima::Study study;
-    // What the window knows beyond the session: the catalogue's verdict, a halt, the search open.
-    kovima::ScreenFacts facts;
-
-    // Draws the session, the verdict and the facts onto the controls: their enabled and visible
-    // states, and the captions and colours that follow from them. Every handler changes state and
-    // then calls it; no handler enables, disables, shows or hides a control itself.
-    void draw();
+    // Renders the study's view onto the controls: their enabled and visible states, the lists
+    // and choices, the captions, figures and colours that follow from it, and the focus it asks
+    // for. The one place those are written; it runs whenever the study changes.
+    void render();
     // The sounds of the question on show (made with the player the seam gives).
     kovima::SoundCue sounds;
 
@@ -124,21 +121,11 @@ class TForm1 : public QWidget {
     // The frame that shows which of the question and answer areas has the keyboard focus.
     kovima::FocusFrame* focusFrame;
 
-    // ---- The session's choices, as the session holds them
     bool isLearning() const { return study.session().isLearning(); }
-    bool isPractice() const { return study.session().isPractice(); }
-    bool isTest() const { return study.session().isTest(); }
     bool isRegular() const { return study.session().order() == kovima::Order::Regular; }
     bool isRandom() const { return study.session().isRandom(); }
-    kovima::Order order() const { return study.session().order(); }
-    // The mode and sequence lists, the option box and Swop Q & A show the session's choices.
-    void showChoices();
-    // A choice made by the program (not the learner): the session takes it and the lists show it.
-    void chooseMode(kovima::Mode mode);
-    void chooseOrder(kovima::Order order);
-    void chooseOption(bool ticked);
-    // The chosen topic's path: "subjects/<Subject>/<Topic>.txt".
-    QString topicPath() const;
+    bool sessionRunning() const { return study.session().running(); }
+    kovima::NextBack nextBack() const { return study.session().nextBack(); }
     // The program ends: a Practice or Test still pending is written down, and what could not be
     // saved told at once.
     void endStudy();
@@ -156,10 +143,9 @@ class TForm1 : public QWidget {
     void WriteBrowserPage();
 
     // ---- Problem report (app/gui/main_window/problem_display.cpp)
-    // Opens the report for the problems raised, with the window in the state they call for;
-    // closing it clears the topic problems (or ends the program without a default picture).
-    void ShowProblemReport();
-    void showProblemVerdict(const kovima::ProblemVerdict& verdict);
+    // The report of the problems the study found, over the window in the state they call for;
+    // closing it ends the program when it cannot go on.
+    void showProblemReport(const kovima::ProblemVerdict& verdict);
 
     // ---- Launches and shut-down (app/gui/main_window/launches.cpp)
     void BtnEditClick();
@@ -167,39 +153,11 @@ class TForm1 : public QWidget {
     void BtnCloseClick();
     void BtnCloseContextPopup();
 
-    // ---- Catalogue (app/gui/main_window/catalogue.cpp)
-    void FillCatalogue();
-    void ListTopics();
-    void CbxSubjectClick();
-    void CbxTopicChange();
-    void BtnRefreshClick();
-    // DUE FOR REVIEW, listed first while cards are due (never as the chosen subject at a fill).
-    bool dueSubjectChosen() const;
-    // The subject and topic the lists show, the due subject told by its entry's data.
-    kovima::TopicRef chosenTopic() const;
-    void ListDueSubject();
-    // The due topics built again after a session, the lists showing them.
-    void RefreshDueSubject();
-
-    // ---- Topic readers (app/gui/main_window/topic_reader.cpp)
-    void CheckTopicFile();
-    // False, with the topic marked corrupt, when the file is no regular file or too large.
-    bool LoadTopic();
-    // The load's final step: TotalQuestions and the topic label.
-    void FinishTopicLoad();
-
     // ---- Session controls (app/gui/main_window/session_controls.cpp)
     void BtnStartStopClick();
-    void CbxModeChange();
-    void CbxSequenceChange();
-    void CheckBox1Click();
-    bool sessionRunning() const { return study.session().running(); }
-    // Which of Next and Back the question on show allows.
-    kovima::NextBack nextBack() const { return study.session().nextBack(); }
-    // The number panel in grey with 0 and the topic's total.
-    void showRestingNumber();
-    // Puts the automatic advance frame and button in place with an unarmed caption.
-    void placeClock(const kovima::ClockPlace& place, const QString& caption);
+    // The window back at rest after Stop, Reset or a refused Start: no sound, empty boxes, the
+    // default picture.
+    void showIdle();
 
     // ---- Navigation and keys (app/gui/main_window/navigation.cpp)
     void BtnNextClick();
@@ -230,15 +188,11 @@ class TForm1 : public QWidget {
     void BmbIncorrectClick();
     // The window after a mark: the next question, or the end screen.
     void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
-    // The four figures and the gauge from the session's score.
-    void showScore();
-    // The end screen's number panel and picture (its captions are drawn).
+    // The end screen's picture (its captions are rendered).
     void ShowEndScreen();
-    void ResetStatistics();
 
     // ---- Automatic advance (app/gui/main_window/auto_advance.cpp)
     void BtnClockClick();
-    void DisarmAutoAdvance();
     void ResumeAutoAdvance();
     void TimerTimer();
 
@@ -247,8 +201,6 @@ class TForm1 : public QWidget {
     // The question and answer boxes filled from the topic's original texts, scrolled to the top.
     void ShowQuestionTexts();
     void FontDecodeAndDisplay();
-    // The number panel: label + "  of  " + NumberOfQuestions, in black.
-    void ShowQuestionNumber();
 
     // ---- Media panel (app/gui/main_window/media_panel.cpp)
     void DisplayMediaFileIfApplicable();
@@ -309,6 +261,8 @@ class TForm1 : public QWidget {
     bool m_ending = false;   // the program is ending: a failure is told at once
     QString m_reviewOpening; // shown once the window is on screen
     void showSpeaker(bool shown);
+    void focusTarget(kovima::FocusTarget target);
+    unsigned m_focusSerial = 0; // the study's last focus request taken
     unsigned m_soundCue = 0;     // counts cues, so a start queued for a question left is dropped
     bool m_soundPending = false; // a start is queued
     QTimer m_soundProblemShown;  // hides the problem line again

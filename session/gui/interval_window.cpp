@@ -22,12 +22,6 @@ constexpr int ItemRowStep = 28;
 
 namespace kovima {
 
-QString armedClockCaption(int index, bool practice) {
-    const QString seconds = QString::fromLatin1(IntervalChoices[std::size_t(index)].item);
-    return practice ? seconds + QStringLiteral(" sec")
-                    : QStringLiteral("Automatic  Advance  =  ") + seconds + QStringLiteral(" sec");
-}
-
 QString intervalGroupCaption(const QString& mode) {
     if (mode == QLatin1String("Learning"))
         return QStringLiteral("SECONDS: LEARNING");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/controls/widgets.h"
+#include "session/arrangement.h"
 
 #include <QButtonGroup>
 #include <QDialog>
@@ -12,32 +13,6 @@
 
 namespace kovima {
 
-// One choice of the interval window: the item's text and its interval.
-struct IntervalChoice {
-    const char* item;
-    int milliseconds;
-};
-inline constexpr std::array<IntervalChoice, 14> IntervalChoices = {{
-    {"1", 1000},
-    {"2", 2000},
-    {"3", 3000},
-    {"4", 4000},
-    {"5", 5000},
-    {"6", 6000},
-    {"7", 7000},
-    {"8", 8000},
-    {"9", 9000},
-    {"10", 10000},
-    {"12", 12000},
-    {"15", 15000},
-    {"20", 20000},
-    {"30", 30000},
-}};
-// The item chosen when the program starts (5 seconds).
-inline constexpr int DefaultIntervalIndex = 4;
-
-// The caption of BtnClock while armed: short in Practice, long in every other mode.
-QString armedClockCaption(int index, bool practice);
 // The frame caption of the radio group for the mode text.
 QString intervalGroupCaption(const QString& mode);
 

@@ -21,20 +21,6 @@ using namespace kovima;
 
 namespace {
 
-// The window behind the disk-problem report: nothing left to choose or start.
-void showDiskProblem(TForm1& m) {
-    for (ComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxSequence, m.CbxMode}) {
-        c->clear();
-        setBackground(c, colours::Red);
-    }
-    m.chooseOption(false);
-    setTextColour(m.PnlQuestion, colours::Silver);
-    setTextColour(m.PnlAnswer, colours::Silver);
-    m.LblTopic->setCaption(QStringLiteral("Topic"));
-    m.facts.halt = Halt::DiskNotWritable;
-    m.draw();
-}
-
 // A folder of that name, itself (not a link to one).
 bool isOwnFolder(const QString& path) {
     const QFileInfo info(path);
@@ -62,23 +48,14 @@ bool workingFolderWritable() {
 
 void TForm1::FormCreate() {
     state.DiskNotWritable = false;
-    state.problems.MediaFilesOk = true;
     state.display.DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
 
     state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {
         m_reviewOpening = study.reviews().open(QDir::currentPath());
-        runGuarded([this] { FillCatalogue(); });
-        CbxMode->clear();
-        CbxMode->addItems(
-            {QStringLiteral("Learning"), QStringLiteral("Practice"), QStringLiteral("Test")});
-        CbxMode->selectText(modeName(study.session().mode()));
-        CbxSequence->clear();
-        CbxSequence->addItems({QStringLiteral("Regular"), QStringLiteral("Random")});
-        CbxSequence->selectText(orderName(study.session().order()));
+        runGuarded([this] { study.fillCatalogue(seams::now()); });
     }
-    draw();
     if (SplashForm)
         SplashForm->AnimateLoadingDots();
 }
@@ -90,7 +67,8 @@ void TForm1::FormActivate() {
     PnlAnswer->setText(RestingAnswerCaption);
 
     if (state.DiskNotWritable) {
-        showDiskProblem(*this);
+        // The window behind the disk-problem report: nothing left to choose or start.
+        study.halt(Halt::DiskNotWritable);
         Form8->exec();
         return;
     }
@@ -106,7 +84,7 @@ void TForm1::FormActivate() {
 
     const auto source = here.find(KovimaFolder::PictureSource);
     if (!source || !QFileInfo(*source).isFile())
-        state.problems.DefaultPictureMissing = true;
+        study.problems().DefaultPictureMissing = true;
     // A failed copy is not reported; a half-written one is never left behind either.
     if (!here.hasFile(KovimaFolder::DefaultPicture) && source) {
         try {
@@ -116,24 +94,23 @@ void TForm1::FormActivate() {
         }
     }
 
-    if (state.problems.DefaultPictureMissing) {
-        ShowProblemReport();
+    if (study.problems().DefaultPictureMissing) {
+        study.reportProblems();
         return;
     }
 
     BtnAbout->setText(QStringLiteral("&About"));
     LoadAppearanceSettings();
 
-    if (CbxSubject->count() == 0 && study.checkedQuestions() == 0)
+    const QStringList& subjects = study.catalogue().subjects();
+    if (subjects.isEmpty() && study.checkedQuestions() == 0)
         focusControl(BtnEdit);
 
-    bool combined = false;
-    for (int i = 0; i < CbxSubject->count(); ++i) {
-        if (CbxSubject->itemText(i).toUpper() == QLatin1String("COMBINED TOPICS"))
-            combined = true;
-    }
+    const bool combined = std::any_of(subjects.begin(), subjects.end(), [](const QString& s) {
+        return s.toUpper() == QLatin1String("COMBINED TOPICS");
+    });
     if (!combined)
-        BtnRefreshClick();
+        study.refresh(seams::now());
 }
 
 void TForm1::WriteBrowserPage() {

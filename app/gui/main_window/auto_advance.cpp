@@ -7,25 +7,15 @@ using namespace kovima;
 
 void TForm1::BtnClockClick() {
     switch (Form9->ask(modeName(study.session().mode()), study.session().autoAdvance())) {
-    case TForm9::Outcome::Set: {
-        const int index = Form9->chosenIndex();
-        Timer->setInterval(IntervalChoices[std::size_t(index)].milliseconds);
-        BtnClock->setText(armedClockCaption(index, isPractice()));
-        study.session().setAutoAdvance(true);
+    case TForm9::Outcome::Set:
+        study.armClock(Form9->chosenIndex());
         break;
-    }
     case TForm9::Outcome::Unset:
-        DisarmAutoAdvance();
+        study.disarmClock();
         break;
     case TForm9::Outcome::None:
         break;
     }
-    draw();
-}
-
-void TForm1::DisarmAutoAdvance() {
-    study.session().setAutoAdvance(false);
-    BtnClock->setText(unarmedClockCaption(isPractice()));
 }
 
 void TForm1::ResumeAutoAdvance() {

@@ -8,11 +8,9 @@ using namespace kovima;
 
 void TForm1::BtnSearchClick() {
     // The window's buttons hold still while the search moves through the questions.
-    facts.searchOpen = true;
-    draw();
+    study.setSearchOpen(true);
     Form14->exec();
-    facts.searchOpen = false;
-    draw();
+    study.setSearchOpen(false);
 }
 
 void TForm1::PnlQuestionClick() {

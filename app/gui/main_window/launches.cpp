@@ -10,7 +10,7 @@
 using namespace kovima;
 
 void TForm1::BtnEditClick() {
-    state.problems.EditorMissing = false;
+    study.problems().EditorMissing = false;
     const auto editor = KovimaFolder().find(KovimaFolder::EditorProgram);
     if (editor && QFileInfo(*editor).isFile()) {
         const auto result = seams::launch(*editor, seams::LaunchKind::Program);
@@ -18,8 +18,8 @@ void TForm1::BtnEditClick() {
             seams::showErrorBox(result.error);
         return;
     }
-    state.problems.EditorMissing = true;
-    ShowProblemReport();
+    study.problems().EditorMissing = true;
+    study.reportProblems();
 }
 
 void TForm1::BtnBrowserClick() {

@@ -90,10 +90,12 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     buildControls();
     setTabOrder();
     connectHandlers();
-    draw();
+    render();
     // Whatever the study does, the controls show it; what it could not save is told once the window
     // shows what happened, standing over it (at the program's end, at once).
-    connect(&study, &Study::changed, this, [this] { draw(); });
+    connect(&study, &Study::changed, this, [this] { render(); });
+    connect(&study, &Study::problemsFound, this,
+            [this](const ProblemVerdict& verdict) { showProblemReport(verdict); });
     connect(&study, &Study::failure, this, [this](const QString& text) {
         if (m_ending)
             seams::showErrorBox(text);
@@ -142,10 +144,8 @@ void TForm1::buildControls() {
     LblSoundProblem->setFont(pixelFont(tahoma, 13));
     setBackground(LblSoundProblem, colours::Yellow);
     m_soundProblemShown.setSingleShot(true);
-    connect(&m_soundProblemShown, &QTimer::timeout, this, [this] {
-        facts.soundProblem = false;
-        draw();
-    });
+    connect(&m_soundProblemShown, &QTimer::timeout, this,
+            [this] { study.setSoundProblem(false); });
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));
@@ -314,7 +314,8 @@ void TForm1::connectHandlers() {
     auto on = [this](QPushButton* b, void (TForm1::*handler)()) {
         connect(b, &QPushButton::clicked, this, guarded([this, handler] { (this->*handler)(); }));
     };
-    on(BtnRefresh, &TForm1::BtnRefreshClick);
+    connect(BtnRefresh, &QPushButton::clicked, this,
+            guarded([this] { study.refresh(seams::now()); }));
     on(BtnClock, &TForm1::BtnClockClick);
     on(BtnSearch, &TForm1::BtnSearchClick);
     on(BtnStartStop, &TForm1::BtnStartStopClick);
@@ -330,13 +331,20 @@ void TForm1::connectHandlers() {
     connect(BtnClose, &QWidget::customContextMenuRequested, this,
             guarded([this] { BtnCloseContextPopup(); }));
 
-    connect(CbxSubject, &QComboBox::activated, this, guarded([this] { CbxSubjectClick(); }));
-    connect(CbxTopic, &QComboBox::activated, this, guarded([this] { CbxTopicChange(); }));
-    connect(CbxMode, &QComboBox::activated, this, guarded([this] { CbxModeChange(); }));
-    connect(CbxSequence, &QComboBox::activated, this, guarded([this] { CbxSequenceChange(); }));
-    connect(CheckBox1, &QCheckBox::clicked, this, guarded([this] { CheckBox1Click(); }));
-    connect(ChkSwopQA, &QCheckBox::clicked, this,
-            [this](bool ticked) { study.session().setSwop(ticked); });
+    connect(CbxSubject, &QComboBox::activated, this,
+            guarded([this] { study.chooseSubject(CbxSubject->currentIndex(), seams::now()); }));
+    connect(CbxTopic, &QComboBox::activated, this,
+            guarded([this] { study.chooseTopic(CbxTopic->currentIndex(), seams::now()); }));
+    connect(CbxMode, &QComboBox::activated, this, guarded([this] {
+                study.chooseMode(modeFromName(CbxMode->currentText()).value_or(Mode::Learning));
+            }));
+    connect(CbxSequence, &QComboBox::activated, this, guarded([this] {
+                study.chooseOrder(
+                    orderFromName(CbxSequence->currentText()).value_or(Order::Regular));
+            }));
+    connect(CheckBox1, &QCheckBox::clicked, this,
+            guarded([this] { study.tickOption(CheckBox1->isChecked()); }));
+    connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
 
     connect(Image1, &PictureBox::clicked, this, guarded([this] { Image1Click(); }));
     connect(Image1, &PictureBox::rightClicked, this, guarded([this] { Image1ContextPopup(); }));
@@ -350,10 +358,6 @@ void TForm1::connectHandlers() {
     connect(PnlAnswer, &Panel::clicked, this, guarded([this] { PnlAnswerClick(); }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
     connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
-}
-
-QString TForm1::topicPath() const {
-    return KovimaFolder::topicRelative(CbxSubject->currentText(), CbxTopic->currentText());
 }
 
 void TForm1::endStudy() {

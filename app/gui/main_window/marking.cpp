@@ -1,7 +1,6 @@
 // Marking answers, the advance after marking, the end screens and the statistics.
 #include "app/gui/main_window.h"
 #include "app/seams.h"
-#include "session/sequencing.h"
 
 using namespace kovima;
 
@@ -25,7 +24,6 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
         ShowCurrentQuestion();
         ResumeAutoAdvance();
     }
-    showScore();
     // The marking buttons just disabled and the answer just hidden passed the focus on down the
     // Tab order; it goes to the next answer area, or to Reset on the end screen.
     focusSessionControl();
@@ -33,23 +31,5 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
 
 void TForm1::ShowEndScreen() {
     StopSounds();
-    showRestingNumber();
     ShowDefaultPicture();
-}
-
-void TForm1::showScore() {
-    const StudySession::Score& score = study.session().score();
-    LblCorrect->setCaption(QString::number(score.correct));
-    LblIncorrect->setCaption(QString::number(score.incorrect));
-    LblAttempted->setCaption(QString::number(score.attempted));
-    const int percentage = score.percentage();
-    LblPercentage->setCaption(QString::number(percentage) + QStringLiteral(" %"));
-    Gauge1->setValue(percentage);
-    if (score.attempted > 0)
-        Gauge1->setBarColour(barColourFor(percentage));
-}
-
-void TForm1::ResetStatistics() {
-    study.session().resetScore();
-    showScore();
 }

@@ -26,7 +26,6 @@ void TForm1::ShowCurrentQuestion() {
     // A media file shared with the question before is left as it is (and as the learner set it).
     if (study.session().current().media != state.display.LastMediaFile)
         DisplayMediaFileIfApplicable();
-    ShowQuestionNumber();
     PrefetchNeighbourPictures();
     CueQuestionSounds();
 }
@@ -62,12 +61,4 @@ void TForm1::FontDecodeAndDisplay() {
     applyBoxFont(MemoAnswer, choice.answer);
     MemoAnswer->setCentred(choice.answer.centred);
     d.PictureMode = choice.pictureMode;
-}
-
-void TForm1::ShowQuestionNumber() {
-    setTextColour(PnlNumber, Qt::black);
-    // A due topic's records keep their own topics' labels: its position is counted in it instead.
-    const std::uint16_t due = study.duePosition();
-    const QString label = due ? QString::number(due) : study.session().current().label;
-    PnlNumber->setText(numberCaption(label, study.session().topic().NumberOfQuestions));
 }

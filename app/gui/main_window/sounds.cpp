@@ -92,15 +92,11 @@ void TForm1::StopSounds() {
 void TForm1::ShowSoundProblem(const QString& text) {
     LblSoundProblem->setCaption(QStringLiteral(" Sound: ") + text + QLatin1Char(' '));
     LblSoundProblem->setToolTip(text);
-    facts.soundProblem = true;
-    draw();
+    study.setSoundProblem(true);
     LblSoundProblem->raise();
     m_soundProblemShown.start(ProblemShownMs);
 }
 
 void TForm1::showSpeaker(bool shown) {
-    if (facts.questionSounds == shown)
-        return;
-    facts.questionSounds = shown;
-    draw();
+    study.setQuestionSounds(shown);
 }

@@ -1,7 +1,8 @@
-// The one place the main window's controls take the state the session and the catalogue call for.
+// The one place the main window's controls take what the study's view shows.
 #include "app/gui/main_window.h"
 
 #include "appearance/colour_table.h"
+#include "session/study_view.h"
 
 using namespace kovima;
 
@@ -15,10 +16,58 @@ void apply(QWidget* w, const Shown& shown) {
 // Between the picture and the speaker beside it.
 constexpr int SpeakerGap = 4;
 
+constexpr int MarkingButtonsLeft = 476;
+
+void applyList(ComboBox* list, const ListView& shown) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    if (items != shown.items) {
+        list->clear();
+        list->addItems(shown.items);
+    }
+    list->setCurrentIndex(shown.current);
+    setBackground(list, shown.back);
+}
+
 } // namespace
 
-void TForm1::draw() {
-    const Screen s = screenFor(viewOf(study.session()), facts);
+void TForm1::render() {
+    const StudyView v = view(study);
+    const Screen& s = v.screen;
+
+    applyList(CbxSubject, v.subjects);
+    applyList(CbxTopic, v.topics);
+    applyList(CbxMode, v.modes);
+    applyList(CbxSequence, v.sequences);
+    CheckBox1->setChecked(v.optionTicked);
+    ChkSwopQA->setChecked(v.swopTicked);
+    LblTopic->setCaption(v.topicCaption);
+    PnlNumber->setText(v.number);
+    setTextColour(PnlNumber, v.numberColour);
+    LblCorrect->setCaption(v.correct);
+    LblIncorrect->setCaption(v.incorrect);
+    LblAttempted->setCaption(v.attempted);
+    LblPercentage->setCaption(v.percentage);
+    Gauge1->setValue(v.gauge);
+    if (v.bar)
+        Gauge1->setBarColour(*v.bar);
+    PnlTimer->setGeometry(v.clock.frame);
+    BtnClock->setGeometry(v.clock.button);
+    BtnClock->setText(v.clockCaption);
+    // A new interval would start a running period again.
+    if (Timer->interval() != v.clockMilliseconds)
+        Timer->setInterval(v.clockMilliseconds);
+    if (v.haltedPanelText) {
+        setTextColour(PnlQuestion, *v.haltedPanelText);
+        setTextColour(PnlAnswer, *v.haltedPanelText);
+    }
+    if (v.markingAtLeft) {
+        for (QPushButton* b : {BmbCorrect, BmbIncorrect}) {
+            b->move(MarkingButtonsLeft, b->y());
+            b->setText(QString());
+        }
+    }
 
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, LblTopic, Label3, Label4})
         apply(w, s.panelLabels);
@@ -76,5 +125,32 @@ void TForm1::draw() {
         const int right =
             s.speaker.visible ? BtnSound->x() - SpeakerGap : BtnSound->geometry().right() + 1;
         Image1->resize(right - Image1->x(), Image1->height());
+    }
+
+    if (v.focus.serial != m_focusSerial) {
+        m_focusSerial = v.focus.serial;
+        focusTarget(v.focus.target);
+    }
+}
+
+void TForm1::focusTarget(FocusTarget target) {
+    switch (target) {
+    case FocusTarget::None:
+        return;
+    case FocusTarget::Session:
+        focusSessionControl();
+        return;
+    case FocusTarget::StartStop:
+        focusControl(BtnStartStop);
+        return;
+    case FocusTarget::Subject:
+        focusControl(CbxSubject);
+        return;
+    case FocusTarget::Topic:
+        focusControl(CbxTopic);
+        return;
+    case FocusTarget::Edit:
+        focusControl(BtnEdit);
+        return;
     }
 }

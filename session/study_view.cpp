@@ -1,0 +1,109 @@
+// The main window's view of the study.
+#include "session/study_view.h"
+
+#include "appearance/colour_table.h"
+#include "session/sequencing.h"
+
+namespace kovima {
+
+namespace {
+
+ListView listOf(QStringList items, int current, bool halted, bool marked) {
+    if (halted)
+        return {{}, -1, colours::Red};
+    return {std::move(items), current, marked ? colours::Yellow : QColor(Qt::white)};
+}
+
+const ClockPlace& clockPlaceOf(Mode mode) {
+    switch (mode) {
+    case Mode::Practice:
+        return PracticeClock;
+    case Mode::Test:
+        return TestClock;
+    case Mode::Learning:
+        break;
+    }
+    return LearningClock;
+}
+
+} // namespace
+
+StudyView view(const Study& study) {
+    const StudySession& session = study.session();
+    const ScreenFacts& facts = study.facts();
+    const Catalogue& catalogue = study.catalogue();
+    StudyView v;
+    v.screen = screenFor(viewOf(session), facts);
+    const bool halted = facts.halt != Halt::None;
+
+    v.subjects = listOf(catalogue.subjects(), catalogue.subjectIndex(), halted,
+                        study.subjectListMarked());
+    v.topics =
+        listOf(catalogue.topics(), catalogue.topicIndex(), halted, study.topicListMarked());
+    // The disk problem leaves the lists as they were made: empty.
+    const bool listed = facts.halt == Halt::None;
+    v.modes = listOf(listed ? QStringList{modeName(Mode::Learning), modeName(Mode::Practice),
+                                          modeName(Mode::Test)}
+                            : QStringList(),
+                     0, halted, false);
+    v.modes.current = listed ? int(session.mode()) : -1;
+    v.sequences =
+        listOf(listed ? QStringList{orderName(Order::Regular), orderName(Order::Random)}
+                      : QStringList(),
+               0, halted, false);
+    v.sequences.current = listed ? int(session.order()) : -1;
+    v.optionTicked = session.optionTicked();
+    v.swopTicked = session.swop();
+
+    switch (facts.halt) {
+    case Halt::DiskNotWritable:
+        v.topicCaption = QStringLiteral("Topic");
+        v.haltedPanelText = colours::Silver;
+        break;
+    case Halt::DefaultPictureMissing:
+        v.topicCaption = QStringLiteral("TOPIC");
+        v.haltedPanelText = colours::Gray;
+        break;
+    case Halt::None:
+        v.topicCaption = study.topicCaption();
+        break;
+    }
+
+    const bool onQuestion = session.run() != RunState::Idle && !session.endScreenShown();
+    if (onQuestion) {
+        // A due topic's records keep their own topics' labels: its position is counted in it.
+        const std::uint16_t due = study.duePosition();
+        v.number = numberCaption(due ? QString::number(due) : session.current().label,
+                                 session.topic().NumberOfQuestions);
+        v.numberColour = Qt::black;
+    } else {
+        const auto total = study.restingTotal();
+        v.number = total ? restingNumberCaption(*total) : QStringLiteral("__  of  __");
+        v.numberColour = colours::Gray;
+    }
+
+    const StudySession::Score& score = session.score();
+    v.correct = QString::number(score.correct);
+    v.incorrect = QString::number(score.incorrect);
+    v.attempted = QString::number(score.attempted);
+    v.gauge = score.percentage();
+    v.percentage = QString::number(v.gauge) + QStringLiteral(" %");
+    if (score.attempted > 0)
+        v.bar = barColourFor(v.gauge);
+
+    const bool practice = session.isPractice();
+    v.clock = clockPlaceOf(session.mode());
+    v.clockMilliseconds = IntervalChoices[std::size_t(study.clockInterval())].milliseconds;
+    if (session.autoAdvance())
+        v.clockCaption = armedClockCaption(study.clockInterval(), practice);
+    else if (study.firstClockCaption())
+        v.clockCaption = FirstClockCaption;
+    else
+        v.clockCaption = unarmedClockCaption(practice);
+
+    v.markingAtLeft = !session.isLearning();
+    v.focus = study.focusRequest();
+    return v;
+}
+
+} // namespace kovima
