@@ -333,6 +333,26 @@ void Study::reportRaised() {
     p.NothingToStudy = p.NoTopics = p.CorruptTopic = p.TopicUnusable = false;
 }
 
+void Study::show(bool again, bool soundsHeld) {
+    m_showing.serial++;
+    if (again)
+        m_showing.mediaSerial++;
+    m_showing.soundsHeld = soundsHeld;
+}
+
+MarkOutcome Study::marked(MarkOutcome outcome) {
+    if (outcome.marked && !outcome.ended)
+        show(false);
+    return outcome;
+}
+
+bool Study::moved(bool moved) {
+    // A move on a topic with questions shows the question on show, moved or not.
+    if (m_session.questionCount() > 0)
+        show(false);
+    return moved;
+}
+
 void Study::requestFocus(FocusTarget target) {
     m_focus = {target, m_focus.serial + 1};
 }
@@ -407,6 +427,7 @@ void Study::setSwop(bool ticked) {
 void Study::armClock(int interval) {
     operation([&] {
         m_clockInterval = interval;
+        ++m_clockArmings;
         m_firstClockCaption = false;
         m_session.setAutoAdvance(true);
     });
@@ -477,6 +498,7 @@ bool Study::loadAndStart(const QDateTime& now) {
         reportRaised();
         return false;
     }
+    show(true);
     m_restingTotal = topic.NumberOfQuestions;
     m_topicCaption = kovima::topicCaption(topic.NumberOfQuestions, topic.HasCustomFonts);
     requestFocus(FocusTarget::Session);
@@ -517,15 +539,15 @@ bool Study::start(const QDateTime& now) {
 }
 
 MarkOutcome Study::markCorrect(const QDateTime& now) {
-    return operation([&] { return m_session.markCorrect(now); });
+    return operation([&] { return marked(m_session.markCorrect(now)); });
 }
 
 MarkOutcome Study::markIncorrect(const QDateTime& now) {
-    return operation([&] { return m_session.markIncorrect(now); });
+    return operation([&] { return marked(m_session.markIncorrect(now)); });
 }
 
 MarkOutcome Study::markCorrectUnrevealed(const QDateTime& now) {
-    return operation([&] { return m_session.markCorrectUnrevealed(now); });
+    return operation([&] { return marked(m_session.markCorrectUnrevealed(now)); });
 }
 
 void Study::stop(const QDateTime& now) {
@@ -537,23 +559,26 @@ void Study::close(const QDateTime& now) {
 }
 
 bool Study::next() {
-    return operation([&] { return m_session.next(); });
+    return operation([&] { return moved(m_session.next()); });
 }
 
 bool Study::back() {
-    return operation([&] { return m_session.back(); });
+    return operation([&] { return moved(m_session.back()); });
 }
 
 bool Study::first() {
-    return operation([&] { return m_session.first(); });
+    return operation([&] { return moved(m_session.first()); });
 }
 
 bool Study::last() {
-    return operation([&] { return m_session.last(); });
+    return operation([&] { return moved(m_session.last()); });
 }
 
 void Study::goTo(std::uint16_t row) {
-    operation([&] { m_session.goTo(row); });
+    operation([&] {
+        m_session.goTo(row);
+        show(true, true);
+    });
 }
 
 bool Study::reveal() {

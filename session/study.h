@@ -5,6 +5,7 @@
 
 #include "app/problem_verdict.h"
 #include "content/topic_file.h"
+#include "presentation/font_code.h"
 #include "session/catalogue.h"
 #include "session/review_keeper.h"
 #include "session/screen_state.h"
@@ -37,6 +38,17 @@ enum class StartStop {
     Started,   // a session began on its first question
     Refused,   // the topic could not be studied after all (reported), the window idle
     Stopped    // the session ended, the window idle
+};
+
+// The question put on show last: each new showing (a move, a mark that goes on, a start, a
+// search's match) counts, so the window draws it again even when it is the same question.
+struct QuestionShowing {
+    unsigned serial = 0;
+    // Counts the showings whose media is drawn again even when the media line is the one on show
+    // (a start, a search's match); other showings keep a shared picture as the learner left it.
+    unsigned mediaSerial = 0;
+    // The question's sounds wait for the replay (a search's match is shown silently).
+    bool soundsHeld = false;
 };
 
 // The control the learner's next key goes to, asked for by the operation that just ran. Session:
@@ -78,8 +90,14 @@ class Study : public QObject {
     // The automatic advance interval chosen last (an index into IntervalChoices), and whether the
     // button still reads as at start-up.
     int clockInterval() const { return m_clockInterval; }
+    // Counts the armings: each takes its interval anew.
+    unsigned clockArmings() const { return m_clockArmings; }
     bool firstClockCaption() const { return m_firstClockCaption; }
     const FocusRequest& focusRequest() const { return m_focus; }
+    const QuestionShowing& showing() const { return m_showing; }
+    // The appearance settings' fonts, for questions without a font code of their own.
+    const FontSettings& fontSettings() const { return m_fontSettings; }
+    void setFontSettings(const FontSettings& settings) { m_fontSettings = settings; }
 
     // ---- The catalogue, as the learner uses it. Each ends with `changed`; a problem that keeps
     // the chosen topic from being studied is reported by `problemsFound` on the way.
@@ -186,6 +204,10 @@ class Study : public QObject {
     bool chosenVanished() const;
     void reportRaised();
     void requestFocus(FocusTarget target);
+    // A question put on show; `again`: its media drawn again too.
+    void show(bool again, bool soundsHeld = false);
+    MarkOutcome marked(MarkOutcome outcome);
+    bool moved(bool moved);
     // Back to idle after Stop or a refused Start.
     void becomeIdle();
     // The load at Start: false when the topic could not be studied (reported).
@@ -207,8 +229,11 @@ class Study : public QObject {
     bool m_topicMarked = false;
     QStringList m_mediaProblems;
     int m_clockInterval = DefaultIntervalIndex;
+    unsigned m_clockArmings = 0;
     bool m_firstClockCaption = true;
     FocusRequest m_focus;
+    QuestionShowing m_showing;
+    FontSettings m_fontSettings;
     TopicRef m_chosen;
     TopicCheck m_checked;
     CheckedFile m_checkedFile;

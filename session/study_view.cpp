@@ -2,6 +2,8 @@
 #include "session/study_view.h"
 
 #include "appearance/colour_table.h"
+#include "presentation/sound_cue.h"
+#include "presentation/sound_marks.h"
 #include "session/sequencing.h"
 
 namespace kovima {
@@ -26,6 +28,28 @@ const ClockPlace& clockPlaceOf(Mode mode) {
     return LearningClock;
 }
 
+QStringList linesOf(const QString& joined) {
+    // Sound marks are heard, not read.
+    return withoutSoundMarks(joined).split(LineSeparator, Qt::KeepEmptyParts);
+}
+
+QuestionView questionOf(const Study& study) {
+    const StudySession& session = study.session();
+    QuestionView q;
+    q.showing = study.showing();
+    q.shown = session.run() != RunState::Idle && !session.endScreenShown();
+    if (!q.shown)
+        return q;
+    const QuestionRow& row = session.current();
+    q.question = linesOf(row.question);
+    q.answer = linesOf(row.answer);
+    q.fonts = chooseFonts(row.font, session.swop(), study.fontSettings());
+    q.media = row.media;
+    q.questionSounds = questionSoundsOf(row.question, row.media);
+    q.answerSounds = answerSoundsOf(row.answer);
+    return q;
+}
+
 } // namespace
 
 StudyView view(const Study& study) {
@@ -33,6 +57,7 @@ StudyView view(const Study& study) {
     const ScreenFacts& facts = study.facts();
     const Catalogue& catalogue = study.catalogue();
     StudyView v;
+    v.question = questionOf(study);
     v.screen = screenFor(viewOf(session), facts);
     const bool halted = facts.halt != Halt::None;
 
@@ -94,6 +119,7 @@ StudyView view(const Study& study) {
     const bool practice = session.isPractice();
     v.clock = clockPlaceOf(session.mode());
     v.clockMilliseconds = IntervalChoices[std::size_t(study.clockInterval())].milliseconds;
+    v.clockArmings = study.clockArmings();
     if (session.autoAdvance())
         v.clockCaption = armedClockCaption(study.clockInterval(), practice);
     else if (study.firstClockCaption())

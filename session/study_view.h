@@ -21,7 +21,19 @@ struct ListView {
     bool operator==(const ListView&) const = default;
 };
 
+// The question on show: its texts as the boxes show them (no sound marks), the fonts its font line
+// chooses, its media line and its sounds.
+struct QuestionView {
+    bool shown = false; // a question is on show (a session runs, no end screen)
+    QuestionShowing showing;
+    QStringList question, answer;
+    FontChoice fonts;
+    QString media;
+    QStringList questionSounds, answerSounds;
+};
+
 struct StudyView {
+    QuestionView question;
     Screen screen;
     ListView subjects, topics, modes, sequences;
     bool optionTicked = false;
@@ -35,7 +47,9 @@ struct StudyView {
     std::optional<QColor> bar;
     ClockPlace clock;
     QString clockCaption;
+    // The interval of the last arming, taken when it is armed (the timer keeps it till the next).
     int clockMilliseconds = 0;
+    unsigned clockArmings = 0;
     // The idle panels' text colour while the window cannot go on (otherwise the look's).
     std::optional<QColor> haltedPanelText;
     // The marking buttons stand at the left while shown.

@@ -35,6 +35,9 @@ class TForm13;
 class TForm14;
 class TForm15;
 class TForm16;
+namespace kovima {
+struct QuestionView;
+}
 class TSplashForm;
 
 class TForm1 : public QWidget {
@@ -197,10 +200,9 @@ class TForm1 : public QWidget {
     void TimerTimer();
 
     // ---- Question display (app/gui/main_window/question_display.cpp)
-    void ShowCurrentQuestion();
-    // The question and answer boxes filled from the topic's original texts, scrolled to the top.
-    void ShowQuestionTexts();
-    void FontDecodeAndDisplay();
+    // The question put on show: its boxes filled and scrolled to the top, their fonts, the media
+    // panel (unless it shows the same media already) and the sounds.
+    void showQuestion(const kovima::QuestionView& question);
 
     // ---- Media panel (app/gui/main_window/media_panel.cpp)
     void DisplayMediaFileIfApplicable();
@@ -262,7 +264,10 @@ class TForm1 : public QWidget {
     QString m_reviewOpening; // shown once the window is on screen
     void showSpeaker(bool shown);
     void focusTarget(kovima::FocusTarget target);
-    unsigned m_focusSerial = 0; // the study's last focus request taken
+    unsigned m_focusSerial = 0;    // the study's last focus request taken
+    unsigned m_questionSerial = 0; // the study's last showing drawn
+    unsigned m_mediaSerial = 0;    // the last showing whose media was drawn again
+    unsigned m_clockArmings = 0;   // the study's last arming taken
     unsigned m_soundCue = 0;     // counts cues, so a start queued for a question left is dropped
     bool m_soundPending = false; // a start is queued
     QTimer m_soundProblemShown;  // hides the problem line again

@@ -79,6 +79,12 @@ void defaultPictureDeleted(TForm1& f) {
     appearance::writeSettingsFile(lines);
 }
 
+// The settings' fonts, for the questions without a font code of their own.
+FontSettings fontSettingsOf(const DisplayState& d) {
+    return {d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
+            d.TextBoxAlignSetting, d.PictureAspectSetting};
+}
+
 } // namespace
 
 void TForm1::applyLook(const S::Look& look) {
@@ -102,6 +108,7 @@ void TForm1::applyLook(const S::Look& look) {
     display.MediaTextAlignment = look.textBoxAlign;
     MemoMedia->setCentred(!look.left());
     display.TextBoxAlignSetting = look.left() ? QStringLiteral("left") : QStringLiteral("center");
+    study.setFontSettings(fontSettingsOf(display));
 }
 
 void TForm1::LoadAppearanceSettings() {
@@ -118,6 +125,7 @@ void TForm1::LoadAppearanceSettings() {
         display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
         display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
         display.MediaTextAlignment = look.textBoxAlign;
+        study.setFontSettings(fontSettingsOf(display));
         Form7->takeLook(look, TForm7::Preview::AsBuilt);
     } else {
         const S::Look look = appearance::settingsLook(file);

@@ -15,13 +15,12 @@ void TForm1::BmbIncorrectClick() {
 void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
     if (!outcome.marked)
         return;
-    MemoQuestion->clearLines();
-    MemoAnswer->clearLines();
-    state.display.LastMediaFile = study.session().topic().QuestionArray[outcome.leftRow].media;
+    // The next question is drawn by now (the study said so).
     if (outcome.ended) {
+        MemoQuestion->clearLines();
+        MemoAnswer->clearLines();
         ShowEndScreen();
     } else {
-        ShowCurrentQuestion();
         ResumeAutoAdvance();
     }
     // The marking buttons just disabled and the answer just hidden passed the focus on down the

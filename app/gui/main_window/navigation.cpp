@@ -8,11 +8,6 @@ using namespace kovima;
 
 namespace {
 
-// The media name of the row being left, so a shared picture is not reloaded.
-void rememberMedia(TForm1& f) {
-    f.state.display.LastMediaFile = f.study.session().current().media;
-}
-
 QString nextTip(const TForm1& f) {
     return f.study.session().nextEnds() ? QStringLiteral("Click = End")
                                         : QStringLiteral("Click = Next");
@@ -50,39 +45,31 @@ void TForm1::BtnNextClick() {
     }
     if (study.session().questionCount() == 0)
         return;
-    rememberMedia(*this);
     study.next();
     if (!nextBack().next)
         focusControl(BtnPrevious);
-    ShowCurrentQuestion();
 }
 
 void TForm1::BtnPreviousClick() {
     if (study.session().questionCount() == 0)
         return;
-    rememberMedia(*this);
     study.back();
     if (!nextBack().back)
         focusControl(BtnNext);
-    ShowCurrentQuestion();
 }
 
 void TForm1::GoFirst() {
     if (study.session().questionCount() == 0)
         return;
-    rememberMedia(*this);
     study.first();
     focusControl(BtnNext);
-    ShowCurrentQuestion();
 }
 
 void TForm1::GoLast() {
     if (study.session().questionCount() == 0)
         return;
-    rememberMedia(*this);
     study.last();
     focusControl(nextBack().next ? BtnNext : BtnPrevious);
-    ShowCurrentQuestion();
 }
 
 void TForm1::MemoQuestionClick() {
@@ -159,11 +146,6 @@ void TForm1::focusSessionControl() {
 
 void TForm1::goToQuestion(std::uint16_t counter) {
     study.goTo(counter);
-    // A cleared name makes the media panel redraw even when two questions share a media file.
-    state.display.LastMediaFile.clear();
-    ShowCurrentQuestion();
-    // The search shows the match silently; the replay key or the speaker plays it.
-    HoldQuestionSounds();
 }
 
 void TForm1::MemoQuestionMouseMove() {

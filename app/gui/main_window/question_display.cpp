@@ -1,14 +1,13 @@
-// Showing the current question: its lines, its font code and its number.
+// Showing the question put on show: its lines, its font code, its media and its sounds.
 #include "app/gui/main_window.h"
-#include "presentation/font_code.h"
-#include "presentation/sound_marks.h"
+#include "session/study_view.h"
 
 using namespace kovima;
 
 namespace {
 
-void fillMemo(Memo* memo, const QString& joined) {
-    memo->setLines(joined.split(LineSeparator, Qt::KeepEmptyParts));
+void fillMemo(Memo* memo, const QStringList& lines) {
+    memo->setLines(lines);
     memo->scrollToTop();
 }
 
@@ -20,32 +19,14 @@ void applyBoxFont(QWidget* box, const BoxFont& font) {
 
 } // namespace
 
-void TForm1::ShowCurrentQuestion() {
-    ShowQuestionTexts();
-    FontDecodeAndDisplay();
-    // A media file shared with the question before is left as it is (and as the learner set it).
-    if (study.session().current().media != state.display.LastMediaFile)
-        DisplayMediaFileIfApplicable();
-    PrefetchNeighbourPictures();
-    CueQuestionSounds();
-}
-
-void TForm1::ShowQuestionTexts() {
+void TForm1::showQuestion(const QuestionView& q) {
     MemoQuestion->clearLines();
     MemoAnswer->clearLines();
-    const QuestionRow& row = study.session().current();
-    // Sound marks are heard, not read.
-    fillMemo(MemoQuestion, withoutSoundMarks(row.question));
-    fillMemo(MemoAnswer, withoutSoundMarks(row.answer));
-}
+    fillMemo(MemoQuestion, q.question);
+    fillMemo(MemoAnswer, q.answer);
 
-void TForm1::FontDecodeAndDisplay() {
     DisplayState& d = state.display;
-    const FontSettings settings{d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
-                                d.TextBoxAlignSetting, d.PictureAspectSetting};
-    const FontChoice choice =
-        chooseFonts(study.session().current().font, study.session().swop(), settings);
-
+    const FontChoice& choice = q.fonts;
     applyBoxFont(MemoMedia, choice.media);
     d.MediaTextAlignment = choice.mediaAlignment;
     if (choice.fromCode) {
@@ -61,4 +42,15 @@ void TForm1::FontDecodeAndDisplay() {
     applyBoxFont(MemoAnswer, choice.answer);
     MemoAnswer->setCentred(choice.answer.centred);
     d.PictureMode = choice.pictureMode;
+
+    // A media file shared with the question before is left as it is (and as the learner set it).
+    if (q.showing.mediaSerial != m_mediaSerial || q.media != d.LastMediaFile)
+        DisplayMediaFileIfApplicable();
+    m_mediaSerial = q.showing.mediaSerial;
+    d.LastMediaFile = q.media;
+    PrefetchNeighbourPictures();
+    CueQuestionSounds();
+    // The search shows the match silently; the replay key or the speaker plays it.
+    if (q.showing.soundsHeld)
+        HoldQuestionSounds();
 }

@@ -55,9 +55,10 @@ void TForm1::render() {
     PnlTimer->setGeometry(v.clock.frame);
     BtnClock->setGeometry(v.clock.button);
     BtnClock->setText(v.clockCaption);
-    // A new interval would start a running period again.
-    if (Timer->interval() != v.clockMilliseconds)
+    if (v.clockArmings != m_clockArmings) {
+        m_clockArmings = v.clockArmings;
         Timer->setInterval(v.clockMilliseconds);
+    }
     if (v.haltedPanelText) {
         setTextColour(PnlQuestion, *v.haltedPanelText);
         setTextColour(PnlAnswer, *v.haltedPanelText);
@@ -126,6 +127,11 @@ void TForm1::render() {
             s.speaker.visible ? BtnSound->x() - SpeakerGap : BtnSound->geometry().right() + 1;
         Image1->resize(right - Image1->x(), Image1->height());
     }
+
+    // Taken before it is drawn: drawing it (its speaker) changes the study, which renders again.
+    if (std::exchange(m_questionSerial, v.question.showing.serial) != v.question.showing.serial &&
+        v.question.shown)
+        showQuestion(v.question);
 
     if (v.focus.serial != m_focusSerial) {
         m_focusSerial = v.focus.serial;

@@ -37,16 +37,10 @@ void TForm1::BtnStartStopClick() {
     case StartStop::Started:
         break;
     }
-    // The media panel is always redrawn at the start, whatever the last session left.
-    ShowQuestionTexts();
-    FontDecodeAndDisplay();
-    DisplayMediaFileIfApplicable();
-    PrefetchNeighbourPictures();
     focusSessionControl();
     // The media files that failed are reported over the first question, the advance held meanwhile.
     if (!study.problems().MediaFilesOk)
         study.reportProblems();
     ResumeAutoAdvance();
     sounds.newSession();
-    CueQuestionSounds();
 }
