@@ -234,14 +234,14 @@ TEST_F(MarkingTest, EliminatorPracticeEndsWhenEveryQuestionIsCorrect) {
 
 TEST_F(MarkingTest, EliminatorMarksEveryRowAtTheStart) {
     startOnTopic(3);
-    form().study.session().topic().QuestionArray[2].mark = EliminatorMark::Correct;
-    form().study.session().topic().QuestionArray[900].mark = EliminatorMark::Correct;
+    topicToChange(form()).QuestionArray[2].mark = EliminatorMark::Correct;
+    topicToChange(form()).QuestionArray[900].mark = EliminatorMark::Correct;
     setMode("Practice");
     tickCheckBox1();
     pressStartStop();
-    EXPECT_EQ(form().study.session().topic().QuestionArray[2].mark, EliminatorMark::Nothing);
-    EXPECT_EQ(form().study.session().topic().QuestionArray[900].mark, EliminatorMark::Nothing);
-    EXPECT_EQ(form().study.session().topic().QuestionArray[1000].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(topicOf(form()).QuestionArray[2].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(topicOf(form()).QuestionArray[900].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(topicOf(form()).QuestionArray[1000].mark, EliminatorMark::Nothing);
 }
 
 TEST_F(MarkingTest, PracticeWithoutEliminatorNeverRepeatsOrEnds) {
