@@ -138,7 +138,8 @@ TEST_F(TopicReaderTest, FinalStepShowsCountWithFontMark) {
     lines[8] = QStringLiteral("AB12CD34EF");
     startWith(lines);
     EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS *");
-    topicToChange(form()).HasCustomFonts = false;
+    // The program has loaded nothing yet: the flag comes from the load at Start.
+    ASSERT_FALSE(topicOf(form()).HasCustomFonts);
     pressStart();
     EXPECT_TRUE(topicOf(form()).HasCustomFonts);
     EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS *");
