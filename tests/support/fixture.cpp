@@ -2,7 +2,7 @@
 // working folder.
 #include "support/fixture.h"
 
-#include "app/gui/main_window.h"
+#include "presentation/sound_output.h"
 
 #include <QAbstractItemView>
 #include <QDialog>
@@ -36,7 +36,7 @@ void ProgramTest::TearDown() {
 }
 
 QWidget& ProgramTest::form() {
-    return *m_program->form1();
+    return mainWindowOf(*m_program);
 }
 
 void ProgramTest::armAutoAdvance() {

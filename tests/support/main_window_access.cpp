@@ -2,6 +2,7 @@
 #include "support/main_window_access.h"
 
 #include "app/gui/main_window.h"
+#include "app/gui/startup.h"
 
 #include <stdexcept>
 
@@ -21,6 +22,10 @@ const TForm1& mainOf(const QWidget& w) {
 }
 
 } // namespace
+
+QWidget& mainWindowOf(const Program& program) {
+    return *program.form1();
+}
 
 const Study& studyOf(const QWidget& mainWindow) {
     return mainOf(mainWindow).study;

@@ -13,10 +13,14 @@
 #include <gtest/gtest.h>
 
 namespace kovima {
+class Program;
 class ReviewStore;
-}
+} // namespace kovima
 
 namespace kovima::test {
+
+// The program's main window.
+QWidget& mainWindowOf(const Program& program);
 
 // The study the main window runs: the chosen topic, the session on it, its reviews.
 const Study& studyOf(const QWidget& mainWindow);
