@@ -1,5 +1,6 @@
 // The study without a window: what a mark leaves in the review store, the results line it writes
 // itself, the due subject known by its kind, the position in a due topic and what it says changed.
+#include "app/io_error.h"
 #include "app/sqlite.h"
 #include "session/results_record.h"
 #include "session/study.h"
@@ -178,6 +179,16 @@ TEST_F(StudyTest, AStartOnTheFileAsCheckedLoadsWhatTheCheckRead) {
     study.choose(TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Rivers")));
     ASSERT_FALSE(study.load({}).refused);
     EXPECT_EQ(study.session().questionCount(), 2);
+}
+
+// A file gone between the catalogue's listing and the read (the window re-reads the library when
+// it sees one gone; this is the read that loses the race): the read's failure reaches the caller.
+TEST_F(StudyTest, AVanishedTopicFileThrowsTheIoErrorAtTheLoadAndAtTheCheck) {
+    study.choose(TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Volcanoes")));
+    ASSERT_EQ(topicVerdict(study.check()), TopicVerdict::Usable);
+    ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/subjects/Science/Volcanoes.txt")));
+    EXPECT_THROW(study.load({}), IoError);
+    EXPECT_THROW(study.check(), IoError);
 }
 
 // ---- The due subject

@@ -2,6 +2,8 @@
 // working folder.
 #include "support/fixture.h"
 
+#include "presentation/sound_output.h"
+
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QFile>
@@ -33,11 +35,24 @@ void ProgramTest::TearDown() {
     seams::resetAll();
 }
 
+QWidget& ProgramTest::form() {
+    return mainWindowOf(*m_program);
+}
+
+void ProgramTest::armAutoAdvance() {
+    answerModal([](QWidget* w) {
+        EXPECT_EQ(w->objectName(), QStringLiteral("TForm9"));
+        click(w->findChild<QPushButton*>(QStringLiteral("BtnSet")));
+    });
+    click(find<QPushButton>("BtnClock"));
+    EXPECT_TRUE(sessionOf(form()).autoAdvance()) << "the clock did not arm";
+}
+
 void ProgramTest::startProgram() {
     m_program = std::make_unique<Program>();
     m_program->start();
-    const bool done = QTest::qWaitFor(
-        [this] { return m_program->ended() || m_program->form1()->state.activationDone; }, 5000);
+    const bool done =
+        QTest::qWaitFor([this] { return m_program->ended() || activationDone(form()); }, 5000);
     ASSERT_TRUE(done) << "the activation work did not run";
 }
 
@@ -45,8 +60,8 @@ void ProgramTest::restartProgram() {
     m_program.reset();
     m_program = std::make_unique<Program>();
     m_program->start();
-    const bool done = QTest::qWaitFor(
-        [this] { return m_program->ended() || m_program->form1()->state.activationDone; }, 5000);
+    const bool done =
+        QTest::qWaitFor([this] { return m_program->ended() || activationDone(form()); }, 5000);
     EXPECT_TRUE(done) << "the activation work did not run after a restart";
 }
 

@@ -2,10 +2,11 @@
 // working folder.
 #pragma once
 
-#include "app/gui/main_window.h"
+#include "app/controls/widgets.h"
 #include "app/gui/startup.h"
 #include "app/seams.h"
 #include "support/folder.h"
+#include "support/main_window_access.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -106,7 +107,9 @@ class ProgramTest : public ::testing::Test {
     void startProgram();
     // Ends the current program object and starts a new one in the same folder.
     void restartProgram();
-    TForm1& form() { return *m_program->form1(); }
+    // The main window, as a person sees it: its controls are found by objectName (find<T>), its
+    // other state only through support/main_window_access.h.
+    QWidget& form();
     Program& program() { return *m_program; }
 
     // Answers the next modal window once it is open: `answer` receives it (e.g. clicks OK).
@@ -130,11 +133,22 @@ class ProgramTest : public ::testing::Test {
         EXPECT_EQ(lastModalName(), window.objectName());
     }
 
-    template <class T> T* find(const char* name) {
-        T* w = form().findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
+    template <class T> T* find(const QString& name) {
+        T* w = form().findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name.toStdString();
         return w;
     }
+    template <class T> T* find(const char* name) { return find<T>(QString::fromLatin1(name)); }
+    // Arms the automatic advance as a person does: the clock button, then Set in the interval
+    // window with the interval it offers.
+    void armAutoAdvance();
+    // The statistics' frames Shape1 .. Shape11.
+    Shape* shape(int i) { return find<Shape>(QStringLiteral("Shape%1").arg(i)); }
+    // The main window's automatic advance timer.
+    QTimer* timer() { return find<QTimer>("Timer"); }
+    // The frame that shows which of the question and answer areas has the focus (it has no
+    // objectName; there is one).
+    FocusFrame* focusFrame() { return form().findChild<FocusFrame*>(); }
 
     WorkingFolder folder;
     SeamLog log;

@@ -48,8 +48,8 @@ class CaptionsFit : public ProgramTest {
     }
 
     void chooseTopic(const QString& subject, const QString& topic) {
-        choose(form().CbxSubject, subject);
-        choose(form().CbxTopic, topic);
+        choose(find<ComboBox>("CbxSubject"), subject);
+        choose(find<ComboBox>("CbxTopic"), topic);
     }
     // Opens a companion window with `trigger`; `inside` runs while it is open.
     void inWindow(QWidget* trigger, const std::function<void(QWidget*)>& inside) {
@@ -62,15 +62,17 @@ class CaptionsFit : public ProgramTest {
     }
     // Arms automatic advance with the longest interval from the interval window.
     void armLongestInterval(const QString& state) {
-        inWindow(form().BtnClock, [&](QWidget* w) {
+        inWindow(find<QPushButton>("BtnClock"), [&](QWidget* w) {
             check.inspect(w, state);
             auto* form9 = qobject_cast<TForm9*>(w);
             click(form9->RadioItems.back());
             click(form9->BtnSet);
         });
     }
-    void reveal() { click(form().PnlAnswer); }
-    void mark(bool correct) { click(correct ? form().BmbCorrect : form().BmbIncorrect); }
+    void reveal() { click(find<Panel>("PnlAnswer")); }
+    void mark(bool correct) {
+        click(correct ? find<QPushButton>("BmbCorrect") : find<QPushButton>("BmbIncorrect"));
+    }
 
     FitCheck check;
 };
@@ -81,7 +83,7 @@ TEST_F(CaptionsFit, MainWindowIdleAndInEachMode) {
     chooseTopic(QStringLiteral("Geography"), QStringLiteral("Rivers of the world"));
     for (const char* mode : {"Learning", "Practice", "Test"}) {
         const QString name = QString::fromLatin1(mode);
-        choose(form().CbxMode, name);
+        choose(find<ComboBox>("CbxMode"), name);
         check.inspect(&form(), name);
         armLongestInterval(name);
         check.inspect(&form(), name + QStringLiteral(", automatic advance armed"));
@@ -91,12 +93,12 @@ TEST_F(CaptionsFit, MainWindowIdleAndInEachMode) {
 TEST_F(CaptionsFit, RunningSessionsWithTwoDigitCounts) {
     startProgram();
     chooseTopic(QStringLiteral("Geography"), QStringLiteral("Rivers of the world"));
-    choose(form().CbxMode, QStringLiteral("Practice"));
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Practice"));
     answerModal([this](QWidget* w) { // the missing media file of question 2
         check.inspect(w, QStringLiteral("media files not found"));
         w->close();
     });
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
     for (int i = 0; i < 12; ++i) {
         reveal();
         mark(true);
@@ -108,33 +110,33 @@ TEST_F(CaptionsFit, RunningSessionsWithTwoDigitCounts) {
     }
     reveal();
     check.inspect(&form(), QStringLiteral("Practice, 12 correct, 11 incorrect, answer shown"));
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
 
-    choose(form().CbxMode, QStringLiteral("Learning"));
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Learning"));
     answerModal([](QWidget* w) { w->close(); });
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
     for (int i = 0; i < 99; ++i)
-        click(form().BtnNext);
+        click(find<QPushButton>("BtnNext"));
     check.inspect(&form(), QStringLiteral("Learning, question 100 of 120"));
 }
 
 TEST_F(CaptionsFit, EndScreens) {
     startProgram();
     chooseTopic(QStringLiteral("Geography"), QStringLiteral("Three"));
-    choose(form().CbxMode, QStringLiteral("Test"));
-    click(form().BtnStartStop);
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Test"));
+    click(find<QPushButton>("BtnStartStop"));
     for (int i = 0; i < 3; ++i) {
         reveal();
         mark(i != 1);
     }
     check.inspect(&form(), QStringLiteral("End of Test"));
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
 
-    choose(form().CbxMode, QStringLiteral("Practice"));
-    QTest::mouseClick(form().CheckBox1, Qt::LeftButton, Qt::NoModifier,
-                      QPoint(6, form().CheckBox1->height() / 2));
-    ASSERT_TRUE(form().CheckBox1->isChecked());
-    click(form().BtnStartStop);
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Practice"));
+    QTest::mouseClick(find<QCheckBox>("CheckBox1"), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, find<QCheckBox>("CheckBox1")->height() / 2));
+    ASSERT_TRUE(find<QCheckBox>("CheckBox1")->isChecked());
+    click(find<QPushButton>("BtnStartStop"));
     for (int i = 0; i < 3; ++i) {
         reveal();
         mark(true);
@@ -155,47 +157,44 @@ TEST_F(CaptionsFit, EveryProblemReportRow) {
         {"media files", [](ProblemFlags& p) { p.MediaFilesOk = false; }},
         {"editor missing", [](ProblemFlags& p) { p.EditorMissing = true; }},
     };
-    form().Form10->ListBox->addItems(
+    windowNamed<TForm10>("TForm10")->ListBox->addItems(
         {QStringLiteral("Q2: missing-map-of-the-river.jpg"), QStringLiteral("Q117: x.gif")});
     for (const Row& row : rows) {
-        row.raise(form().state.problems);
         answerModal([&](QWidget* w) {
             check.inspect(w, QString::fromLatin1(row.state));
             w->close();
         });
-        form().ShowProblemReport();
+        reportProblems(form(), row.raise);
     }
     // The two rows that need the lists empty, and the missing default picture, last: it ends
     // the program.
-    form().CbxSubject->clear();
-    form().state.problems.NothingToStudy = true;
+    find<ComboBox>("CbxSubject")->clear();
     answerModal([&](QWidget* w) {
         check.inspect(w, QStringLiteral("no subjects"));
         w->close();
     });
-    form().ShowProblemReport();
-    form().state.problems.DefaultPictureMissing = true;
+    reportProblems(form(), [](ProblemFlags& p) { p.NothingToStudy = true; });
     answerModal([&](QWidget* w) {
         check.inspect(w, QStringLiteral("default picture missing"));
         check.inspect(&form(), QStringLiteral("default picture missing"));
         w->close();
     });
-    form().ShowProblemReport();
+    reportProblems(form(), [](ProblemFlags& p) { p.DefaultPictureMissing = true; });
 }
 
 TEST_F(CaptionsFit, SearchResults) {
     startProgram();
     chooseTopic(QStringLiteral("Geography"), QStringLiteral("Rivers of the world"));
-    choose(form().CbxMode, QStringLiteral("Learning"));
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Learning"));
     answerModal([](QWidget* w) { w->close(); }); // the missing media file of question 2
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
     struct Search {
         const char* text;
         int matches;
     };
     const Search searches[] = {{"zebra", 0},       {"Answer 100", 1},  {"Question 12", 2},
                                {"Question 7", 11}, {"Question 1", 32}, {"stion", 120}};
-    inWindow(form().BtnSearch, [&](QWidget* w) {
+    inWindow(find<QPushButton>("BtnSearch"), [&](QWidget* w) {
         auto& search = *qobject_cast<TForm14*>(w);
         check.inspect(w, QStringLiteral("opened"));
         for (const Search& s : searches) {
@@ -218,11 +217,11 @@ TEST_F(CaptionsFit, CustomiseAndThePictureWindows) {
     folder.mkdir(QStringLiteral("elsewhere"));
     ASSERT_TRUE(picture.save(folder.path() + QStringLiteral("/elsewhere/default.jpg")));
     ASSERT_TRUE(picture.save(folder.path() + QStringLiteral("/setup/pictures/sunset.jpg")));
-    TForm7& customise = *form().Form7;
+    TForm7& customise = *windowNamed<TForm7>("TForm7");
     customise.OpenPictureDialog = [this](QWidget*) {
         return folder.path() + QStringLiteral("/elsewhere/default.jpg");
     };
-    inWindow(form().BtnSetup, [&](QWidget* w) {
+    inWindow(find<QPushButton>("BtnSetup"), [&](QWidget* w) {
         check.inspect(w, QStringLiteral("opened"));
         // The same name is in the library already: the replace window.
         answerModal([&](QWidget* replace) {
@@ -243,7 +242,7 @@ TEST_F(CaptionsFit, CustomiseAndThePictureWindows) {
 
 TEST_F(CaptionsFit, AboutHistoryAndTheSmallWindows) {
     startProgram();
-    inWindow(form().BtnAbout, [&](QWidget* w) {
+    inWindow(find<QPushButton>("BtnAbout"), [&](QWidget* w) {
         auto& about = *qobject_cast<TForm4*>(w);
         check.inspect(w, QStringLiteral("introduction"));
         check.inspectLines(about.Memo1, QStringLiteral("introduction"), true);
@@ -252,15 +251,16 @@ TEST_F(CaptionsFit, AboutHistoryAndTheSmallWindows) {
         check.inspectLines(about.Memo1, QStringLiteral("history"), false);
         click(about.BtnVersion);
     });
-    inWindow(form().PnlQuestion,
+    inWindow(find<Panel>("PnlQuestion"),
              [&](QWidget* w) { check.inspect(w, QStringLiteral("quotation")); });
     answerModal([&](QWidget* w) {
         check.inspect(w, QStringLiteral("opened with F1"));
         w->close();
     });
-    key(form().BtnStartStop, Qt::Key_F1);
+    key(find<QPushButton>("BtnStartStop"), Qt::Key_F1);
     EXPECT_EQ(lastModalName(), "TForm16");
-    inWindow(form().BtnClose, [&](QWidget* w) { check.inspect(w, QStringLiteral("asked")); });
+    inWindow(find<QPushButton>("BtnClose"),
+             [&](QWidget* w) { check.inspect(w, QStringLiteral("asked")); });
     EXPECT_EQ(lastModalName(), "TForm12");
 }
 

@@ -47,10 +47,11 @@ TEST_F(EnterKeyTest, MainWindowButtonOpensItsWindow) {
 }
 
 TEST_F(EnterKeyTest, ShutdownConfirmationCancelByEnter) {
-    openModal<TForm12>(form().BtnClose, *form().Form12, [](TForm12& w) {
-        enterOn(&w, "Button2");
-        EXPECT_FALSE(w.isVisible());
-    });
+    openModal<TForm12>(find<QPushButton>("BtnClose"), *windowNamed<TForm12>("TForm12"),
+                       [](TForm12& w) {
+                           enterOn(&w, "Button2");
+                           EXPECT_FALSE(w.isVisible());
+                       });
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
 }
@@ -67,7 +68,7 @@ TEST_F(EnterKeyTest, ShortcutsWindowClosesByEnter) {
 }
 
 TEST_F(EnterKeyTest, AboutWindowHistoryAndCloseByEnter) {
-    openModal<TForm4>(form().BtnAbout, *form().Form4, [](TForm4& w) {
+    openModal<TForm4>(find<QPushButton>("BtnAbout"), *windowNamed<TForm4>("TForm4"), [](TForm4& w) {
         enterOn(&w, "BtnVersion");
         EXPECT_EQ(w.BtnVersion->text(), QStringLiteral("&About"));
         enterOn(&w, "BtnClose");
@@ -76,41 +77,43 @@ TEST_F(EnterKeyTest, AboutWindowHistoryAndCloseByEnter) {
 }
 
 TEST_F(EnterKeyTest, SearchWindowButtonsByEnter) {
-    click(form().BtnStartStop);
-    openModal<TForm14>(form().BtnSearch, *form().Form14, [](TForm14& w) {
-        QTest::keyClicks(w.EdtSearch, QStringLiteral("Question"));
-        enterOn(&w, "BtnSearch");
-        EXPECT_EQ(w.windowTitle(), search::foundTitle(1, 4));
-        // The search puts the focus on Next; Enter goes on from there.
-        EXPECT_EQ(w.focusWidget(), w.BtnSearchNext);
-        keyToFocused(&w, Qt::Key_Return);
-        EXPECT_EQ(w.windowTitle(), search::foundTitle(2, 4));
-    });
+    click(find<QPushButton>("BtnStartStop"));
+    openModal<TForm14>(find<QPushButton>("BtnSearch"), *windowNamed<TForm14>("TForm14"),
+                       [](TForm14& w) {
+                           QTest::keyClicks(w.EdtSearch, QStringLiteral("Question"));
+                           enterOn(&w, "BtnSearch");
+                           EXPECT_EQ(w.windowTitle(), search::foundTitle(1, 4));
+                           // The search puts the focus on Next; Enter goes on from there.
+                           EXPECT_EQ(w.focusWidget(), w.BtnSearchNext);
+                           keyToFocused(&w, Qt::Key_Return);
+                           EXPECT_EQ(w.windowTitle(), search::foundTitle(2, 4));
+                       });
 }
 
 TEST_F(EnterKeyTest, QuotationWindowAnotherByEnter) {
-    openModal<TForm13>(form().PnlQuestion, *form().Form13, [](TForm13& w) {
-        enterOn(&w, "BtnAnother");
-        EXPECT_TRUE(w.Timer1->isActive());
-        EXPECT_FALSE(w.BtnAnother->isEnabled());
-    });
+    openModal<TForm13>(find<Panel>("PnlQuestion"), *windowNamed<TForm13>("TForm13"),
+                       [](TForm13& w) {
+                           enterOn(&w, "BtnAnother");
+                           EXPECT_TRUE(w.Timer1->isActive());
+                           EXPECT_FALSE(w.BtnAnother->isEnabled());
+                       });
 }
 
 TEST_F(EnterKeyTest, IntervalWindowSetAndUnsetByEnter) {
-    openModal<TForm9>(form().BtnClock, *form().Form9, [](TForm9& w) {
+    openModal<TForm9>(find<QPushButton>("BtnClock"), *windowNamed<TForm9>("TForm9"), [](TForm9& w) {
         enterOn(&w, "BtnSet");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_TRUE(form().study.session().autoAdvance());
-    openModal<TForm9>(form().BtnClock, *form().Form9, [](TForm9& w) {
+    EXPECT_TRUE(sessionOf(form()).autoAdvance());
+    openModal<TForm9>(find<QPushButton>("BtnClock"), *windowNamed<TForm9>("TForm9"), [](TForm9& w) {
         enterOn(&w, "BtnCancel");
         EXPECT_FALSE(w.isVisible());
     });
-    EXPECT_FALSE(form().study.session().autoAdvance());
+    EXPECT_FALSE(sessionOf(form()).autoAdvance());
 }
 
 TEST_F(EnterKeyTest, CustomiseWindowCloseByEnter) {
-    openModal<TForm7>(form().BtnSetup, *form().Form7, [](TForm7& w) {
+    openModal<TForm7>(find<QPushButton>("BtnSetup"), *windowNamed<TForm7>("TForm7"), [](TForm7& w) {
         enterOn(&w, "BtnClose");
         EXPECT_FALSE(w.isVisible());
     });
@@ -118,16 +121,18 @@ TEST_F(EnterKeyTest, CustomiseWindowCloseByEnter) {
 
 TEST_F(EnterKeyTest, ProblemReportOkByEnterOnItOrElsewhere) {
     // No editor: the Editor button reports it.
-    openModal<TForm10>(form().BtnEdit, *form().Form10, [](TForm10& w) {
-        enterOn(&w, "BtnOk");
-        EXPECT_FALSE(w.isVisible());
-    });
+    openModal<TForm10>(find<QPushButton>("BtnEdit"), *windowNamed<TForm10>("TForm10"),
+                       [](TForm10& w) {
+                           enterOn(&w, "BtnOk");
+                           EXPECT_FALSE(w.isVisible());
+                       });
     // Its OK is the default button: Enter works with the focus anywhere in it.
-    openModal<TForm10>(form().BtnEdit, *form().Form10, [](TForm10& w) {
-        w.setFocus(Qt::OtherFocusReason);
-        keyToFocused(&w, Qt::Key_Return);
-        EXPECT_FALSE(w.isVisible());
-    });
+    openModal<TForm10>(find<QPushButton>("BtnEdit"), *windowNamed<TForm10>("TForm10"),
+                       [](TForm10& w) {
+                           w.setFocus(Qt::OtherFocusReason);
+                           keyToFocused(&w, Qt::Key_Return);
+                           EXPECT_FALSE(w.isVisible());
+                       });
 }
 
 } // namespace

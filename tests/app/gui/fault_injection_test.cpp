@@ -26,20 +26,20 @@ class FaultTest : public AppearanceTest {
         startProgram();
     }
     void startSession() {
-        click(form().BtnStartStop);
-        ASSERT_EQ(form().BtnStartStop->text(), "&Stop");
+        click(find<QPushButton>("BtnStartStop"));
+        ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Stop");
     }
-    int questionOnShow() { return form().study.session().counter(); }
+    int questionOnShow() { return sessionOf(form()).counter(); }
 };
 
 TEST_F(FaultTest, TopicDeletedBetweenChoosingAndStartRefreshesInsteadOfStarting) {
-    ASSERT_EQ(form().CbxTopic->currentText(), "Basics");
+    ASSERT_EQ(find<ComboBox>("CbxTopic")->currentText(), "Basics");
     QFile::remove(folder.path() + "/subjects/English/Basics.txt");
-    click(form().BtnStartStop);
-    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
-    EXPECT_EQ(form().CbxTopic->count(), 1);
-    EXPECT_EQ(form().CbxTopic->currentText(), "More");
-    EXPECT_EQ(form().PnlQuestion->text(), "KOVIMA");
+    click(find<QPushButton>("BtnStartStop"));
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Start");
+    EXPECT_EQ(find<ComboBox>("CbxTopic")->count(), 1);
+    EXPECT_EQ(find<ComboBox>("CbxTopic")->currentText(), "More");
+    EXPECT_EQ(find<Panel>("PnlQuestion")->text(), "KOVIMA");
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
 
@@ -47,14 +47,14 @@ TEST_F(FaultTest, TopicDeletedDuringASessionKeepsTheLoadedQuestionsUntilStop) {
     startSession();
     QFile::remove(folder.path() + "/subjects/English/Basics.txt");
     // Between two Next presses: the loaded topic is in memory.
-    click(form().BtnNext);
+    click(find<QPushButton>("BtnNext"));
     EXPECT_EQ(questionOnShow(), 2);
-    click(form().BtnNext);
+    click(find<QPushButton>("BtnNext"));
     EXPECT_EQ(questionOnShow(), 3);
-    EXPECT_EQ(form().MemoQuestion->lines(), QStringList{"Question 3"});
+    EXPECT_EQ(find<Memo>("MemoQuestion")->lines(), QStringList{"Question 3"});
     // Stop finds the file gone and re-reads the library instead.
-    click(form().BtnStartStop);
-    EXPECT_EQ(form().CbxTopic->currentText(), "More");
+    click(find<QPushButton>("BtnStartStop"));
+    EXPECT_EQ(find<ComboBox>("CbxTopic")->currentText(), "More");
     EXPECT_TRUE(log.errorBoxes.isEmpty());
     EXPECT_FALSE(program().ended());
 }
@@ -64,7 +64,7 @@ TEST_F(FaultTest, UnreadableTopicAtStartShowsTheErrorBoxAndTheProgramStaysOpen) 
     // read fails with an input/output error, also for root.
     QFile::remove(folder.path() + "/subjects/English/Basics.txt");
     ASSERT_TRUE(QFile::link("/proc/self/mem", folder.path() + "/subjects/English/Basics.txt"));
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
     ASSERT_EQ(log.errorBoxes.size(), 1);
     EXPECT_TRUE(log.errorBoxes[0].startsWith("Input/output error"))
         << log.errorBoxes[0].toStdString();
@@ -72,21 +72,21 @@ TEST_F(FaultTest, UnreadableTopicAtStartShowsTheErrorBoxAndTheProgramStaysOpen) 
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
     // The start is undone: the window is idle and the learner can go on from there.
-    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
-    EXPECT_TRUE(form().CbxTopic->isEnabled());
-    EXPECT_TRUE(form().BtnRefresh->isEnabled());
-    EXPECT_EQ(form().PnlQuestion->text(), "KOVIMA");
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Start");
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_TRUE(find<ComboBox>("CbxTopic")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("BtnRefresh")->isEnabled());
+    EXPECT_EQ(find<Panel>("PnlQuestion")->text(), "KOVIMA");
 }
 
 TEST_F(FaultTest, MediaFolderRemovedDuringASessionShowsNotFound) {
     startSession();
-    EXPECT_TRUE(form().Image1->isVisible());
+    EXPECT_TRUE(find<PictureBox>("Image1")->isVisible());
     QDir(folder.path() + "/mediafiles").removeRecursively();
-    click(form().BtnNext);
+    click(find<QPushButton>("BtnNext"));
     EXPECT_EQ(questionOnShow(), 2);
-    EXPECT_FALSE(form().Image1->isVisible());
-    EXPECT_EQ(form().PnlPicture->text(), "< PHOTO2.BMP >  not found");
+    EXPECT_FALSE(find<PictureBox>("Image1")->isVisible());
+    EXPECT_EQ(find<Panel>("PnlPicture")->text(), "< PHOTO2.BMP >  not found");
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
 
@@ -149,7 +149,7 @@ TEST_F(FaultTest, FullDiskWhileCopyingAPictureLeavesTheLibraryAsItWas) {
                 key(c->CbxPictureDefault, Qt::Key_Insert);
                 c->reject();
             });
-            click(form().BtnSetup);
+            click(find<QPushButton>("BtnSetup"));
         }
     }
     EXPECT_EQ(log.errorBoxes.size(), 2);
@@ -165,9 +165,9 @@ TEST_F(FaultTest, WorkingFolderTurnedReadOnlyAfterStartUpShowsTheErrorBoxOnSave)
         GTEST_SKIP() << "this machine cannot make a folder unwritable";
     // Studying still works.
     startSession();
-    click(form().BtnNext);
-    click(form().BtnStartStop);
-    EXPECT_EQ(form().BtnStartStop->text(), "&Start");
+    click(find<QPushButton>("BtnNext"));
+    click(find<QPushButton>("BtnStartStop"));
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Start");
     // Saving the look cannot.
     inCustomise([](TForm7& c) {
         click(c.CheckBox1);

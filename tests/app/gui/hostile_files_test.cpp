@@ -93,12 +93,11 @@ class HostileFiles : public HostileTable<AppearanceTest, HostileFiles> {
 // The problem report the learner sees for a topic entry that turned hostile after the lists were
 // filled, and the state it leaves.
 void HostileFiles::expectCorruptTopicReport(HostileFiles& t, const ModalWatch& watch) {
-    TForm1& f = t.form();
     EXPECT_EQ(watch.descriptions, QStringList{Corrupt});
-    EXPECT_EQ(f.LblTopic->text(), "TOPIC");
-    EXPECT_FALSE(f.BtnStartStop->isEnabled());
-    EXPECT_TRUE(f.CbxTopic->isEnabled());
-    EXPECT_EQ(background(f.CbxTopic), Yellow);
+    EXPECT_EQ(t.find<Label>("LblTopic")->text(), "TOPIC");
+    EXPECT_FALSE(t.find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_TRUE(t.find<ComboBox>("CbxTopic")->isEnabled());
+    EXPECT_EQ(background(t.find<ComboBox>("CbxTopic")), Yellow);
     EXPECT_TRUE(t.log.errorBoxes.isEmpty());
 }
 
@@ -106,16 +105,16 @@ void HostileFiles::topicChoice(HostileFiles& t) {
     t.folder.writeLines("subjects/Alpha/Good.txt", WorkingFolder::topicLines(3));
     t.folder.writeLines("subjects/Alpha/Topic.txt", WorkingFolder::topicLines(4));
     t.startProgram();
-    ASSERT_EQ(t.form().CbxTopic->currentText(), "Good");
+    ASSERT_EQ(t.find<ComboBox>("CbxTopic")->currentText(), "Good");
     ModalWatch watch;
     t.makeHostile("subjects/Alpha/Topic.txt", crlf(WorkingFolder::topicLines(4)));
-    t.reading([&] { choose(t.form().CbxTopic, "Topic"); });
+    t.reading([&] { choose(t.find<ComboBox>("CbxTopic"), "Topic"); });
     if (t.kind() == Hostile::Removed) {
         // A vanished topic: the lists are read again, without it.
         EXPECT_TRUE(watch.windows.isEmpty());
-        EXPECT_EQ(t.form().CbxTopic->findText("Topic"), -1);
-        EXPECT_EQ(t.form().CbxTopic->currentText(), "Good");
-        EXPECT_TRUE(t.form().BtnStartStop->isEnabled());
+        EXPECT_EQ(t.find<ComboBox>("CbxTopic")->findText("Topic"), -1);
+        EXPECT_EQ(t.find<ComboBox>("CbxTopic")->currentText(), "Good");
+        EXPECT_TRUE(t.find<QPushButton>("BtnStartStop")->isEnabled());
     } else {
         expectCorruptTopicReport(t, watch);
     }
@@ -127,7 +126,7 @@ void HostileFiles::refresh(HostileFiles& t) {
     t.startProgram();
     ModalWatch watch;
     t.makeHostile("subjects/Alpha/Topic.txt", crlf(WorkingFolder::topicLines(4)));
-    t.reading([&] { click(t.form().BtnRefresh); });
+    t.reading([&] { click(t.find<QPushButton>("BtnRefresh")); });
     if (t.kind() == Hostile::Removed)
         EXPECT_EQ(watch.descriptions, QStringList{NoTopicsText});
     else
@@ -138,14 +137,14 @@ void HostileFiles::refresh(HostileFiles& t) {
 void HostileFiles::loadAtStart(HostileFiles& t) {
     t.folder.writeLines("subjects/Alpha/Topic.txt", WorkingFolder::topicLines(4));
     t.startProgram();
-    ASSERT_TRUE(t.form().BtnStartStop->isEnabled());
+    ASSERT_TRUE(t.find<QPushButton>("BtnStartStop")->isEnabled());
     ModalWatch watch;
     t.makeHostile("subjects/Alpha/Topic.txt", crlf(WorkingFolder::topicLines(4)));
-    t.reading([&] { click(t.form().BtnStartStop); });
+    t.reading([&] { click(t.find<QPushButton>("BtnStartStop")); });
     // No session starts either way: the window stays idle.
-    EXPECT_EQ(t.form().BtnStartStop->text(), "&Start");
-    EXPECT_EQ(t.form().PnlQuestion->text(), "KOVIMA");
-    EXPECT_TRUE(t.form().PnlQuestion->isVisible());
+    EXPECT_EQ(t.find<QPushButton>("BtnStartStop")->text(), "&Start");
+    EXPECT_EQ(t.find<Panel>("PnlQuestion")->text(), "KOVIMA");
+    EXPECT_TRUE(t.find<Panel>("PnlQuestion")->isVisible());
     if (t.kind() == Hostile::Removed)
         EXPECT_EQ(watch.descriptions, QStringList{NoTopicsText}); // Refresh found it gone
     else
@@ -192,7 +191,7 @@ void HostileFiles::defaultPictureCopy(HostileFiles& t) {
         // There, but too large to be a picture: start-up goes on without the copy.
         EXPECT_TRUE(watch.windows.isEmpty()) << watch.descriptions.join(" | ").toStdString();
         EXPECT_FALSE(t.program().ended());
-        EXPECT_TRUE(t.form().BtnStartStop->isEnabled());
+        EXPECT_TRUE(t.find<QPushButton>("BtnStartStop")->isEnabled());
     }
 }
 
@@ -240,7 +239,7 @@ void HostileFiles::pictureDelete(HostileFiles& t) {
         t.with(t.with(t.defaults(), S::PictureDefault, "sunset.bmp"), S::FormBackground, "Navy");
     t.writeSettings(lines);
     t.startProgram();
-    ASSERT_EQ(t.form().state.display.DefaultPictureName, "sunset.bmp");
+    ASSERT_EQ(displayOf(t.form()).DefaultPictureName, "sunset.bmp");
     t.makeHostile("setup/config.ini", crlf(lines));
     t.reading([&] {
         t.inCustomise([&](TForm7& c) {
@@ -251,7 +250,7 @@ void HostileFiles::pictureDelete(HostileFiles& t) {
         });
     });
     EXPECT_FALSE(QFileInfo::exists(t.folder.path() + "/setup/pictures/sunset.bmp"));
-    EXPECT_EQ(t.form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_EQ(displayOf(t.form()).DefaultPictureName, "default.jpg");
     if (t.kind() == Hostile::TooLarge || t.kind() == Hostile::Growing) {
         // Its 19 lines are read from its start and written back with line 9 changed.
         EXPECT_TRUE(t.log.errorBoxes.isEmpty());
@@ -272,19 +271,19 @@ void HostileFiles::startOnMedia(HostileFiles& t, const QString& media) {
                                 r.media = media;
                         }));
     t.startProgram();
-    click(t.form().BtnStartStop);
-    ASSERT_EQ(t.form().BtnStartStop->text(), "&Stop");
-    ASSERT_TRUE(t.form().state.problems.MediaFilesOk);
+    click(t.find<QPushButton>("BtnStartStop"));
+    ASSERT_EQ(t.find<QPushButton>("BtnStartStop")->text(), "&Stop");
+    ASSERT_TRUE(problemsOf(t.form()).MediaFilesOk);
 }
 
 void HostileFiles::expectMediaCaption(HostileFiles& t, const QString& upperName) {
-    TForm1& f = t.form();
-    ASSERT_EQ(f.study.session().counter(), 2);
+    QWidget& f = t.form();
+    ASSERT_EQ(sessionOf(f).counter(), 2);
     const bool tooLarge = t.kind() == Hostile::TooLarge || t.kind() == Hostile::Growing;
-    EXPECT_EQ(f.PnlPicture->text(),
+    EXPECT_EQ(t.find<Panel>("PnlPicture")->text(),
               "< " + upperName + (tooLarge ? " >  invalid" : " >  not found"));
-    EXPECT_FALSE(f.Image1->isVisible());
-    EXPECT_FALSE(f.MemoMedia->isVisible());
+    EXPECT_FALSE(t.find<PictureBox>("Image1")->isVisible());
+    EXPECT_FALSE(t.find<Memo>("MemoMedia")->isVisible());
     EXPECT_TRUE(t.log.errorBoxes.isEmpty());
     EXPECT_TRUE(t.entry->untouched());
 }
@@ -293,7 +292,7 @@ void HostileFiles::mediaText(HostileFiles& t) {
     t.folder.writeLines("mediafiles/notes.txt", {"Some notes"});
     startOnMedia(t, "notes.txt");
     t.makeHostile("mediafiles/notes.txt", "Some notes\r\n");
-    t.reading([&] { click(t.form().BtnNext); });
+    t.reading([&] { click(t.find<QPushButton>("BtnNext")); });
     expectMediaCaption(t, "NOTES.TXT");
 }
 
@@ -302,7 +301,7 @@ void HostileFiles::mediaPicture(HostileFiles& t) {
     const QByteArray bmp = t.folder.readBytes("mediafiles/photo.bmp");
     startOnMedia(t, "photo.bmp");
     t.makeHostile("mediafiles/photo.bmp", bmp);
-    t.reading([&] { click(t.form().BtnNext); });
+    t.reading([&] { click(t.find<QPushButton>("BtnNext")); });
     expectMediaCaption(t, "PHOTO.BMP");
 }
 
@@ -353,7 +352,7 @@ void HostileFiles::defaultCopyTarget(HostileFiles& t) {
     // A copy that fails is not reported; start-up goes on.
     EXPECT_TRUE(t.log.errorBoxes.isEmpty()) << t.log.errorBoxes.join(" | ").toStdString();
     EXPECT_FALSE(t.program().ended());
-    EXPECT_TRUE(t.form().BtnStartStop->isEnabled());
+    EXPECT_TRUE(t.find<QPushButton>("BtnStartStop")->isEnabled());
     EXPECT_TRUE(t.entry->untouched());
 }
 
@@ -364,7 +363,7 @@ void HostileFiles::writeTest(HostileFiles& t) {
     // The folder is writable, whatever holds the test folder's name: no disk access problem.
     EXPECT_TRUE(watch.windows.isEmpty()) << watch.windows.join(" | ").toStdString();
     EXPECT_FALSE(t.program().ended());
-    EXPECT_TRUE(t.form().BtnStartStop->isEnabled());
+    EXPECT_TRUE(t.find<QPushButton>("BtnStartStop")->isEnabled());
     EXPECT_TRUE(t.log.errorBoxes.isEmpty());
     if (t.kind() == Hostile::Folder) // an empty folder left behind is the test's own: removed
         EXPECT_FALSE(QFileInfo::exists(t.folder.path() + "/disktest"));
@@ -377,18 +376,17 @@ void HostileFiles::resultsLine(HostileFiles& t) {
     t.folder.writeLines("subjects/Alpha/Topic.txt", WorkingFolder::topicLines(4));
     t.startProgram();
     t.makeHostile("setup/results.csv");
-    TForm1& f = t.form();
-    choose(f.CbxMode, "Practice");
-    click(f.BtnStartStop);
-    click(f.PnlAnswer);
-    click(f.BmbCorrect);
-    ASSERT_EQ(f.LblAttempted->text(), "1");
+    choose(t.find<ComboBox>("CbxMode"), "Practice");
+    click(t.find<QPushButton>("BtnStartStop"));
+    click(t.find<Panel>("PnlAnswer"));
+    click(t.find<QPushButton>("BmbCorrect"));
+    ASSERT_EQ(t.find<Label>("LblAttempted")->text(), "1");
     // The stop after a marking writes the session's line; what failed is told from the event
     // loop, over the idle window.
-    t.reading([&] { click(f.BtnStartStop); });
+    t.reading([&] { click(t.find<QPushButton>("BtnStartStop")); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !t.log.errorBoxes.isEmpty(); }, 2000));
     t.expectOneErrorBox("results.csv");
-    EXPECT_EQ(f.BtnStartStop->text(), "&Start");
+    EXPECT_EQ(t.find<QPushButton>("BtnStartStop")->text(), "&Start");
     EXPECT_TRUE(t.entry->untouched());
 }
 

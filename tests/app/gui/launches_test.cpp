@@ -34,25 +34,25 @@ class LaunchesTest : public ProgramTest {
 
 TEST_F(LaunchesTest, MissingEditorIsReportedAndLaunchedOnceCopied) {
     startProgram();
-    form().study.session().setAutoAdvance(true);
+    armAutoAdvance();
     answerReport();
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnEdit"));
     EXPECT_EQ(lastModalName(), "TForm10");
     EXPECT_TRUE(reportTexts.contains(
         QStringLiteral("The executable file < Quillo.exe > cannot be found.")));
     EXPECT_TRUE(
         reportTexts.contains(QStringLiteral("Copy Quillo.exe to the same folder as Kovima.exe.")));
-    EXPECT_FALSE(form().state.problems.EditorMissing);
-    EXPECT_FALSE(form().Timer->isActive()) << "no session runs, so the armed timer stays off";
+    EXPECT_FALSE(problemsOf(form()).EditorMissing);
+    EXPECT_FALSE(timer()->isActive()) << "no session runs, so the armed timer stays off";
     EXPECT_TRUE(log.launches.isEmpty());
 
     folder.writeBytes(QStringLiteral("Quillo.EXE"), "#!/bin/sh\n");
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnEdit"));
     ASSERT_EQ(log.launches.size(), 1);
     EXPECT_EQ(QFileInfo(log.launches[0].first).absoluteFilePath(),
               QFileInfo(folder.path() + QStringLiteral("/Quillo.EXE")).absoluteFilePath());
     EXPECT_EQ(log.launches[0].second, seams::LaunchKind::Program);
-    EXPECT_FALSE(form().state.problems.EditorMissing);
+    EXPECT_FALSE(problemsOf(form()).EditorMissing);
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
 
@@ -60,21 +60,21 @@ TEST_F(LaunchesTest, AFolderNamedLikeTheEditorIsNoEditor) {
     folder.mkdir(QStringLiteral("quillo.exe"));
     startProgram();
     answerReport();
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnEdit"));
     EXPECT_EQ(lastModalName(), "TForm10");
     EXPECT_TRUE(log.launches.isEmpty());
 }
 
 TEST_F(LaunchesTest, BrowserOpensTheStarterPageOnlyWhenPresent) {
     startProgram();
-    click(form().BtnBrowser);
+    click(find<QPushButton>("BtnBrowser"));
     ASSERT_EQ(log.launches.size(), 1);
     EXPECT_EQ(QFileInfo(log.launches[0].first).absoluteFilePath(),
               QFileInfo(folder.path() + QStringLiteral("/browser/index.htm")).absoluteFilePath());
     EXPECT_EQ(log.launches[0].second, seams::LaunchKind::File);
 
     ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/browser/index.htm")));
-    click(form().BtnBrowser);
+    click(find<QPushButton>("BtnBrowser"));
     EXPECT_EQ(log.launches.size(), 1);
     EXPECT_TRUE(log.errorBoxes.isEmpty());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
@@ -85,8 +85,8 @@ TEST_F(LaunchesTest, ARefusedLaunchShowsTheSystemsMessage) {
     startProgram();
     const QString message = QStringLiteral("No application is associated with this file");
     log.nextLaunchResult = {false, message};
-    click(form().BtnBrowser);
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnBrowser"));
+    click(find<QPushButton>("BtnEdit"));
     EXPECT_EQ(log.errorBoxes, (QStringList{message, message}));
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
@@ -131,7 +131,7 @@ QString absolute(const QString& relative) {
 TEST_F(LaunchesTest, AnOpenerThatFindsNoProgramForThePageIsReported) {
     startProgram();
     DesktopOpener opener(3);
-    click(form().BtnBrowser);
+    click(find<QPushButton>("BtnBrowser"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.errorBoxes.isEmpty(); }, 5000));
     EXPECT_EQ(opener.opened(), QStringList{absolute(QStringLiteral("browser/index.htm"))});
     EXPECT_EQ(log.errorBoxes,
@@ -146,7 +146,7 @@ TEST_F(LaunchesTest, AnEditorThatIsNoProgramGoesToTheOpenerAndItsRefusalIsReport
     folder.writeBytes(QStringLiteral("quillo.exe"), "MZ, a Windows program");
     startProgram();
     DesktopOpener opener(4);
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnEdit"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.errorBoxes.isEmpty(); }, 5000));
     EXPECT_EQ(opener.opened(), QStringList{absolute(QStringLiteral("quillo.exe"))});
     EXPECT_TRUE(log.errorBoxes.first().endsWith(QStringLiteral("xdg-open: The action failed.")))
@@ -156,7 +156,7 @@ TEST_F(LaunchesTest, AnEditorThatIsNoProgramGoesToTheOpenerAndItsRefusalIsReport
 TEST_F(LaunchesTest, AnOpenerThatSucceedsShowsNothing) {
     startProgram();
     DesktopOpener opener(0);
-    click(form().BtnBrowser);
+    click(find<QPushButton>("BtnBrowser"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !opener.opened().isEmpty(); }, 5000));
     QTest::qWait(200); // the opener's end is seen
     EXPECT_TRUE(log.errorBoxes.isEmpty());
@@ -168,7 +168,7 @@ TEST_F(LaunchesTest, AnEditorThatCannotStartShowsTheSystemsMessage) {
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     startProgram();
     DesktopOpener opener(0);
-    click(form().BtnEdit);
+    click(find<QPushButton>("BtnEdit"));
     ASSERT_EQ(log.errorBoxes.size(), 1);
     EXPECT_TRUE(log.errorBoxes.first().contains(QStringLiteral("No such file or directory")))
         << log.errorBoxes.first().toStdString();
@@ -188,7 +188,7 @@ TEST_F(LaunchesTest, ConfirmationOffersOkWithTheFocus) {
         EXPECT_EQ(background(w), QColor(0xFF, 0xFF, 0x00));
         key(ok, Qt::Key_Return);
     });
-    click(form().BtnClose);
+    click(find<QPushButton>("BtnClose"));
     EXPECT_EQ(lastModalName(), "TForm12");
     EXPECT_TRUE(program().ended());
 }
@@ -210,19 +210,19 @@ TEST_F(LaunchesTest, EveryOtherWayOutOfTheConfirmationGoesBack) {
     };
     for (const auto& [name, way] : ways) {
         answerModal(way);
-        click(form().BtnClose);
+        click(find<QPushButton>("BtnClose"));
         EXPECT_EQ(lastModalName(), "TForm12") << name;
         EXPECT_FALSE(program().ended()) << name;
         EXPECT_TRUE(form().isVisible()) << name;
-        EXPECT_FALSE(form().Form12->isVisible()) << name;
+        EXPECT_FALSE(windowNamed<TForm12>("TForm12")->isVisible()) << name;
     }
 }
 
 TEST_F(LaunchesTest, EscapeAsksEvenWhileCloseIsDisabled) {
     startProgram();
-    form().BtnClose->setEnabled(false);
+    find<QPushButton>("BtnClose")->setEnabled(false);
     answerModal([](QWidget* w) { click(w->findChild<QPushButton*>(QStringLiteral("Button2"))); });
-    key(form().BtnAbout, Qt::Key_Escape);
+    key(find<QPushButton>("BtnAbout"), Qt::Key_Escape);
     EXPECT_EQ(lastModalName(), "TForm12");
     EXPECT_FALSE(program().ended());
 }
@@ -230,11 +230,11 @@ TEST_F(LaunchesTest, EscapeAsksEvenWhileCloseIsDisabled) {
 TEST_F(LaunchesTest, ContextMenuOnCloseEndsAtOnce) {
     for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
         startProgram();
-        const QPoint at = form().BtnClose->rect().center();
-        QContextMenuEvent menu(reason, at, form().BtnClose->mapToGlobal(at));
-        QApplication::sendEvent(form().BtnClose, &menu);
+        const QPoint at = find<QPushButton>("BtnClose")->rect().center();
+        QContextMenuEvent menu(reason, at, find<QPushButton>("BtnClose")->mapToGlobal(at));
+        QApplication::sendEvent(find<QPushButton>("BtnClose"), &menu);
         EXPECT_TRUE(program().ended()) << reason;
-        EXPECT_FALSE(form().Form12->isVisible());
+        EXPECT_FALSE(windowNamed<TForm12>("TForm12")->isVisible());
         EXPECT_FALSE(form().isVisible());
     }
 }
@@ -244,7 +244,7 @@ TEST_F(LaunchesTest, CloseBoxEndsAtOnce) {
     form().close();
     EXPECT_TRUE(program().ended());
     EXPECT_FALSE(form().isVisible());
-    EXPECT_FALSE(form().Form12->isVisible());
+    EXPECT_FALSE(windowNamed<TForm12>("TForm12")->isVisible());
 }
 
 } // namespace

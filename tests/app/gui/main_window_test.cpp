@@ -1,4 +1,5 @@
 // The main window as built: every control's place, caption, font and initial state; tab order.
+#include "app/gui/main_window.h"
 #include "support/fixture.h"
 #include "support/golden.h"
 
@@ -33,17 +34,18 @@ TEST_F(MainWindowTest, EveryControlAtRestIsAsTheGoldenLayoutHasIt) {
 }
 
 TEST_F(MainWindowTest, ColoursAtRest) {
-    EXPECT_EQ(textColour(form.Label7), QColor(0x00, 0x00, 0x80));
-    EXPECT_EQ(textColour(form.PnlQuestion), QColor(0x00, 0x80, 0x00));
-    EXPECT_EQ(background(form.PnlPicture), QColor(0x00, 0x80, 0x00));
-    EXPECT_EQ(background(form.MemoMedia), QColor(0xC0, 0xDC, 0xC0));
-    EXPECT_EQ(background(form.MemoQuestion), cream());
-    EXPECT_EQ(textColour(form.PnlNumber), QColor(0x80, 0x80, 0x80));
+    EXPECT_EQ(textColour(form.findChild<Label*>("Label7")), QColor(0x00, 0x00, 0x80));
+    EXPECT_EQ(textColour(form.findChild<Panel*>("PnlQuestion")), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(background(form.findChild<Panel*>("PnlPicture")), QColor(0x00, 0x80, 0x00));
+    EXPECT_EQ(background(form.findChild<Memo*>("MemoMedia")), QColor(0xC0, 0xDC, 0xC0));
+    EXPECT_EQ(background(form.findChild<Memo*>("MemoQuestion")), cream());
+    EXPECT_EQ(textColour(form.findChild<Panel*>("PnlNumber")), QColor(0x80, 0x80, 0x80));
 }
 
 TEST_F(MainWindowTest, ListDropDownsShowTheirEntriesInTheListsFont) {
     form.show();
-    for (ComboBox* box : {form.CbxMode, form.CbxSubject}) {
+    for (ComboBox* box :
+         {form.findChild<ComboBox*>("CbxMode"), form.findChild<ComboBox*>("CbxSubject")}) {
         SCOPED_TRACE(box->objectName().toStdString());
         box->addItem(QStringLiteral("Learning"));
         box->showPopup();
@@ -71,7 +73,7 @@ TEST_F(MainWindowTest, ElevenScaleMarksAtTheGaugesTenths) {
     }
     std::sort(marks.begin(), marks.end(),
               [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
-    const QRect gauge = form.Gauge1->geometry();
+    const QRect gauge = form.findChild<Gauge*>("Gauge1")->geometry();
     for (int tenth = 0; tenth <= 10; ++tenth) {
         const QWidget* mark = marks[tenth];
         SCOPED_TRACE(QStringLiteral("%1, the mark at %2 %")
@@ -87,8 +89,8 @@ TEST_F(MainWindowTest, ElevenScaleMarksAtTheGaugesTenths) {
 
 TEST_F(MainWindowTest, SwopCheckBoxShowsOneAmpersandAndNoAccelerator) {
     // "&&" is how a literal ampersand is written in a caption.
-    EXPECT_EQ(form.ChkSwopQA->text(), "Swop Q && A");
-    EXPECT_TRUE(QKeySequence::mnemonic(form.ChkSwopQA->text()).isEmpty());
+    EXPECT_EQ(form.findChild<QCheckBox*>("ChkSwopQA")->text(), "Swop Q && A");
+    EXPECT_TRUE(QKeySequence::mnemonic(form.findChild<QCheckBox*>("ChkSwopQA")->text()).isEmpty());
 }
 
 class MainWindowTabOrder : public ProgramTest {};
@@ -97,15 +99,15 @@ TEST_F(MainWindowTabOrder, TabVisitsVisibleEnabledControlsInOrderSkippingTheMemo
     folder.addDefaultJpg();
     folder.writeLines("subjects/Algebra/Basics.txt", WorkingFolder::topicLines(3));
     startProgram();
-    TForm1& f = form();
+    QWidget& f = form();
     // The buttons usable as during a Learning session.
-    f.BtnNext->setEnabled(true);
-    f.BtnPrevious->setEnabled(true);
-    f.ChkSwopQA->setEnabled(true);
-    f.BtnStartStop->setEnabled(true);
+    find<QPushButton>("BtnNext")->setEnabled(true);
+    find<QPushButton>("BtnPrevious")->setEnabled(true);
+    find<QCheckBox>("ChkSwopQA")->setEnabled(true);
+    find<QPushButton>("BtnStartStop")->setEnabled(true);
     QApplication::setActiveWindow(&f);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    f.BtnStartStop->setFocus();
+    find<QPushButton>("BtnStartStop")->setFocus();
     const QStringList expected = {
         "BtnStartStop", "ChkSwopQA",   "BtnBrowser", "BtnSetup", "BtnAbout",    "BtnNext",
         "BtnPrevious",  "PnlAnswer",   "BtnEdit",    "BtnClose", "CbxSubject",  "CbxTopic",

@@ -32,7 +32,6 @@ class ProblemReportTest : public ProgramTest {
     // Opens the report for the flags set by `raise` and closes it with OK.
     Report show(const std::function<void(ProblemFlags&)>& raise) {
         Report r;
-        raise(form().state.problems);
         answerModal([&r, this](QWidget* w) {
             r.description = w->findChild<QLabel*>("LblDescription")->text();
             r.action = w->findChild<QLabel*>("LblSeverity")->text();
@@ -44,14 +43,14 @@ class ProblemReportTest : public ProgramTest {
             r.focusInReport = w->focusWidget() ? w->focusWidget()->objectName() : QString();
             click(w->findChild<QPushButton*>("BtnOk"));
         });
-        form().ShowProblemReport();
+        reportProblems(form(), raise);
         return r;
     }
 };
 
 struct Row {
     const char* name;
-    std::function<void(TForm1&)> prepare;
+    std::function<void(QWidget&)> prepare;
     std::function<void(ProblemFlags&)> raise;
     const char* description;
     const char* action;
@@ -59,26 +58,26 @@ struct Row {
 };
 
 const Row Rows[] = {
-    {"NoSubjects", [](TForm1& f) { f.CbxSubject->clear(); },
+    {"NoSubjects", [](QWidget& f) { f.findChild<ComboBox*>("CbxSubject")->clear(); },
      [](ProblemFlags& p) { p.NothingToStudy = true; },
      "No sub-folders were found in the Subjects folder.",
      "Use the Editor to create Subjects and Topics.", false},
-    {"NoTopics", [](TForm1&) {}, [](ProblemFlags& p) { p.NothingToStudy = p.NoTopics = true; },
+    {"NoTopics", [](QWidget&) {}, [](ProblemFlags& p) { p.NothingToStudy = p.NoTopics = true; },
      "No Topics have been created for this Subject.",
      "Use the Editor to create a new Topic, or select another Subject.", false},
-    {"TooFewQuestions", [](TForm1&) {}, [](ProblemFlags& p) { p.NothingToStudy = true; },
+    {"TooFewQuestions", [](QWidget&) {}, [](ProblemFlags& p) { p.NothingToStudy = true; },
      "This Topic has less than 2 questions (must be 2 or more).",
      "Use Editor to add more questions, or select another Subject / Topic.", false},
-    {"Corrupt", [](TForm1&) {}, [](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; },
+    {"Corrupt", [](QWidget&) {}, [](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; },
      "Corrupt or invalid Topic file. This Topic cannot be loaded.",
      "Use Notepad to fix the Topic file, or select another Subject / Topic.", false},
     {"Media",
-     [](TForm1& f) {
-         f.Form10->ListBox->addItems({"Q1: map.jpg", "Q3: x.gif"});
+     [](QWidget&) {
+         windowNamed<TForm10>("TForm10")->ListBox->addItems({"Q1: map.jpg", "Q3: x.gif"});
      },
      [](ProblemFlags& p) { p.MediaFilesOk = false; }, "Media files not found / invalid  ---->",
      "Copy these files to \\Mediafiles sub-folder.", true},
-    {"Editor", [](TForm1&) {}, [](ProblemFlags& p) { p.EditorMissing = true; },
+    {"Editor", [](QWidget&) {}, [](ProblemFlags& p) { p.EditorMissing = true; },
      "The executable file < Quillo.exe > cannot be found.",
      "Copy Quillo.exe to the same folder as Kovima.exe.", false},
 };
@@ -98,7 +97,7 @@ TEST_P(ProblemRowTest, ShowsItsTextsAndFileList) {
     EXPECT_EQ(r.listVisible, row.listVisible);
     EXPECT_EQ(r.focusInReport, "BtnOk");
     // Closing clears the topic problems and the one-shot flags.
-    const ProblemFlags& p = form().state.problems;
+    const ProblemFlags& p = problemsOf(form());
     EXPECT_FALSE(p.NothingToStudy || p.NoTopics || p.CorruptTopic || p.TopicUnusable);
     EXPECT_TRUE(p.MediaFilesOk);
     EXPECT_FALSE(p.EditorMissing);
@@ -109,47 +108,50 @@ INSTANTIATE_TEST_SUITE_P(EachRow, ProblemRowTest, ::testing::ValuesIn(Rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProblemReportTest, NoSubjectsLeavesBothListsYellowAndTheEditorFocused) {
-    form().CbxSubject->clear();
+    find<ComboBox>("CbxSubject")->clear();
     const Report r = show([](ProblemFlags& p) { p.NothingToStudy = true; });
-    TForm1& m = form();
-    EXPECT_FALSE(m.CbxSubject->isEnabled());
-    EXPECT_FALSE(m.CbxTopic->isEnabled());
-    EXPECT_EQ(background(m.CbxSubject), Yellow);
-    EXPECT_EQ(background(m.CbxTopic), Yellow);
-    EXPECT_TRUE(m.BtnEdit->isEnabled());
-    EXPECT_EQ(r.focusInMain, m.BtnEdit);
-    EXPECT_FALSE(m.BtnStartStop->isEnabled());
-    EXPECT_FALSE(m.BtnClock->isEnabled());
-    EXPECT_EQ(m.LblTopic->text(), "TOPIC");
+    EXPECT_FALSE(find<ComboBox>("CbxSubject")->isEnabled());
+    EXPECT_FALSE(find<ComboBox>("CbxTopic")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxSubject")), Yellow);
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), Yellow);
+    EXPECT_TRUE(find<QPushButton>("BtnEdit")->isEnabled());
+    EXPECT_EQ(r.focusInMain, find<QPushButton>("BtnEdit"));
+    EXPECT_FALSE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("BtnClock")->isEnabled());
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC");
 }
 
 TEST_F(ProblemReportTest, NoTopicsDisablesTheTopicListAndKeepsTheSubjectFocused) {
     const Report r = show([](ProblemFlags& p) { p.NothingToStudy = p.NoTopics = true; });
-    TForm1& m = form();
-    EXPECT_FALSE(m.CbxTopic->isEnabled());
-    EXPECT_EQ(background(m.CbxTopic), Yellow);
-    EXPECT_TRUE(m.CbxSubject->isEnabled());
-    EXPECT_EQ(r.focusInMain, m.CbxSubject);
+    EXPECT_FALSE(find<ComboBox>("CbxTopic")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), Yellow);
+    EXPECT_TRUE(find<ComboBox>("CbxSubject")->isEnabled());
+    EXPECT_EQ(r.focusInMain, find<ComboBox>("CbxSubject"));
 }
 
 TEST_F(ProblemReportTest, CorruptTopicKeepsTheTopicListUsableAndStopsStudy) {
-    form().CheckBox1->setEnabled(true);
-    form().chooseOption(true);
+    choose(find<ComboBox>("CbxMode"), "Practice");
+    auto* option = find<QCheckBox>("CheckBox1");
+    ASSERT_TRUE(option->isEnabled());
+    QTest::mouseClick(option, Qt::LeftButton, Qt::NoModifier, QPoint(6, option->height() / 2));
+    ASSERT_TRUE(sessionOf(form()).optionTicked());
     show([](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; });
-    TForm1& m = form();
-    EXPECT_TRUE(m.CbxTopic->isEnabled());
-    EXPECT_EQ(background(m.CbxTopic), Yellow);
-    for (QWidget* w : std::initializer_list<QWidget*>{m.BtnStartStop, m.CbxMode, m.CbxSequence,
-                                                      m.CheckBox1, m.BtnClock})
+    QWidget& m = form();
+    EXPECT_TRUE(find<ComboBox>("CbxTopic")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), Yellow);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             find<QPushButton>("BtnStartStop"), find<ComboBox>("CbxMode"),
+             find<ComboBox>("CbxSequence"), find<QCheckBox>("CheckBox1"),
+             find<QPushButton>("BtnClock")})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
-    EXPECT_FALSE(m.CheckBox1->isChecked());
-    EXPECT_FALSE(m.study.session().optionTicked());
-    EXPECT_EQ(background(m.PnlTimer), buttonFace());
+    EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isChecked());
+    EXPECT_FALSE(sessionOf(m).optionTicked());
+    EXPECT_EQ(background(find<Panel>("PnlTimer")), buttonFace());
 }
 
 TEST_F(ProblemReportTest, SeveralProblemsAtOnceShowTheLastTextsAndKeepEveryEffect) {
-    form().Form10->ListBox->clear();
-    form().Form10->ListBox->addItem("Q2: gone.jpg");
+    windowNamed<TForm10>("TForm10")->ListBox->clear();
+    windowNamed<TForm10>("TForm10")->ListBox->addItem("Q2: gone.jpg");
     const Report r = show([](ProblemFlags& p) {
         p.NothingToStudy = true;
         p.MediaFilesOk = false;
@@ -159,13 +161,13 @@ TEST_F(ProblemReportTest, SeveralProblemsAtOnceShowTheLastTextsAndKeepEveryEffec
     EXPECT_EQ(r.description, "The executable file < Quillo.exe > cannot be found.");
     EXPECT_FALSE(r.listVisible);
     // The effects of the "fewer than 2 questions" row and of the media row remain.
-    EXPECT_FALSE(form().BtnStartStop->isEnabled());
-    EXPECT_EQ(background(form().CbxTopic), Yellow);
-    EXPECT_TRUE(form().state.problems.MediaFilesOk);
+    EXPECT_FALSE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), Yellow);
+    EXPECT_TRUE(problemsOf(form()).MediaFilesOk);
 }
 
 TEST_F(ProblemReportTest, MediaListThenNextProblemOpensWithoutTheList) {
-    form().Form10->ListBox->addItems({"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"});
+    windowNamed<TForm10>("TForm10")->ListBox->addItems({"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"});
     const Report first = show([](ProblemFlags& p) { p.MediaFilesOk = false; });
     EXPECT_TRUE(first.listVisible);
     EXPECT_EQ(first.files, (QStringList{"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"}));
@@ -179,12 +181,11 @@ TEST_F(ProblemReportTest, EscAndTheCloseBoxCloseItLikeOk) {
                  QTest::keyClick(w->findChild<QPushButton*>("BtnOk"), Qt::Key_Escape);
              },
              [](QWidget* w) { w->close(); }}) {
-        form().state.problems.CorruptTopic = form().state.problems.TopicUnusable = true;
         answerModal(closeIt);
-        form().ShowProblemReport();
+        reportProblems(form(), [](ProblemFlags& p) { p.CorruptTopic = p.TopicUnusable = true; });
         EXPECT_EQ(lastModalName(), "TForm10");
-        EXPECT_FALSE(form().Form10->isVisible());
-        EXPECT_FALSE(form().state.problems.CorruptTopic);
+        EXPECT_FALSE(windowNamed<TForm10>("TForm10")->isVisible());
+        EXPECT_FALSE(problemsOf(form()).CorruptTopic);
         EXPECT_FALSE(program().ended());
     }
 }

@@ -231,52 +231,54 @@ class RandomUse : public ProgramTest {
         } else {
             // An automatic advance tick, as if the interval had passed.
             note(QStringLiteral("tick"));
-            if (form().Timer->isActive()) {
-                form().Timer->setInterval(1);
+            if (timer()->isActive()) {
+                timer()->setInterval(1);
                 QTest::qWait(3);
             }
         }
     }
 
     void checkInvariants() {
-        TForm1& f = form();
-        const StudySession& s = f.study.session();
+        QWidget& f = form();
+        const StudySession& s = sessionOf(f);
         ++checks;
         // Start/Stop and Next show where the session stands, whatever moved it there.
-        const RunCaptions captions = runCaptions(s.run(), f.isLearning());
-        ASSERT_EQ(f.BtnStartStop->text(), captions.startStop);
-        ASSERT_EQ(f.BtnNext->text(), captions.next);
+        const RunCaptions captions = runCaptions(s.run(), s.isLearning());
+        ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), captions.startStop);
+        ASSERT_EQ(find<QPushButton>("BtnNext")->text(), captions.next);
         // The lists and boxes show the session's choices, whichever way they were made.
-        ASSERT_EQ(f.CbxMode->currentText(), modeName(s.mode()));
-        ASSERT_EQ(f.CbxSequence->currentText(), orderName(s.order()));
-        ASSERT_EQ(f.CheckBox1->isChecked(), s.optionTicked());
-        ASSERT_EQ(f.ChkSwopQA->isChecked(), s.swop());
-        const QString running = f.BtnStartStop->text();
+        ASSERT_EQ(find<ComboBox>("CbxMode")->currentText(), modeName(s.mode()));
+        ASSERT_EQ(find<ComboBox>("CbxSequence")->currentText(), orderName(s.order()));
+        ASSERT_EQ(find<QCheckBox>("CheckBox1")->isChecked(), s.optionTicked());
+        ASSERT_EQ(find<QCheckBox>("ChkSwopQA")->isChecked(), s.swop());
+        const QString running = find<QPushButton>("BtnStartStop")->text();
         if (running == QLatin1String("&Stop")) {
             ASSERT_GE(s.counter(), 1);
             ASSERT_LE(s.counter(), s.questionCount());
         } else {
-            ASSERT_FALSE(f.Timer->isActive()) << "timer running without a session";
+            ASSERT_FALSE(timer()->isActive()) << "timer running without a session";
         }
-        const bool picture = f.Image1->isVisibleTo(&f);
-        const bool text = f.MemoMedia->isVisibleTo(&f);
+        const bool picture = find<PictureBox>("Image1")->isVisibleTo(&f);
+        const bool text = find<Memo>("MemoMedia")->isVisibleTo(&f);
         ASSERT_FALSE(picture && text) << "picture and media text both visible";
-        if (f.PnlPicture->text().isEmpty()) {
+        if (find<Panel>("PnlPicture")->text().isEmpty()) {
             ASSERT_TRUE(picture || text) << "media panel empty without a message";
         }
         if (running == QLatin1String("&Stop")) {
-            ASSERT_TRUE(f.MemoQuestion->isVisibleTo(&f));
-            ASSERT_FALSE(f.PnlQuestion->isVisibleTo(&f));
+            ASSERT_TRUE(find<Memo>("MemoQuestion")->isVisibleTo(&f));
+            ASSERT_FALSE(find<Panel>("PnlQuestion")->isVisibleTo(&f));
         }
-        ASSERT_FALSE(f.MemoAnswer->isVisibleTo(&f) && f.PnlAnswer->isVisibleTo(&f));
-        ASSERT_FALSE(f.BtnNext->isVisibleTo(&f) && f.BmbCorrect->isVisibleTo(&f));
-        ASSERT_EQ(f.LblCorrect->text(), QString::number(s.score().correct));
-        ASSERT_EQ(f.LblIncorrect->text(), QString::number(s.score().incorrect));
-        ASSERT_EQ(f.LblAttempted->text(), QString::number(s.score().attempted));
+        ASSERT_FALSE(find<Memo>("MemoAnswer")->isVisibleTo(&f) &&
+                     find<Panel>("PnlAnswer")->isVisibleTo(&f));
+        ASSERT_FALSE(find<QPushButton>("BtnNext")->isVisibleTo(&f) &&
+                     find<QPushButton>("BmbCorrect")->isVisibleTo(&f));
+        ASSERT_EQ(find<Label>("LblCorrect")->text(), QString::number(s.score().correct));
+        ASSERT_EQ(find<Label>("LblIncorrect")->text(), QString::number(s.score().incorrect));
+        ASSERT_EQ(find<Label>("LblAttempted")->text(), QString::number(s.score().attempted));
         ASSERT_EQ(s.score().attempted, s.score().correct + s.score().incorrect);
-        ASSERT_TRUE(f.LblPercentage->text().endsWith(QLatin1String(" %")));
-        ASSERT_GE(f.Gauge1->value(), 0);
-        ASSERT_LE(f.Gauge1->value(), 100);
+        ASSERT_TRUE(find<Label>("LblPercentage")->text().endsWith(QLatin1String(" %")));
+        ASSERT_GE(find<Gauge>("Gauge1")->value(), 0);
+        ASSERT_LE(find<Gauge>("Gauge1")->value(), 100);
     }
 };
 
@@ -294,7 +296,7 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
                                 folder.path() + "/mediafiles/broken.jpg",
                                 folder.path() + "/default.jpg"};
     auto pictureDialog = [this, pictures](QWidget*) { return pictures[pick(4)]; };
-    form().Form7->OpenPictureDialog = pictureDialog;
+    windowNamed<TForm7>("TForm7")->OpenPictureDialog = pictureDialog;
 
     // One pending tick at a time; a tick that opens a modal window keeps acting inside it
     // through the same chain of ticks, from that window's own event loop. Ending the program
@@ -334,9 +336,10 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
                 failed = true;
                 ADD_FAILURE() << "recent actions:\n"
                               << recent.join(QLatin1Char('\n')).toStdString() << "\nmode "
-                              << form().CbxMode->currentText().toStdString() << ", sequence "
-                              << form().CbxSequence->currentText().toStdString() << ", caption "
-                              << form().PnlQuestion->text().toStdString();
+                              << find<ComboBox>("CbxMode")->currentText().toStdString()
+                              << ", sequence "
+                              << find<ComboBox>("CbxSequence")->currentText().toStdString()
+                              << ", caption " << find<Panel>("PnlQuestion")->text().toStdString();
             }
         }
     };
@@ -344,7 +347,7 @@ TEST_F(RandomUse, ThousandsOfRandomActionsKeepTheProgramConsistent) {
         if (ended) {
             ++restarts;
             restartProgram();
-            form().Form7->OpenPictureDialog = pictureDialog;
+            windowNamed<TForm7>("TForm7")->OpenPictureDialog = pictureDialog;
             ended = false;
         }
         QTimer::singleShot(0, &loop, tick);

@@ -66,8 +66,8 @@ TEST_F(StartupTest, LeftoverEmptyDisktestIsRemoved) {
     folder.mkdir("disktest");
     startProgram();
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/disktest"));
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
-    EXPECT_FALSE(form().Form8->isVisible());
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_FALSE(windowNamed<TForm8>("TForm8")->isVisible());
 }
 
 TEST_F(StartupTest, FixedFoldersInAnotherLetterCaseAreReused) {
@@ -84,7 +84,7 @@ TEST_F(StartupTest, FixedFoldersInAnotherLetterCaseAreReused) {
     EXPECT_TRUE(QFileInfo::exists(folder.path() + "/Setup/Pictures/default.jpg"));
     EXPECT_TRUE(QFileInfo::exists(folder.path() + "/BROWSER/index.htm"));
     // The topic in SUBJECTS is found.
-    EXPECT_EQ(form().CbxSubject->currentText(), "Algebra");
+    EXPECT_EQ(find<ComboBox>("CbxSubject")->currentText(), "Algebra");
 }
 
 TEST_F(StartupTest, SplashCountsElevenDotsOfTwoHundredMilliseconds) {
@@ -110,7 +110,7 @@ TEST_F(StartupTest, ActivationWorkRunsOnceNotAfterAModalWindowCloses) {
     QFile::remove(folder.path() + "/browser/index.htm");
     // Closing a modal window activates the main window again.
     answerModal([](QWidget* w) { click(w->findChild<QPushButton*>("Button2")); });
-    click(form().BtnClose);
+    click(find<QPushButton>("BtnClose"));
     EXPECT_EQ(lastModalName(), "TForm12");
     QApplication::setActiveWindow(&form());
     QTest::qWait(20);
@@ -149,14 +149,16 @@ TEST_P(DiskProblemTest, UnwritableFolderShowsTheDiskProblemAndEndsTheProgram) {
     auto closeIt = GetParam().close;
     answerModal([&](QWidget* w) {
         auto& m = form();
-        for (QComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence})
+        for (QComboBox* c :
+             {m.findChild<ComboBox*>("CbxSubject"), m.findChild<ComboBox*>("CbxTopic"),
+              m.findChild<ComboBox*>("CbxMode"), m.findChild<ComboBox*>("CbxSequence")})
             seen.lists << QString::number(c->count());
-        seen.subjectColour = background(m.CbxSubject);
-        seen.startEnabled = m.BtnStartStop->isEnabled();
-        seen.editEnabled = m.BtnEdit->isEnabled();
-        seen.closeEnabled = m.BtnClose->isEnabled();
-        seen.refreshEnabled = m.BtnRefresh->isEnabled();
-        seen.topicCaption = m.LblTopic->text();
+        seen.subjectColour = background(m.findChild<ComboBox*>("CbxSubject"));
+        seen.startEnabled = m.findChild<QPushButton*>("BtnStartStop")->isEnabled();
+        seen.editEnabled = m.findChild<QPushButton*>("BtnEdit")->isEnabled();
+        seen.closeEnabled = m.findChild<QPushButton*>("BtnClose")->isEnabled();
+        seen.refreshEnabled = m.findChild<QPushButton*>("BtnRefresh")->isEnabled();
+        seen.topicCaption = m.findChild<Label*>("LblTopic")->text();
         auto* memo = w->findChild<Memo*>("Memo1");
         seen.memoCentred = memo && memo->isCentred() && memo->lines().value(1) == "PROBLEM";
         closeIt(w);
@@ -209,13 +211,18 @@ TEST_P(MissingDefaultPictureTest, ReportsRowOneKillsTheWindowAndEndsTheProgram) 
         description = w->findChild<QLabel*>("LblDescription")->text();
         action = w->findChild<QLabel*>("LblSeverity")->text();
         listVisible = w->findChild<QListWidget*>("ListBox")->isVisible();
-        for (QComboBox* c : {m.CbxSubject, m.CbxTopic, m.CbxMode, m.CbxSequence})
+        for (QComboBox* c :
+             {m.findChild<ComboBox*>("CbxSubject"), m.findChild<ComboBox*>("CbxTopic"),
+              m.findChild<ComboBox*>("CbxMode"), m.findChild<ComboBox*>("CbxSequence")})
             listCounts << QString::number(c->count()) + background(c).name();
-        for (QWidget* c : std::initializer_list<QWidget*>{m.BtnClose, m.BtnSetup, m.BtnAbout,
-                                                          m.BtnEdit, m.BtnRefresh, m.BtnClock,
-                                                          m.BtnBrowser, m.BtnStartStop, m.LblTopic})
+        for (QWidget* c : std::initializer_list<QWidget*>{
+                 m.findChild<QPushButton*>("BtnClose"), m.findChild<QPushButton*>("BtnSetup"),
+                 m.findChild<QPushButton*>("BtnAbout"), m.findChild<QPushButton*>("BtnEdit"),
+                 m.findChild<QPushButton*>("BtnRefresh"), m.findChild<QPushButton*>("BtnClock"),
+                 m.findChild<QPushButton*>("BtnBrowser"), m.findChild<QPushButton*>("BtnStartStop"),
+                 m.findChild<Label*>("LblTopic")})
             enabled << c->isEnabled();
-        questionColour = textColour(m.PnlQuestion);
+        questionColour = textColour(m.findChild<Panel*>("PnlQuestion"));
         closeIt(w);
     });
     startProgram();
@@ -261,7 +268,7 @@ TEST_F(StartupTest, DefaultPictureThatIsNotAPictureDoesNotStopTheProgram) {
     folder.writeBytes("default.jpg", "this is not a JPEG at all");
     startProgram();
     EXPECT_FALSE(program().ended());
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
 }
 
 TEST_F(StartupTest, UnwritableBrowserFolderShowsTheSystemErrorAndTheProgramStaysOpen) {

@@ -25,7 +25,7 @@ class AppearanceTest : public ProgramTest {
                           WorkingFolder::topicLines(3));
     }
 
-    TForm7& customise() { return *form().Form7; }
+    TForm7& customise() { return *windowNamed<TForm7>("TForm7"); }
 
     // Opens the customise window with its button; `drive` acts in it like the learner. The
     // window is closed afterwards if the driver left it open.
@@ -37,7 +37,7 @@ class AppearanceTest : public ProgramTest {
             if (window->isVisible())
                 window->reject();
         });
-        click(form().BtnSetup);
+        click(find<QPushButton>("BtnSetup"));
     }
 
     // Answers the next modal window like answerModal, and closes it should the answer fail

@@ -105,8 +105,8 @@ TEST_F(CustomiseWindow, CloseKeepsUnappliedChoicesForTheNextOpeningAndApplyTakes
         c.CheckBox1->setChecked(true);
         click(c.BtnClose);
     });
-    EXPECT_EQ(background(form().PnlPicture), colours::Green);
-    EXPECT_EQ(background(form().MemoQuestion), cream());
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
+    EXPECT_EQ(background(find<Memo>("MemoQuestion")), cream());
     inCustomise([](TForm7& c) {
         EXPECT_FALSE(c.CheckBox1->isChecked());
         EXPECT_EQ(c.CbxPictureBorder->currentText(), "Red");
@@ -115,8 +115,8 @@ TEST_F(CustomiseWindow, CloseKeepsUnappliedChoicesForTheNextOpeningAndApplyTakes
         click(c.BtnApply);
     });
     EXPECT_FALSE(customise().isVisible());
-    EXPECT_EQ(background(form().PnlPicture), colours::Red);
-    EXPECT_EQ(background(form().MemoQuestion), colours::Yellow);
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Red);
+    EXPECT_EQ(background(find<Memo>("MemoQuestion")), colours::Yellow);
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
 }
 
@@ -130,7 +130,7 @@ TEST_F(CustomiseWindow, EscClosesWithoutApplyingAndBackspaceDoesNothingInAList) 
         key(c.CbxKovimaPanels, Qt::Key_Escape);
         EXPECT_FALSE(c.isVisible());
     });
-    EXPECT_EQ(background(form().PnlQuestion), buttonFace());
+    EXPECT_EQ(background(find<Panel>("PnlQuestion")), buttonFace());
 }
 
 // The alignment chosen by clicking the sample belongs to the look being edited: Close drops it,
@@ -146,14 +146,14 @@ TEST_F(CustomiseWindow, TheSampleClickChoosesTheAlignmentAtOnceAndTheNextApplyUs
         ASSERT_TRUE(c.MemoMedia->isCentred());
         click(c.BtnClose);
     });
-    EXPECT_EQ(form().state.display.MediaTextAlignment, "center");
-    EXPECT_FALSE(form().MemoMedia->isCentred());
+    EXPECT_EQ(displayOf(form()).MediaTextAlignment, "center");
+    EXPECT_FALSE(find<Memo>("MemoMedia")->isCentred());
     inCustomise([](TForm7& c) {
         EXPECT_TRUE(c.MemoMedia->isCentred());
         click(c.CheckBox1);
         click(c.BtnApply);
     });
-    EXPECT_TRUE(form().MemoMedia->isCentred());
+    EXPECT_TRUE(find<Memo>("MemoMedia")->isCentred());
     EXPECT_EQ(settingsLines(), with(defaults(), S::TextBoxAlign, "center"));
 }
 
@@ -170,7 +170,7 @@ TEST_F(CustomiseWindow, DefaultSetsTheDefaultPictureAtOnceAndNothingElseOfTheMai
         EXPECT_EQ(c.CbxPictureDefault->currentText(), "sea.jpg");
         click(c.BtnClose);
     });
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sea.jpg");
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sea.jpg");
     EXPECT_NE(background(&form()), colours::Navy);
 }
 
@@ -194,17 +194,19 @@ TEST_F(CustomiseWindow, ApplyWithMakeDefaultSavesTheListsAndTheChosenAlignment) 
     EXPECT_EQ(settingsLines(), expected);
     EXPECT_EQ(folder.readBytes("setup/config.ini").count("\r\n"), 19);
 
-    TForm1& f = form();
+    QWidget& f = form();
     EXPECT_EQ(background(&f), colours::Navy);
-    EXPECT_EQ(textColour(f.LblPercentage), colours::White);
-    EXPECT_EQ(f.Shape[11]->lineColour(), colours::White);
-    for (QWidget* w : {static_cast<QWidget*>(f.Label7), static_cast<QWidget*>(f.Label8),
-                       static_cast<QWidget*>(f.Label9), static_cast<QWidget*>(f.Label10)})
+    EXPECT_EQ(textColour(find<Label>("LblPercentage")), colours::White);
+    EXPECT_EQ(shape(11)->lineColour(), colours::White);
+    for (QWidget* w : {static_cast<QWidget*>(find<Label>("Label7")),
+                       static_cast<QWidget*>(find<Label>("Label8")),
+                       static_cast<QWidget*>(find<Label>("Label9")),
+                       static_cast<QWidget*>(find<Label>("Label10"))})
         EXPECT_EQ(textColour(w), colours::Red) << w->objectName().toStdString();
-    EXPECT_EQ(f.MemoMedia->font().pointSize(), 18);
-    EXPECT_EQ(f.state.display.TextBoxSizeSetting, "18");
-    EXPECT_TRUE(f.MemoMedia->isCentred());
-    EXPECT_EQ(f.state.display.TextBoxAlignSetting, "center");
+    EXPECT_EQ(find<Memo>("MemoMedia")->font().pointSize(), 18);
+    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "18");
+    EXPECT_TRUE(find<Memo>("MemoMedia")->isCentred());
+    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
 }
 
 TEST_F(CustomiseWindow, ApplyWithoutChoicesKeepsTheLookAndTheStartUpAlignment) {
@@ -214,12 +216,12 @@ TEST_F(CustomiseWindow, ApplyWithoutChoicesKeepsTheLookAndTheStartUpAlignment) {
         click(c.CheckBox1);
         click(c.BtnApply);
     });
-    TForm1& f = form();
-    EXPECT_FALSE(f.MemoMedia->isCentred());
-    EXPECT_EQ(f.state.display.TextBoxAlignSetting, "left");
-    EXPECT_EQ(f.state.display.TextBoxSizeSetting, "10");
-    EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
-    EXPECT_EQ(background(f.MemoMedia), QColor(0xC0, 0xDC, 0xC0));
+    QWidget& f = form();
+    EXPECT_FALSE(find<Memo>("MemoMedia")->isCentred());
+    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "left");
+    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "10");
+    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
+    EXPECT_EQ(background(find<Memo>("MemoMedia")), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(settingsLines(), defaults());
 }
 
@@ -239,16 +241,16 @@ TEST_F(CustomiseWindow, OriginalThenApplyGivesTheBuiltLookWithStretchedPictures)
         EXPECT_EQ(textColour(c.Label25), colours::Navy);
         click(c.BtnApply);
     });
-    TForm1& f = form();
+    QWidget& f = form();
     EXPECT_EQ(background(&f), buttonFace());
-    EXPECT_EQ(textColour(f.LblCorrect), colours::Black);
-    EXPECT_EQ(background(f.PnlPicture), colours::Green);
-    EXPECT_EQ(background(f.MemoQuestion), cream());
-    EXPECT_TRUE(f.Image1->isStretched());
-    EXPECT_EQ(f.state.display.PictureAspectSetting, "stretched");
-    EXPECT_EQ(f.state.display.PictureMode, "Stretched");
+    EXPECT_EQ(textColour(find<Label>("LblCorrect")), colours::Black);
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
+    EXPECT_EQ(background(find<Memo>("MemoQuestion")), cream());
+    EXPECT_TRUE(find<PictureBox>("Image1")->isStretched());
+    EXPECT_EQ(displayOf(f).PictureAspectSetting, "stretched");
+    EXPECT_EQ(displayOf(f).PictureMode, "Stretched");
     // The sample alignment is shown left, but the shared alignment was not changed by Original.
-    EXPECT_EQ(f.state.display.TextBoxAlignSetting, "center");
+    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
 }
 
 TEST_F(CustomiseWindow, DefaultShowsTheSavedLookInThePreviewOnly) {
@@ -261,7 +263,7 @@ TEST_F(CustomiseWindow, DefaultShowsTheSavedLookInThePreviewOnly) {
         choose(c.CbxFormBackground, "Silver");
         click(c.BtnApply);
     });
-    ASSERT_EQ(background(form().PnlPicture), colours::Yellow);
+    ASSERT_EQ(background(find<Panel>("PnlPicture")), colours::Yellow);
     inCustomise([this](TForm7& c) {
         click(c.BtnDefault);
         EXPECT_EQ(c.CbxPictureBorder->currentText(), "Red");
@@ -269,10 +271,10 @@ TEST_F(CustomiseWindow, DefaultShowsTheSavedLookInThePreviewOnly) {
         EXPECT_EQ(background(&c), colours::Navy);
         // Line 1 paints the window alone: the title keeps its colour.
         EXPECT_EQ(textColour(c.Label25), colours::Navy);
-        EXPECT_EQ(background(form().PnlPicture), colours::Yellow);
+        EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Yellow);
         click(c.BtnClose);
     });
-    EXPECT_EQ(background(form().PnlPicture), colours::Yellow);
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Yellow);
     EXPECT_EQ(background(&form()), colours::Silver);
 }
 
@@ -309,8 +311,8 @@ TEST_F(CustomiseWindow, PreviewPictureClickSwitchesTheAspectListBothWays) {
         click(c.Image1);
         click(c.BtnApply);
     });
-    EXPECT_TRUE(form().Image1->isStretched());
-    EXPECT_EQ(form().state.display.PictureAspectSetting, "stretched");
+    EXPECT_TRUE(find<PictureBox>("Image1")->isStretched());
+    EXPECT_EQ(displayOf(form()).PictureAspectSetting, "stretched");
 }
 
 TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShown) {
@@ -322,8 +324,8 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         choose(c.CbxPictureDefault, "broken.jpg");
         click(c.BtnApply);
     });
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 
     // The default picture removed behind the program's back: the list opens without a choice.
     QFile::remove(folder.path() + "/setup/pictures/sunset.bmp");
@@ -331,8 +333,8 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         EXPECT_EQ(c.CbxPictureDefault->currentIndex(), -1);
         click(c.BtnApply);
     });
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 }
 
 TEST_F(CustomiseWindow, ChoosingAnotherPictureShowsItAndApplyMakesItTheDefault) {
@@ -341,11 +343,11 @@ TEST_F(CustomiseWindow, ChoosingAnotherPictureShowsItAndApplyMakesItTheDefault) 
     inCustomise([this](TForm7& c) {
         choose(c.CbxPictureDefault, "sunset.bmp");
         EXPECT_EQ(shownColour(c.Image1), colours::Red);
-        EXPECT_NE(shownColour(form().Image1), colours::Red);
+        EXPECT_NE(shownColour(find<PictureBox>("Image1")), colours::Red);
         click(c.BtnApply);
     });
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 }
 
 // A picture named in a script Windows-1252 cannot hold is saved in a UTF-8 settings file instead
@@ -366,8 +368,8 @@ TEST_F(CustomiseWindow, MakeDefaultWithAPictureNameInAnyScriptSavesAndComesBack)
     EXPECT_EQ(settingsLines(), with(defaults(), S::PictureDefault, name));
 
     restartProgram();
-    EXPECT_EQ(form().state.display.DefaultPictureName, name);
-    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, name);
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
     // Back to a name Windows-1252 holds: the file is Windows-1252 again.
     inCustomise([](TForm7& c) {
         choose(c.CbxPictureDefault, "default.jpg");
@@ -378,7 +380,7 @@ TEST_F(CustomiseWindow, MakeDefaultWithAPictureNameInAnyScriptSavesAndComesBack)
 }
 
 // What the learner sees of the main window's look: every control's colours and text size.
-QStringList mainLook(TForm1& f) {
+QStringList mainLook(QWidget& f) {
     QStringList look;
     for (QWidget* w : f.findChildren<QWidget*>()) {
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
@@ -407,7 +409,7 @@ TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookRea
     writeSettings(lines);
     startProgram();
     const QStringList fromFile = mainLook(form());
-    const DisplayState fileSizes = form().state.display;
+    const DisplayState fileSizes = displayOf(form());
 
     writeSettings(defaults());
     restartProgram();
@@ -418,9 +420,9 @@ TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookRea
         click(c.BtnApply);
     });
     EXPECT_EQ(mainLook(form()), fromFile);
-    EXPECT_EQ(form().state.display.TextBoxSizeSetting, fileSizes.TextBoxSizeSetting);
-    EXPECT_EQ(form().state.display.QuestionSizeSetting, fileSizes.QuestionSizeSetting);
-    EXPECT_EQ(form().state.display.AnswerSizeSetting, fileSizes.AnswerSizeSetting);
+    EXPECT_EQ(displayOf(form()).TextBoxSizeSetting, fileSizes.TextBoxSizeSetting);
+    EXPECT_EQ(displayOf(form()).QuestionSizeSetting, fileSizes.QuestionSizeSetting);
+    EXPECT_EQ(displayOf(form()).AnswerSizeSetting, fileSizes.AnswerSizeSetting);
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST_F(PictureLibrary, AddingFromAnotherFolderCopiesAppendsSelectsAndPreviews) {
         {"dawn.jpg", RedColour, [](TForm7& c) { rightClick(c.CbxPictureDefault); }},
         {"dusk.bmp", GreenColour, [](TForm7& c) { rightClick(c.Image1); }},
     };
-    const QColor mainBefore = shownColour(form().Image1);
+    const QColor mainBefore = shownColour(find<PictureBox>("Image1"));
     inCustomise([&](TForm7& c) {
         for (const Case& t : cases) {
             SCOPED_TRACE(t.file);
@@ -63,8 +63,8 @@ TEST_F(PictureLibrary, AddingFromAnotherFolderCopiesAppendsSelectsAndPreviews) {
         click(c.BtnClose);
     });
     // Nothing reaches the main window without Apply.
-    EXPECT_EQ(shownColour(form().Image1), mainBefore);
-    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), mainBefore);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
 }
 
 TEST_F(PictureLibrary, CancellingTheDialogChangesNothing) {
@@ -230,7 +230,7 @@ TEST_F(PictureLibrary, DeletingTheDefaultPictureRewritesLineNineAndShowsDefaultJ
     lines = with(lines, S::TextBoxAlign, "center");
     writeSettings(lines);
     startProgram();
-    ASSERT_EQ(shownColour(form().Image1), RedColour);
+    ASSERT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
     QColor previewAfter;
     inCustomise([&](TForm7& c) {
         ASSERT_EQ(c.CbxPictureDefault->currentText(), "sunset.bmp");
@@ -250,10 +250,10 @@ TEST_F(PictureLibrary, DeletingTheDefaultPictureRewritesLineNineAndShowsDefaultJ
     });
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_EQ(settingsLines(), with(lines, S::PictureDefault, "default.jpg"));
-    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
     EXPECT_TRUE(previewAfter.isValid());
     EXPECT_NE(previewAfter, RedColour);
-    EXPECT_TRUE(closeTo(shownColour(form().Image1), previewAfter));
+    EXPECT_TRUE(closeTo(shownColour(find<PictureBox>("Image1")), previewAfter));
     EXPECT_EQ(background(&form()), QColor(0x00, 0x80, 0x80)); // the rest of the look stays
 }
 
@@ -264,7 +264,7 @@ TEST_F(PictureLibrary, DeletingTheDefaultNamedInOtherLetterCaseRewritesLineNineA
     const QStringList lines = with(defaults(), S::PictureDefault, "Sunset.BMP");
     writeSettings(lines);
     startProgram();
-    ASSERT_EQ(shownColour(form().Image1), RedColour);
+    ASSERT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
     inCustomise([&](TForm7& c) {
         choose(c.CbxPictureDefault, "sunset.bmp");
         answer([](QWidget* w) { click(w->findChild<QPushButton*>("BtnOk")); });
@@ -273,8 +273,8 @@ TEST_F(PictureLibrary, DeletingTheDefaultNamedInOtherLetterCaseRewritesLineNineA
     });
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_EQ(settingsLines(), with(lines, S::PictureDefault, "default.jpg"));
-    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
-    EXPECT_NE(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
+    EXPECT_NE(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 
 TEST_F(PictureLibrary, DeletingAnotherSpellingOfTheDefaultsNameLeavesLineNine) {
@@ -283,7 +283,7 @@ TEST_F(PictureLibrary, DeletingAnotherSpellingOfTheDefaultsNameLeavesLineNine) {
     writePicture(library("sunset.bmp"), BlueColour);
     writeSettings(with(defaults(), S::PictureDefault, "Sunset.BMP"));
     startProgram();
-    ASSERT_EQ(shownColour(form().Image1), RedColour);
+    ASSERT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
     const QByteArray saved = folder.readBytes("setup/config.ini");
     inCustomise([&](TForm7& c) {
         choose(c.CbxPictureDefault, "sunset.bmp");
@@ -293,8 +293,8 @@ TEST_F(PictureLibrary, DeletingAnotherSpellingOfTheDefaultsNameLeavesLineNine) {
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_TRUE(inLibrary("Sunset.BMP"));
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
-    EXPECT_EQ(form().state.display.DefaultPictureName, "Sunset.BMP");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "Sunset.BMP");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 
 TEST_F(PictureLibrary, DeletingAnotherPictureRemovesOnlyTheFileAndItsEntry) {
@@ -314,8 +314,8 @@ TEST_F(PictureLibrary, DeletingAnotherPictureRemovesOnlyTheFileAndItsEntry) {
     EXPECT_FALSE(inLibrary("dusk.bmp"));
     EXPECT_TRUE(inLibrary("sunset.bmp"));
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), RedColour);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 
 TEST_F(PictureLibrary, CancellingTheDeletionChangesNothing) {

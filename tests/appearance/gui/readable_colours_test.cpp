@@ -146,9 +146,9 @@ class ReadableColours : public AppearanceTest {
 
 TEST_F(ReadableColours, ButtonsAndTickBoxesOnEveryWindowAndPanelColour) {
     startProgram();
-    choose(form().CbxMode, QStringLiteral("Practice"));
-    ASSERT_TRUE(form().CheckBox1->isEnabled());
-    const QImage mainFace = squareFace(grabSquare(form().CheckBox1));
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Practice"));
+    ASSERT_TRUE(find<QCheckBox>("CheckBox1")->isEnabled());
+    const QImage mainFace = squareFace(grabSquare(find<QCheckBox>("CheckBox1")));
     QImage customiseFace;
     inCustomise([&](TForm7& c) { customiseFace = squareFace(grabSquare(c.CheckBox1)); });
 
@@ -166,33 +166,38 @@ TEST_F(ReadableColours, ButtonsAndTickBoxesOnEveryWindowAndPanelColour) {
             expectVisibleTick(c.CheckBox1, customiseFace, colour);
             click(c.BtnApply);
         });
-        TForm1& f = form();
+        QWidget& f = form();
         const QRgb rgb = colours::colourNamed(colour)->rgb();
         expectReadableButtons(&f, colour);
-        expectVisibleTick(f.CheckBox1, mainFace, colour + QStringLiteral(", text ") + text);
+        expectVisibleTick(find<QCheckBox>("CheckBox1"), mainFace,
+                          colour + QStringLiteral(", text ") + text);
         // The check box's own area just after its caption shows the panel's colour.
-        const QImage beside = painted(f.CheckBox1, QRect(f.CheckBox1->sizeHint().width() + 2, 2, 12,
-                                                         f.CheckBox1->height() - 4));
+        const QImage beside = painted(find<QCheckBox>("CheckBox1"),
+                                      QRect(find<QCheckBox>("CheckBox1")->sizeHint().width() + 2, 2,
+                                            12, find<QCheckBox>("CheckBox1")->height() - 4));
         EXPECT_EQ(commonest(beside, beside.rect()), rgb) << colour.toStdString();
         // "Swop Q & A" stands on the window's colour, white or black as the values beside it:
         // at worst white on Gray, 3.9 : 1.
-        ASSERT_TRUE(f.ChkSwopQA->isEnabled());
-        EXPECT_GE(captionContrast(painted(f.ChkSwopQA, captionArea(f.ChkSwopQA))), 3.5)
+        ASSERT_TRUE(find<QCheckBox>("ChkSwopQA")->isEnabled());
+        EXPECT_GE(captionContrast(painted(find<QCheckBox>("ChkSwopQA"),
+                                          captionArea(find<QCheckBox>("ChkSwopQA")))),
+                  3.5)
             << "Swop Q & A on " << colour.toStdString();
-        click(f.BtnStartStop);
-        ASSERT_EQ(f.BtnStartStop->text(), QStringLiteral("&Stop"));
-        EXPECT_GE(captionContrast(painted(f.PnlNumber, f.PnlNumber->rect().adjusted(3, 3, -3, -3))),
+        click(find<QPushButton>("BtnStartStop"));
+        ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), QStringLiteral("&Stop"));
+        EXPECT_GE(captionContrast(painted(find<Panel>("PnlNumber"),
+                                          find<Panel>("PnlNumber")->rect().adjusted(3, 3, -3, -3))),
                   4.5)
             << "the question number on " << colour.toStdString();
-        click(f.BtnStartStop);
+        click(find<QPushButton>("BtnStartStop"));
     }
 }
 
 TEST_F(ReadableColours, SearchFieldAndButtonsKeepTheDesktopColoursWhenTheWindowTurns) {
     startProgram();
-    choose(form().CbxMode, QStringLiteral("Learning"));
-    click(form().BtnStartStop);
-    ASSERT_EQ(form().BtnStartStop->text(), QStringLiteral("&Stop"));
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Learning"));
+    click(find<QPushButton>("BtnStartStop"));
+    ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), QStringLiteral("&Stop"));
     const QRgb desktopBase = QApplication::palette().color(QPalette::Base).rgb();
     answerModal([&](QWidget* w) {
         auto& search = *qobject_cast<TForm14*>(w);
@@ -211,14 +216,15 @@ TEST_F(ReadableColours, SearchFieldAndButtonsKeepTheDesktopColoursWhenTheWindowT
         }
         w->close();
     });
-    click(form().BtnSearch);
+    click(find<QPushButton>("BtnSearch"));
     EXPECT_EQ(lastModalName(), "TForm14");
 }
 
 TEST_F(ReadableColours, ButtonsOfTheFixedColourWindows) {
     startProgram();
     // Yellow and light green windows, the shut-down buttons among them.
-    for (QPushButton* trigger : {form().BtnClose, form().BtnClock, form().BtnAbout}) {
+    for (QPushButton* trigger : {find<QPushButton>("BtnClose"), find<QPushButton>("BtnClock"),
+                                 find<QPushButton>("BtnAbout")}) {
         answerModal([&](QWidget* w) {
             expectReadableButtons(w, background(w).name());
             w->close();

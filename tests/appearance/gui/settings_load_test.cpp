@@ -18,19 +18,19 @@ class SettingsLoad : public AppearanceTest {};
 TEST_F(SettingsLoad, FirstStartWritesTheDefaultFileAndKeepsTheBuiltLook) {
     startProgram();
     EXPECT_EQ(folder.readBytes("setup/config.ini"), S::serialise(S::defaultLines()).value());
-    TForm1& f = form();
+    QWidget& f = form();
     EXPECT_EQ(background(&f), buttonFace());
-    EXPECT_EQ(textColour(f.PnlQuestion), colours::Green);
-    EXPECT_EQ(background(f.MemoMedia), colours::GreenLight);
-    EXPECT_EQ(background(f.MemoQuestion), cream());
-    EXPECT_EQ(background(f.MemoAnswer), cream());
-    EXPECT_EQ(textColour(f.Label7), colours::Navy);
-    EXPECT_EQ(background(f.PnlPicture), colours::Green);
-    EXPECT_EQ(f.state.display.TextBoxSizeSetting, "10");
-    EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
-    EXPECT_EQ(f.state.display.AnswerSizeSetting, "12");
-    EXPECT_EQ(f.state.display.PictureAspectSetting, "normal");
-    EXPECT_EQ(f.state.display.MediaTextAlignment, "Left");
+    EXPECT_EQ(textColour(find<Panel>("PnlQuestion")), colours::Green);
+    EXPECT_EQ(background(find<Memo>("MemoMedia")), colours::GreenLight);
+    EXPECT_EQ(background(find<Memo>("MemoQuestion")), cream());
+    EXPECT_EQ(background(find<Memo>("MemoAnswer")), cream());
+    EXPECT_EQ(textColour(find<Label>("Label7")), colours::Navy);
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
+    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "10");
+    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
+    EXPECT_EQ(displayOf(f).AnswerSizeSetting, "12");
+    EXPECT_EQ(displayOf(f).PictureAspectSetting, "normal");
+    EXPECT_EQ(displayOf(f).MediaTextAlignment, "Left");
     // The customise window's lists know the defaults (the two picture lists wait for its opening).
     TForm7& c = customise();
     EXPECT_EQ(c.CbxFormBackground->currentText(), "Button Face");
@@ -45,17 +45,18 @@ class FormBackgroundLine : public SettingsLoad,
 TEST_P(FormBackgroundLine, NavyInAnyCaseTurnsBothWindowsNavyWithWhiteContrast) {
     writeSettings(with(defaults(), S::FormBackground, QString::fromLatin1(GetParam())));
     startProgram();
-    TForm1& f = form();
+    QWidget& f = form();
     TForm7& c = customise();
     EXPECT_EQ(background(&f), colours::Navy);
     EXPECT_EQ(background(&c), colours::Navy);
     EXPECT_EQ(c.CbxFormBackground->currentText(), "Navy");
-    for (QWidget* w :
-         {static_cast<QWidget*>(f.LblCorrect), static_cast<QWidget*>(f.LblIncorrect),
-          static_cast<QWidget*>(f.LblAttempted), static_cast<QWidget*>(f.LblPercentage)})
+    for (QWidget* w : {static_cast<QWidget*>(find<Label>("LblCorrect")),
+                       static_cast<QWidget*>(find<Label>("LblIncorrect")),
+                       static_cast<QWidget*>(find<Label>("LblAttempted")),
+                       static_cast<QWidget*>(find<Label>("LblPercentage"))})
         EXPECT_EQ(textColour(w), colours::White) << w->objectName().toStdString();
     for (int i = 1; i <= 11; ++i)
-        EXPECT_EQ(f.Shape[i]->lineColour(), colours::White) << "Shape" << i;
+        EXPECT_EQ(shape(i)->lineColour(), colours::White) << "Shape" << i;
     for (QWidget* w : {static_cast<QWidget*>(c.Label25), static_cast<QWidget*>(c.CheckBox1),
                        static_cast<QWidget*>(c.LblCorrect), static_cast<QWidget*>(c.LblIncorrect)})
         EXPECT_EQ(textColour(w), colours::White) << w->objectName().toStdString();
@@ -70,10 +71,10 @@ TEST_F(SettingsLoad, UnknownColourChangesNothingAndLeavesTheListEmpty) {
     EXPECT_EQ(background(&form()), buttonFace());
     EXPECT_EQ(background(&customise()), buttonFace());
     EXPECT_EQ(customise().CbxFormBackground->currentIndex(), -1);
-    EXPECT_EQ(textColour(form().LblCorrect), colours::Black);
+    EXPECT_EQ(textColour(find<Label>("LblCorrect")), colours::Black);
     EXPECT_EQ(textColour(customise().Label25), colours::Navy);
     // The other lines were read all the same.
-    EXPECT_EQ(background(form().PnlPicture), colours::Red);
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Red);
     EXPECT_EQ(background(customise().PnlPicture), colours::Red);
 }
 
@@ -81,17 +82,17 @@ TEST_F(SettingsLoad, ATenLineFileLeavesTheLaterLooksAsBuiltAndCentresTheMediaTex
     QStringList lines = with(defaults(), S::KovimaFont, "Red");
     writeSettings(lines.mid(0, 10));
     startProgram();
-    TForm1& f = form();
-    EXPECT_EQ(textColour(f.PnlQuestion), colours::Red); // the first ten lines count
-    EXPECT_EQ(background(f.PnlPicture), colours::Green);
-    EXPECT_EQ(background(f.MemoQuestion), cream());
-    EXPECT_EQ(background(f.MemoAnswer), cream());
-    EXPECT_EQ(textColour(f.Label7), colours::Navy);
-    EXPECT_TRUE(f.MemoMedia->isCentred());
+    QWidget& f = form();
+    EXPECT_EQ(textColour(find<Panel>("PnlQuestion")), colours::Red); // the first ten lines count
+    EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
+    EXPECT_EQ(background(find<Memo>("MemoQuestion")), cream());
+    EXPECT_EQ(background(find<Memo>("MemoAnswer")), cream());
+    EXPECT_EQ(textColour(find<Label>("Label7")), colours::Navy);
+    EXPECT_TRUE(find<Memo>("MemoMedia")->isCentred());
     EXPECT_TRUE(customise().MemoMedia->isCentred());
-    EXPECT_EQ(f.state.display.TextBoxAlignSetting, "center");
+    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
     EXPECT_EQ(customise().CbxPictureBorder->currentIndex(), -1);
-    EXPECT_EQ(f.state.display.QuestionSizeSetting, "12");
+    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
 }
 
 TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch) {
@@ -100,13 +101,13 @@ TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch)
     lines = with(lines, S::AnswerSize, "18");
     writeSettings(lines);
     startProgram();
-    const auto& display = form().state.display;
+    const auto& display = displayOf(form());
     EXPECT_EQ(display.TextBoxSizeSetting, "14");
     EXPECT_EQ(display.QuestionSizeSetting, "12");
     EXPECT_EQ(display.AnswerSizeSetting, "18");
-    EXPECT_EQ(form().MemoMedia->font().pointSize(), 14);
+    EXPECT_EQ(find<Memo>("MemoMedia")->font().pointSize(), 14);
     EXPECT_EQ(customise().MemoMedia->font().pointSize(), 14);
-    EXPECT_EQ(form().MemoAnswer->font().pointSize(), 18);
+    EXPECT_EQ(find<Memo>("MemoAnswer")->font().pointSize(), 18);
     EXPECT_EQ(customise().MemoAnswer->font().pointSize(), 18);
     EXPECT_EQ(customise().CbxQuestionSize->currentIndex(), -1);
 }
@@ -115,8 +116,8 @@ TEST_F(SettingsLoad, PictureLineShowsAnExistingPictureInBothWindows) {
     writePicture("setup/pictures/sunset.bmp", colours::Red);
     writeSettings(with(defaults(), S::PictureDefault, "sunset.bmp"));
     startProgram();
-    EXPECT_EQ(form().state.display.DefaultPictureName, "sunset.bmp");
-    EXPECT_EQ(shownColour(form().Image1), colours::Red);
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
     EXPECT_EQ(shownColour(customise().Image1), colours::Red);
 }
 
@@ -126,7 +127,7 @@ TEST_P(MissingPicture, FallsBackToDefaultJpgWithoutAMessage) {
     folder.writeBytes("setup/pictures/broken.jpg", "not a picture");
     writeSettings(with(defaults(), S::PictureDefault, QString::fromLatin1(GetParam())));
     startProgram();
-    EXPECT_EQ(form().state.display.DefaultPictureName, "default.jpg");
+    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
 INSTANTIATE_TEST_SUITE_P(Names, MissingPicture,
@@ -148,8 +149,8 @@ class AspectLine : public SettingsLoad, public ::testing::WithParamInterface<Asp
 TEST_P(AspectLine, DecidesHowTheMainPictureIsDrawn) {
     writeSettings(with(defaults(), S::PictureAspect, QString::fromLatin1(GetParam().line)));
     startProgram();
-    const auto& display = form().state.display;
-    EXPECT_EQ(form().Image1->isStretched(), GetParam().stretched);
+    const auto& display = displayOf(form());
+    EXPECT_EQ(find<PictureBox>("Image1")->isStretched(), GetParam().stretched);
     EXPECT_EQ(display.PictureAspectSetting, GetParam().stretched ? "stretched" : "normal");
     EXPECT_EQ(display.PictureMode, QString::fromLatin1(GetParam().mode));
 }
@@ -173,8 +174,8 @@ class AlignmentLine : public SettingsLoad, public ::testing::WithParamInterface<
 TEST_P(AlignmentLine, LeftInAnyCaseLeftJustifiesAndAnythingElseCentres) {
     writeSettings(with(defaults(), S::TextBoxAlign, QString::fromLatin1(GetParam().line)));
     startProgram();
-    const auto& display = form().state.display;
-    EXPECT_EQ(form().MemoMedia->isCentred(), !GetParam().left);
+    const auto& display = displayOf(form());
+    EXPECT_EQ(find<Memo>("MemoMedia")->isCentred(), !GetParam().left);
     EXPECT_EQ(customise().MemoMedia->isCentred(), !GetParam().left);
     EXPECT_EQ(display.TextBoxAlignSetting, GetParam().left ? "left" : "center");
     EXPECT_EQ(display.MediaTextAlignment, QString::fromLatin1(GetParam().line));
@@ -187,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(Values, AlignmentLine,
 TEST_F(SettingsLoad, AlignmentKeepsOnlyItsFirstTwentyFiveCharacters) {
     writeSettings(with(defaults(), S::TextBoxAlign, QString(30, QLatin1Char('c'))));
     startProgram();
-    EXPECT_EQ(form().state.display.MediaTextAlignment, QString(25, QLatin1Char('c')));
+    EXPECT_EQ(displayOf(form()).MediaTextAlignment, QString(25, QLatin1Char('c')));
 }
 
 TEST_F(SettingsLoad, SavingAfterAnUnmatchedLineWritesThatLineEmpty) {

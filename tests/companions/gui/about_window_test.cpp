@@ -21,10 +21,10 @@ class AboutWindowTest : public ProgramTest {
         startProgram();
     }
 
-    TForm4& about() { return *form().Form4; }
+    TForm4& about() { return *windowNamed<TForm4>("TForm4"); }
 
     void openAbout(const std::function<void(TForm4&)>& inside) {
-        openModal(form().BtnAbout, about(), inside);
+        openModal(find<QPushButton>("BtnAbout"), about(), inside);
         EXPECT_FALSE(about().isVisible());
     }
 };

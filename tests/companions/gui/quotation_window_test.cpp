@@ -20,7 +20,7 @@ class QuotationWindowTest : public ProgramTest {
         log.sleeps.clear(); // the splash's dots
     }
 
-    TForm13& quotations() { return *form().Form13; }
+    TForm13& quotations() { return *windowNamed<TForm13>("TForm13"); }
 
     // Runs the typing animation to its end, tick by tick, without waiting.
     int typeToTheEnd() {
@@ -36,7 +36,7 @@ class QuotationWindowTest : public ProgramTest {
     // Opens the quotation window with a click on the question panel; `inside` runs while it is
     // open.
     void openQuotations(const std::function<void(TForm13&)>& inside) {
-        openModal(form().PnlQuestion, quotations(), inside);
+        openModal(find<Panel>("PnlQuestion"), quotations(), inside);
     }
 
     static bool isCollectionEntry(const QString& text, const QString& authorLine) {
@@ -181,8 +181,8 @@ TEST_F(QuotationWindowTest, OnlyTheIdlePanelOpensIt) {
                           {"KOVIMA", true, false},
                           {"Kovima", false, true}};
     for (const Case& c : cases) {
-        form().PnlQuestion->setText(QString::fromLatin1(c.caption));
-        form().PnlQuestion->setVisible(!c.hidden);
+        find<Panel>("PnlQuestion")->setText(QString::fromLatin1(c.caption));
+        find<Panel>("PnlQuestion")->setVisible(!c.hidden);
         bool opened = false;
         QTimer::singleShot(0, [&] {
             if (QWidget* modal = QApplication::activeModalWidget()) {
@@ -191,7 +191,7 @@ TEST_F(QuotationWindowTest, OnlyTheIdlePanelOpensIt) {
             }
         });
         // Where a hidden panel was, the click reaches whatever lies there.
-        clickAt(form().PnlQuestion);
+        clickAt(find<Panel>("PnlQuestion"));
         QCoreApplication::processEvents();
         EXPECT_EQ(opened, c.opens) << c.caption;
         EXPECT_TRUE(form().isVisible()) << c.caption;

@@ -33,17 +33,17 @@ class SearchWindowTest : public ProgramTest {
 
     void startSession(const QString& sequence = QStringLiteral("Regular")) {
         startProgram();
-        choose(form().CbxMode, QStringLiteral("Learning"));
-        choose(form().CbxSequence, sequence);
-        click(form().BtnStartStop);
-        ASSERT_EQ(form().BtnStartStop->text(), QStringLiteral("&Stop"));
+        choose(find<ComboBox>("CbxMode"), QStringLiteral("Learning"));
+        choose(find<ComboBox>("CbxSequence"), sequence);
+        click(find<QPushButton>("BtnStartStop"));
+        ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), QStringLiteral("&Stop"));
     }
 
-    TForm14& search() { return *form().Form14; }
+    TForm14& search() { return *windowNamed<TForm14>("TForm14"); }
 
     // Opens the search window from the main window; `inside` runs while it is open.
     void openSearch(const std::function<void(TForm14&)>& inside) {
-        openModal(form().BtnSearch, search(), inside);
+        openModal(find<QPushButton>("BtnSearch"), search(), inside);
     }
 
     // Types each character as a key press (accented letters included, which QTest cannot).
@@ -58,15 +58,16 @@ class SearchWindowTest : public ProgramTest {
         }
     }
     static void enter(TForm14& w) { key(w.EdtSearch, Qt::Key_Return); }
-    QString shownQuestion() { return form().MemoQuestion->toPlainText(); }
+    QString shownQuestion() { return find<Memo>("MemoQuestion")->toPlainText(); }
 };
 
 TEST_F(SearchWindowTest, QuestionThreeAndAnswerSeven) {
     startSession();
     openSearch([this](TForm14& w) {
-        for (QPushButton* b :
-             {form().BtnSearch, form().BtnStartStop, form().BtnBrowser, form().BtnAbout,
-              form().BtnNext, form().BtnPrevious, form().BtnClose})
+        for (QPushButton* b : {find<QPushButton>("BtnSearch"), find<QPushButton>("BtnStartStop"),
+                               find<QPushButton>("BtnBrowser"), find<QPushButton>("BtnAbout"),
+                               find<QPushButton>("BtnNext"), find<QPushButton>("BtnPrevious"),
+                               find<QPushButton>("BtnClose")})
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Search"));
         EXPECT_EQ(w.LblMatchesFound->text(), QStringLiteral("Enter a word / phrase ..."));
@@ -85,8 +86,8 @@ TEST_F(SearchWindowTest, QuestionThreeAndAnswerSeven) {
         EXPECT_FALSE(w.BtnSearchPrevious->isEnabled());
 
         click(w.BtnSearchNext);
-        EXPECT_EQ(form().study.session().counter(), 7);
-        EXPECT_EQ(form().MemoAnswer->toPlainText(), QStringLiteral("A Volcano erupts"));
+        EXPECT_EQ(sessionOf(form()).counter(), 7);
+        EXPECT_EQ(find<Memo>("MemoAnswer")->toPlainText(), QStringLiteral("A Volcano erupts"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Found  2/2"));
         EXPECT_FALSE(w.BtnSearchNext->isEnabled());
         EXPECT_EQ(w.focusWidget(), w.EdtSearch);
@@ -108,17 +109,18 @@ TEST_F(SearchWindowTest, QuestionThreeAndAnswerSeven) {
         EXPECT_FALSE(w.BtnSearchPrevious->isEnabled());
     });
     // Closed on question 3 of a Regular sequence: both ways open again.
-    EXPECT_TRUE(form().BtnNext->isEnabled());
-    EXPECT_TRUE(form().BtnPrevious->isEnabled());
-    for (QPushButton* b : {form().BtnSearch, form().BtnStartStop, form().BtnBrowser,
-                           form().BtnAbout, form().BtnClose})
+    EXPECT_TRUE(find<QPushButton>("BtnNext")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("BtnPrevious")->isEnabled());
+    for (QPushButton* b : {find<QPushButton>("BtnSearch"), find<QPushButton>("BtnStartStop"),
+                           find<QPushButton>("BtnBrowser"), find<QPushButton>("BtnAbout"),
+                           find<QPushButton>("BtnClose")})
         EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_EQ(background(&search()), Idle);
 }
 
 TEST_F(SearchWindowTest, NothingFoundChangesNothing) {
     startSession();
-    click(form().BtnNext); // question 2
+    click(find<QPushButton>("BtnNext")); // question 2
     const QString before = shownQuestion();
     openSearch([&](TForm14& w) {
         typeInto(w, QStringLiteral("lava"));
@@ -131,9 +133,9 @@ TEST_F(SearchWindowTest, NothingFoundChangesNothing) {
         EXPECT_EQ(w.EdtSearch->selectedText(), QStringLiteral("lava"));
         EXPECT_EQ(shownQuestion(), before);
     });
-    EXPECT_EQ(form().study.session().counter(), 2);
-    EXPECT_TRUE(form().BtnNext->isEnabled());
-    EXPECT_TRUE(form().BtnPrevious->isEnabled());
+    EXPECT_EQ(sessionOf(form()).counter(), 2);
+    EXPECT_TRUE(find<QPushButton>("BtnNext")->isEnabled());
+    EXPECT_TRUE(find<QPushButton>("BtnPrevious")->isEnabled());
 }
 
 TEST_F(SearchWindowTest, ClosingOnTheFirstAndLastQuestion) {
@@ -160,9 +162,10 @@ TEST_F(SearchWindowTest, ClosingOnTheFirstAndLastQuestion) {
             key(w.EdtSearch, Qt::Key_Escape);
             EXPECT_FALSE(w.isVisible());
         });
-        EXPECT_EQ(form().study.session().counter(), c.counter);
-        EXPECT_EQ(form().BtnNext->isEnabled(), c.next) << c.sequence << " " << c.text;
-        EXPECT_EQ(form().BtnPrevious->isEnabled(), c.back) << c.sequence << " " << c.text;
+        EXPECT_EQ(sessionOf(form()).counter(), c.counter);
+        EXPECT_EQ(find<QPushButton>("BtnNext")->isEnabled(), c.next) << c.sequence << " " << c.text;
+        EXPECT_EQ(find<QPushButton>("BtnPrevious")->isEnabled(), c.back)
+            << c.sequence << " " << c.text;
         search().EdtSearch->clear();
     }
 }
@@ -242,7 +245,7 @@ TEST_F(SearchWindowTest, AnAccentedFirstLetterIsKept) {
         enter(w);
         EXPECT_EQ(w.LblMatchesFound->text(), QStringLiteral("Kovima found 1 question"));
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Found  1/1"));
-        EXPECT_EQ(form().MemoAnswer->lines(), QStringList{QStringLiteral("\u00e4hnlich")});
+        EXPECT_EQ(find<Memo>("MemoAnswer")->lines(), QStringList{QStringLiteral("\u00e4hnlich")});
     });
 }
 
@@ -271,11 +274,12 @@ TEST_F(SearchWindowTest, TextFromAnInputMethodFollowsTheFirstCharacterRule) {
 
 TEST_F(SearchWindowTest, ArmedAutomaticAdvanceLeavesTheSearchUnavailable) {
     startProgram();
-    choose(form().CbxMode, QStringLiteral("Learning")); // a mode change disarms, so arm after it
-    form().study.session().setAutoAdvance(true);
-    click(form().BtnStartStop);
-    EXPECT_EQ(form().BtnStartStop->text(), QStringLiteral("&Stop"));
-    EXPECT_FALSE(form().BtnSearch->isEnabled());
+    choose(find<ComboBox>("CbxMode"),
+           QStringLiteral("Learning")); // a mode change disarms, so arm after it
+    armAutoAdvance();
+    click(find<QPushButton>("BtnStartStop"));
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), QStringLiteral("&Stop"));
+    EXPECT_FALSE(find<QPushButton>("BtnSearch")->isEnabled());
 }
 
 } // namespace

@@ -104,13 +104,14 @@ TEST_F(CatalogueTest, SubjectsSortedWithoutCaseLeavingOutDottedAndHiddenNames) {
         topic(QString::fromUtf8(s) + QStringLiteral("/t"), WorkingFolder::topicLines(2));
     folder.writeBytes(QStringLiteral("subjects/readme.txt"), "x");
     startProgram();
-    EXPECT_EQ(items(form().CbxSubject), QStringList({"Alpha", "beta", "Économie", "gamma"}));
-    EXPECT_EQ(form().CbxSubject->currentText(), "Alpha");
+    EXPECT_EQ(items(find<ComboBox>("CbxSubject")),
+              QStringList({"Alpha", "beta", "Économie", "gamma"}));
+    EXPECT_EQ(find<ComboBox>("CbxSubject")->currentText(), "Alpha");
 
-    choose(form().CbxSubject, QStringLiteral("gamma"));
-    EXPECT_EQ(form().CbxSubject->currentText(), "gamma");
-    click(form().BtnRefresh);
-    EXPECT_EQ(form().CbxSubject->currentText(), "Alpha");
+    choose(find<ComboBox>("CbxSubject"), QStringLiteral("gamma"));
+    EXPECT_EQ(find<ComboBox>("CbxSubject")->currentText(), "gamma");
+    click(find<QPushButton>("BtnRefresh"));
+    EXPECT_EQ(find<ComboBox>("CbxSubject")->currentText(), "Alpha");
     EXPECT_TRUE(watch.windows.isEmpty());
 }
 
@@ -121,8 +122,8 @@ TEST_F(CatalogueTest, TopicsAreTxtEntriesInAnyCaseIncludingFolders) {
     folder.writeLines(QStringLiteral("subjects/Maths/notes.doc"), WorkingFolder::topicLines(2));
     folder.mkdir(QStringLiteral("subjects/Maths/c.txt"));
     startProgram();
-    EXPECT_EQ(items(form().CbxTopic), QStringList({"a", "b", "c", "D"}));
-    EXPECT_EQ(form().CbxTopic->currentText(), "a");
+    EXPECT_EQ(items(find<ComboBox>("CbxTopic")), QStringList({"a", "b", "c", "D"}));
+    EXPECT_EQ(find<ComboBox>("CbxTopic")->currentText(), "a");
 }
 
 // ---- A usable topic
@@ -134,20 +135,20 @@ TEST_F(CatalogueTest, ChoosingAUsableTopicShowsItsCountAndFocusesStart) {
     coded[2] = QStringLiteral("AB12CD34EF");
     topic(QStringLiteral("Maths/Trigonometry"), coded);
     startProgram();
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
-    EXPECT_EQ(form().PnlNumber->text(), "0  of  3");
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS");
+    EXPECT_EQ(find<Panel>("PnlNumber")->text(), "0  of  3");
 
-    choose(form().CbxTopic, QStringLiteral("Geometry"));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  12  QUESTIONS");
-    EXPECT_EQ(form().PnlNumber->text(), "0  of  12");
-    EXPECT_EQ(form().study.session().topic().TotalQuestions, 12);
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Geometry"));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  12  QUESTIONS");
+    EXPECT_EQ(find<Panel>("PnlNumber")->text(), "0  of  12");
+    EXPECT_EQ(topicOf(form()).TotalQuestions, 12);
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
     EXPECT_EQ(focusName(), "BtnStartStop");
-    EXPECT_TRUE(form().ChkSwopQA->isEnabled());
-    EXPECT_EQ(form().PnlAnswer->text(), "KNOWLEDGE SYSTEM");
+    EXPECT_TRUE(find<QCheckBox>("ChkSwopQA")->isEnabled());
+    EXPECT_EQ(find<Panel>("PnlAnswer")->text(), "KNOWLEDGE SYSTEM");
 
-    choose(form().CbxTopic, QStringLiteral("Trigonometry"));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  5  QUESTIONS *");
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Trigonometry"));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  5  QUESTIONS *");
     EXPECT_TRUE(watch.windows.isEmpty());
 }
 
@@ -155,23 +156,24 @@ TEST_F(CatalogueTest, SubjectChoiceFocusesTopicsAndKeepsPracticeSequenceLocked) 
     topic(QStringLiteral("Alpha/t"), WorkingFolder::topicLines(2));
     topic(QStringLiteral("Beta/u"), WorkingFolder::topicLines(4));
     startProgram();
-    form().chooseMode(Mode::Practice);
-    choose(form().CbxSubject, QStringLiteral("Beta"));
-    EXPECT_EQ(form().PnlNumber->text(), "0  of  4");
+    choose(find<ComboBox>("CbxMode"), QStringLiteral("Practice"));
+    choose(find<ComboBox>("CbxSubject"), QStringLiteral("Beta"));
+    EXPECT_EQ(find<Panel>("PnlNumber")->text(), "0  of  4");
     EXPECT_EQ(focusName(), "CbxTopic");
-    EXPECT_FALSE(form().CbxSequence->isEnabled());
-    EXPECT_EQ(background(form().CbxTopic), QColor(Qt::white));
+    EXPECT_FALSE(find<ComboBox>("CbxSequence")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), QColor(Qt::white));
 
-    click(form().BtnRefresh);
-    EXPECT_EQ(form().CbxMode->currentText(), "Learning");
-    EXPECT_EQ(form().CbxSequence->currentText(), "Regular");
-    EXPECT_TRUE(form().CbxSequence->isEnabled());
-    EXPECT_FALSE(form().CheckBox1->isEnabled());
-    EXPECT_EQ(form().CheckBox1->text(), " Display each question once only");
-    EXPECT_EQ(form().BtnClock->text(), "Au&tomatic  Advance");
-    EXPECT_EQ(form().BtnClock->geometry(), LearningClock.button) << "back in its Learning place";
-    EXPECT_TRUE(form().BtnNext->isVisible());
-    EXPECT_FALSE(form().BmbCorrect->isVisible());
+    click(find<QPushButton>("BtnRefresh"));
+    EXPECT_EQ(find<ComboBox>("CbxMode")->currentText(), "Learning");
+    EXPECT_EQ(find<ComboBox>("CbxSequence")->currentText(), "Regular");
+    EXPECT_TRUE(find<ComboBox>("CbxSequence")->isEnabled());
+    EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isEnabled());
+    EXPECT_EQ(find<QCheckBox>("CheckBox1")->text(), " Display each question once only");
+    EXPECT_EQ(find<QPushButton>("BtnClock")->text(), "Au&tomatic  Advance");
+    EXPECT_EQ(find<QPushButton>("BtnClock")->geometry(), LearningClock.button)
+        << "back in its Learning place";
+    EXPECT_TRUE(find<QPushButton>("BtnNext")->isVisible());
+    EXPECT_FALSE(find<QPushButton>("BmbCorrect")->isVisible());
     EXPECT_EQ(focusName(), "CbxSubject");
 }
 
@@ -241,32 +243,32 @@ TEST_P(CatalogueProblemTest, ReportsTheProblemAndLocksStart) {
         c.make(folder);
     startProgram();
     ASSERT_TRUE(watch.windows.isEmpty()) << watch.descriptions.join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(form().BtnStartStop->isEnabled());
+    ASSERT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
 
     switch (c.trigger) {
     case Trigger::SubjectChoice:
-        choose(form().CbxSubject, QStringLiteral("Zeta"));
+        choose(find<ComboBox>("CbxSubject"), QStringLiteral("Zeta"));
         break;
     case Trigger::TopicChoice:
-        choose(form().CbxTopic, QStringLiteral("Zeta"));
+        choose(find<ComboBox>("CbxTopic"), QStringLiteral("Zeta"));
         break;
     case Trigger::Refresh:
         c.make(folder);
-        click(form().BtnRefresh);
+        click(find<QPushButton>("BtnRefresh"));
         break;
     }
 
     EXPECT_EQ(watch.descriptions, QStringList{c.description});
-    EXPECT_FALSE(form().BtnStartStop->isEnabled());
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC");
-    EXPECT_EQ(form().CbxTopic->isEnabled(), c.topicListEnabled);
-    EXPECT_EQ(background(form().CbxTopic), Yellow);
+    EXPECT_FALSE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC");
+    EXPECT_EQ(find<ComboBox>("CbxTopic")->isEnabled(), c.topicListEnabled);
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), Yellow);
     if (c.focus) {
         EXPECT_EQ(focusName(), QString::fromLatin1(c.focus));
     }
     if (c.description == Corrupt) {
-        EXPECT_FALSE(form().CbxMode->isEnabled());
-        EXPECT_FALSE(form().BtnClock->isEnabled());
+        EXPECT_FALSE(find<ComboBox>("CbxMode")->isEnabled());
+        EXPECT_FALSE(find<QPushButton>("BtnClock")->isEnabled());
     }
     EXPECT_FALSE(program().ended());
 }
@@ -278,14 +280,14 @@ TEST_F(CatalogueTest, UsableTopicAfterAProblemUnlocksStartAgain) {
     topic(QStringLiteral("Alpha/Algebra"), WorkingFolder::topicLines(3));
     topic(QStringLiteral("Alpha/Broken"), corruptLines());
     startProgram();
-    choose(form().CbxTopic, QStringLiteral("Broken"));
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Broken"));
     ASSERT_EQ(watch.descriptions, QStringList{Corrupt});
-    choose(form().CbxTopic, QStringLiteral("Algebra"));
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Algebra"));
     EXPECT_EQ(watch.descriptions.size(), 1);
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
-    EXPECT_TRUE(form().CbxMode->isEnabled());
-    EXPECT_EQ(background(form().CbxTopic), QColor(Qt::white));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
+    EXPECT_TRUE(find<ComboBox>("CbxMode")->isEnabled());
+    EXPECT_EQ(background(find<ComboBox>("CbxTopic")), QColor(Qt::white));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS");
 }
 
 // After a topic that could not be studied, a good one chosen unlocks Start and the mode, but the
@@ -297,37 +299,40 @@ TEST_F(CatalogueTest, AGoodTopicAfterABadOneLeavesTheSequenceAndTheClockLocked) 
     topic(QStringLiteral("Beta/Botany"), WorkingFolder::topicLines(3));
     const struct {
         const char* name;
-        std::function<void(TForm1&)> unlock;
+        std::function<void(QWidget&)> unlock;
         bool sequence;
         bool clock;
     } cases[] = {
-        {"a good subject", [](TForm1& f) { choose(f.CbxSubject, QStringLiteral("Beta")); }, true,
-         false},
-        {"a new mode", [](TForm1& f) { choose(f.CbxMode, QStringLiteral("Test")); }, true, true},
-        {"Refresh", [](TForm1& f) { click(f.BtnRefresh); }, true, true},
+        {"a good subject",
+         [](QWidget& f) { choose(f.findChild<ComboBox*>("CbxSubject"), QStringLiteral("Beta")); },
+         true, false},
+        {"a new mode",
+         [](QWidget& f) { choose(f.findChild<ComboBox*>("CbxMode"), QStringLiteral("Test")); },
+         true, true},
+        {"Refresh", [](QWidget& f) { click(f.findChild<QPushButton*>("BtnRefresh")); }, true, true},
         {"a session stopped",
-         [](TForm1& f) {
-             click(f.BtnStartStop);
-             ASSERT_EQ(f.BtnStartStop->text(), "&Stop");
-             click(f.BtnStartStop);
+         [](QWidget& f) {
+             click(f.findChild<QPushButton*>("BtnStartStop"));
+             ASSERT_EQ(f.findChild<QPushButton*>("BtnStartStop")->text(), "&Stop");
+             click(f.findChild<QPushButton*>("BtnStartStop"));
          },
          true, true},
     };
     startProgram();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        choose(form().CbxSubject, QStringLiteral("Alpha"));
-        choose(form().CbxTopic, QStringLiteral("Broken"));
+        choose(find<ComboBox>("CbxSubject"), QStringLiteral("Alpha"));
+        choose(find<ComboBox>("CbxTopic"), QStringLiteral("Broken"));
         ASSERT_EQ(watch.descriptions.last(), Corrupt);
-        choose(form().CbxTopic, QStringLiteral("Algebra"));
-        EXPECT_TRUE(form().BtnStartStop->isEnabled());
-        EXPECT_TRUE(form().CbxMode->isEnabled());
-        EXPECT_FALSE(form().CbxSequence->isEnabled());
-        EXPECT_FALSE(form().BtnClock->isEnabled());
+        choose(find<ComboBox>("CbxTopic"), QStringLiteral("Algebra"));
+        EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
+        EXPECT_TRUE(find<ComboBox>("CbxMode")->isEnabled());
+        EXPECT_FALSE(find<ComboBox>("CbxSequence")->isEnabled());
+        EXPECT_FALSE(find<QPushButton>("BtnClock")->isEnabled());
         c.unlock(form());
-        EXPECT_EQ(form().CbxSequence->isEnabled(), c.sequence);
-        EXPECT_EQ(form().BtnClock->isEnabled(), c.clock);
-        choose(form().CbxMode, QStringLiteral("Learning"));
+        EXPECT_EQ(find<ComboBox>("CbxSequence")->isEnabled(), c.sequence);
+        EXPECT_EQ(find<QPushButton>("BtnClock")->isEnabled(), c.clock);
+        choose(find<ComboBox>("CbxMode"), QStringLiteral("Learning"));
     }
 }
 
@@ -342,25 +347,25 @@ TEST_F(CatalogueTest, CorruptTopicAfterAStoppedSessionLocksStartAsAfterAFreshSta
         SCOPED_TRACE(mode);
         if (*mode)
             restartProgram();
-        choose(form().CbxTopic, QStringLiteral("Zoology"));
+        choose(find<ComboBox>("CbxTopic"), QStringLiteral("Zoology"));
         if (*mode) {
-            choose(form().CbxMode, QString::fromLatin1(mode));
-            click(form().BtnStartStop);
-            clickAt(form().PnlAnswer);
-            click(form().BmbCorrect);
-            click(form().BtnStartStop);
-            ASSERT_EQ(form().BtnStartStop->text(), "&Start");
+            choose(find<ComboBox>("CbxMode"), QString::fromLatin1(mode));
+            click(find<QPushButton>("BtnStartStop"));
+            clickAt(find<Panel>("PnlAnswer"));
+            click(find<QPushButton>("BmbCorrect"));
+            click(find<QPushButton>("BtnStartStop"));
+            ASSERT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Start");
         }
         const int before = watch.descriptions.size();
-        choose(form().CbxTopic, QStringLiteral("Broken"));
+        choose(find<ComboBox>("CbxTopic"), QStringLiteral("Broken"));
         ASSERT_EQ(watch.descriptions.mid(before), QStringList{Corrupt});
-        EXPECT_FALSE(form().BtnStartStop->isEnabled());
-        EXPECT_FALSE(form().CbxMode->isEnabled());
-        EXPECT_FALSE(form().CbxSequence->isEnabled());
-        EXPECT_FALSE(form().CheckBox1->isEnabled());
-        EXPECT_EQ(form().LblTopic->text(), "TOPIC");
+        EXPECT_FALSE(find<QPushButton>("BtnStartStop")->isEnabled());
+        EXPECT_FALSE(find<ComboBox>("CbxMode")->isEnabled());
+        EXPECT_FALSE(find<ComboBox>("CbxSequence")->isEnabled());
+        EXPECT_FALSE(find<QCheckBox>("CheckBox1")->isEnabled());
+        EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC");
         // The check's count of this topic, as a start-up on it shows, not another topic's.
-        EXPECT_EQ(form().PnlNumber->text(), "0  of  3");
+        EXPECT_EQ(find<Panel>("PnlNumber")->text(), "0  of  3");
     }
 }
 
@@ -371,11 +376,11 @@ TEST_F(CatalogueTest, VanishedSubjectFolderRefillsTheListsSilently) {
     topic(QStringLiteral("Beta/b"), WorkingFolder::topicLines(5));
     startProgram();
     removeFolder(QStringLiteral("subjects/Beta"));
-    choose(form().CbxSubject, QStringLiteral("Beta"));
-    EXPECT_EQ(items(form().CbxSubject), QStringList{"Alpha"});
-    EXPECT_EQ(form().CbxSubject->currentText(), "Alpha");
-    EXPECT_EQ(items(form().CbxTopic), QStringList{"a"});
-    EXPECT_EQ(form().PnlNumber->text(), "0  of  2");
+    choose(find<ComboBox>("CbxSubject"), QStringLiteral("Beta"));
+    EXPECT_EQ(items(find<ComboBox>("CbxSubject")), QStringList{"Alpha"});
+    EXPECT_EQ(find<ComboBox>("CbxSubject")->currentText(), "Alpha");
+    EXPECT_EQ(items(find<ComboBox>("CbxTopic")), QStringList{"a"});
+    EXPECT_EQ(find<Panel>("PnlNumber")->text(), "0  of  2");
     EXPECT_TRUE(watch.windows.isEmpty());
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
@@ -385,9 +390,9 @@ TEST_F(CatalogueTest, VanishedTopicFileRunsRefresh) {
     topic(QStringLiteral("Alpha/gone"), WorkingFolder::topicLines(5));
     startProgram();
     ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/subjects/Alpha/gone.txt")));
-    choose(form().CbxTopic, QStringLiteral("gone"));
-    EXPECT_EQ(items(form().CbxTopic), QStringList{"a"});
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  2  QUESTIONS");
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("gone"));
+    EXPECT_EQ(items(find<ComboBox>("CbxTopic")), QStringList{"a"});
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  2  QUESTIONS");
     EXPECT_EQ(focusName(), "CbxSubject");
     EXPECT_TRUE(watch.windows.isEmpty());
     EXPECT_TRUE(log.errorBoxes.isEmpty());
@@ -406,8 +411,8 @@ TEST_F(CatalogueTest, CombinedTopicsSubjectSkipsTheStartUpRefresh) {
     topic(QStringLiteral("Combined Topics/mix"), WorkingFolder::topicLines(3));
     startProgram();
     EXPECT_TRUE(watch.windows.isEmpty());
-    EXPECT_EQ(items(form().CbxSubject), QStringList({"Alpha", "Combined Topics"}));
-    EXPECT_TRUE(form().CbxTopic->count() == 0);
+    EXPECT_EQ(items(find<ComboBox>("CbxSubject")), QStringList({"Alpha", "Combined Topics"}));
+    EXPECT_TRUE(find<ComboBox>("CbxTopic")->count() == 0);
 }
 
 // ---- Bad input
@@ -422,8 +427,8 @@ TEST_F(CatalogueTest, BinaryGarbageAndNulBytesAreReportedNotFatal) {
     nul.append(QByteArray(4, '\0'));
     folder.writeBytes(QStringLiteral("subjects/Alpha/Nul.txt"), nul);
     startProgram();
-    choose(form().CbxTopic, QStringLiteral("Garbage"));
-    choose(form().CbxTopic, QStringLiteral("Nul"));
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Garbage"));
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Nul"));
     EXPECT_EQ(watch.descriptions, QStringList({Corrupt, Corrupt}));
     EXPECT_FALSE(program().ended());
 }
@@ -443,13 +448,14 @@ TEST_F(CatalogueTest, HugeFileAndHugeLineAreCounted) {
     topic(QStringLiteral("Alpha/Long"), longLine);
     startProgram();
 
-    choose(form().CbxTopic, QStringLiteral("Big"));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  2  QUESTIONS");
-    choose(form().CbxTopic, QStringLiteral("Long"));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS");
-    form().LoadTopic();
-    EXPECT_EQ(form().study.session().topic().NumberOfQuestions, 3);
-    EXPECT_EQ(form().study.session().topic().OriginalQuestion[1].size(), 1024 * 1024);
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Big"));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  2  QUESTIONS");
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Long"));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS");
+    click(find<QPushButton>("BtnStartStop"));
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Stop");
+    EXPECT_EQ(topicOf(form()).NumberOfQuestions, 3);
+    EXPECT_EQ(topicOf(form()).OriginalQuestion[1].size(), 1024 * 1024);
     EXPECT_TRUE(watch.windows.isEmpty());
 }
 
@@ -461,16 +467,16 @@ TEST_F(CatalogueTest, UnreadableTopicShowsTheErrorBoxAndTheProgramStaysOpen) {
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"),
                             folder.path() + QStringLiteral("/subjects/Zeta/x.txt")));
     startProgram();
-    choose(form().CbxSubject, QStringLiteral("Zeta"));
+    choose(find<ComboBox>("CbxSubject"), QStringLiteral("Zeta"));
     ASSERT_EQ(log.errorBoxes.size(), 1);
     EXPECT_FALSE(log.errorBoxes.first().isEmpty());
     EXPECT_TRUE(watch.windows.isEmpty());
     EXPECT_FALSE(program().ended());
     EXPECT_TRUE(form().isVisible());
 
-    choose(form().CbxSubject, QStringLiteral("Alpha"));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  2  QUESTIONS");
-    EXPECT_TRUE(form().BtnStartStop->isEnabled());
+    choose(find<ComboBox>("CbxSubject"), QStringLiteral("Alpha"));
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  2  QUESTIONS");
+    EXPECT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
 }
 
 TEST_F(CatalogueTest, FileWithoutReadPermissionShowsTheErrorBox) {
@@ -480,7 +486,7 @@ TEST_F(CatalogueTest, FileWithoutReadPermissionShowsTheErrorBox) {
     topic(QStringLiteral("Alpha/Locked"), WorkingFolder::topicLines(2));
     QFile::setPermissions(folder.path() + QStringLiteral("/subjects/Alpha/Locked.txt"), {});
     startProgram();
-    choose(form().CbxTopic, QStringLiteral("Locked"));
+    choose(find<ComboBox>("CbxTopic"), QStringLiteral("Locked"));
     EXPECT_EQ(log.errorBoxes.size(), 1);
     EXPECT_FALSE(program().ended());
 }

@@ -106,7 +106,7 @@ TEST_F(DueReviewTest, StudyingItRecordsTheMarksAndListsItAnew) {
     EXPECT_TRUE(shown.contains(QStringLiteral("Answer 2"))) << shown.join(',').toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Question 1"))) << shown.join(',').toStdString();
 
-    ReviewStore& store = *form().study.reviews().store();
+    ReviewStore& store = *reviewStoreOf(form());
     EXPECT_EQ(store.reviewCount(), 4);
     const auto swopped = store.find(card("Art", "Painters", 2, true));
     ASSERT_TRUE(swopped);

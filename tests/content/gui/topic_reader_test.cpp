@@ -28,10 +28,17 @@ class TopicReaderTest : public ProgramTest {
     void startWith(const QStringList& lines) {
         folder.writeLines(QStringLiteral("subjects/Alpha/Topic.txt"), lines);
         startProgram();
-        ASSERT_TRUE(form().BtnStartStop->isEnabled());
+        ASSERT_TRUE(find<QPushButton>("BtnStartStop")->isEnabled());
     }
-    std::vector<QString>& searchQuestions() {
-        return form().study.session().topic().SearchQuestionText;
+    std::vector<QString>& searchQuestions() { return topicToChange(form()).SearchQuestionText; }
+    // Start pressed on the chosen topic, which loads it.
+    void pressStart() { click(find<QPushButton>("BtnStartStop")); }
+    // The session stopped again, if one runs.
+    void pressStop() {
+        auto* startStop = find<QPushButton>("BtnStartStop");
+        if (startStop->text() == QLatin1String("&Stop"))
+            click(startStop);
+        ASSERT_EQ(startStop->text(), "&Start");
     }
 };
 
@@ -57,37 +64,46 @@ TEST_F(TopicReaderTest, StartListsFailingMediaLinesInTheReport) {
             listed << list->item(i)->text();
         click(w->findChild<QPushButton*>(QStringLiteral("BtnOk")));
     });
-    click(form().BtnStartStop);
+    click(find<QPushButton>("BtnStartStop"));
     EXPECT_EQ(lastModalName(), "TForm10");
     EXPECT_EQ(description, "Media files not found / invalid  ---->");
     EXPECT_TRUE(listVisible);
     EXPECT_EQ(listed, QStringList({"Q1: pic.png", "Q4: ../outside.jpg"}));
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  5  QUESTIONS");
-    EXPECT_EQ(form().study.session().topic().TotalQuestions, 5);
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  5  QUESTIONS");
+    EXPECT_EQ(topicOf(form()).TotalQuestions, 5);
 }
 
-TEST_F(TopicReaderTest, LoadAppendsToTheListAndClearsMediaFilesOk) {
+// The topic changed on disk after its check: Start loads it as it is now, and reports its failing
+// media lines alone (the list of an earlier report is not kept).
+TEST_F(TopicReaderTest, StartListsTheMediaOfTheTopicAsLoadedAndOnlyThose) {
     startWith(WorkingFolder::topicLines(2));
     QStringList lines = record(1, QStringLiteral("gone.bmp"), {"q"}, {"a"});
     lines << record(2, QStringLiteral("notes.TXT"), {"q"}, {"a"}) << QStringLiteral("[[qend");
     folder.writeLines(QStringLiteral("subjects/Alpha/Topic.txt"), lines);
-    form().Form10->ListBox->addItem(QStringLiteral("earlier"));
-    form().LoadTopic();
-    EXPECT_FALSE(form().state.problems.MediaFilesOk);
+    windowNamed<TForm10>("TForm10")->ListBox->addItem(QStringLiteral("earlier"));
+    QString description;
     QStringList listed;
-    for (int i = 0; i < form().Form10->ListBox->count(); ++i)
-        listed << form().Form10->ListBox->item(i)->text();
-    EXPECT_EQ(listed, QStringList({"earlier", "Q1: gone.bmp", "Q2: notes.TXT"}));
+    answerModal([&](QWidget* w) {
+        description = w->findChild<QLabel*>(QStringLiteral("LblDescription"))->text();
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("ListBox"));
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        click(w->findChild<QPushButton*>(QStringLiteral("BtnOk")));
+    });
+    pressStart();
+    EXPECT_EQ(lastModalName(), "TForm10");
+    EXPECT_EQ(description, "Media files not found / invalid  ---->");
+    EXPECT_EQ(listed, QStringList({"Q1: gone.bmp", "Q2: notes.TXT"}));
 }
 
 TEST_F(TopicReaderTest, SwopTickedExchangesQuestionAndAnswer) {
     QStringList lines = record(1, QStringLiteral("MEDIA"), {"capital of France?", ""}, {"Paris"});
     lines << record(2, QStringLiteral("MEDIA"), {"2 + 2"}, {"4"}) << QStringLiteral("[[qend");
     startWith(lines);
-    click(form().ChkSwopQA);
-    ASSERT_TRUE(form().ChkSwopQA->isChecked());
-    form().LoadTopic();
-    const LoadedTopic& t = form().study.session().topic();
+    click(find<QCheckBox>("ChkSwopQA"));
+    ASSERT_TRUE(find<QCheckBox>("ChkSwopQA")->isChecked());
+    pressStart();
+    const LoadedTopic& t = topicOf(form());
     ASSERT_EQ(t.NumberOfQuestions, 2);
     EXPECT_EQ(t.QuestionArray[1].question, "Paris");
     EXPECT_EQ(t.OriginalAnswer[1], "capital of France?~[)");
@@ -106,12 +122,14 @@ TEST_F(TopicReaderTest, SearchFormsOnlyInLearningWithoutAutomaticAdvance) {
     for (const Case& c : {Case{"Learning", false, true}, Case{"Learning", true, false},
                           Case{"Practice", false, false}, Case{"Test", false, false}}) {
         SCOPED_TRACE(c.mode);
-        form().chooseMode(*modeFromName(QString::fromLatin1(c.mode)));
-        form().study.session().setAutoAdvance(c.armed);
+        choose(find<ComboBox>("CbxMode"), QString::fromLatin1(c.mode));
+        if (c.armed)
+            armAutoAdvance();
         searchQuestions()[2] = QStringLiteral("stale");
-        form().LoadTopic();
-        EXPECT_EQ(searchQuestions()[2], c.built ? "Question 2" : "stale");
-        EXPECT_EQ(form().study.session().topic().OriginalQuestion[2], "Question 2");
+        pressStart();
+        EXPECT_EQ(topicOf(form()).SearchQuestionText[2], c.built ? "Question 2" : "stale");
+        EXPECT_EQ(topicOf(form()).OriginalQuestion[2], "Question 2");
+        pressStop();
     }
 }
 
@@ -119,20 +137,13 @@ TEST_F(TopicReaderTest, FinalStepShowsCountWithFontMark) {
     QStringList lines = WorkingFolder::topicLines(3);
     lines[8] = QStringLiteral("AB12CD34EF");
     startWith(lines);
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
-    form().study.session().topic().HasCustomFonts = false;
-    form().LoadTopic();
-    form().FinishTopicLoad();
-    EXPECT_TRUE(form().study.session().topic().HasCustomFonts);
-    EXPECT_EQ(form().LblTopic->text(), "TOPIC  ...  3  QUESTIONS *");
-    EXPECT_EQ(form().study.session().topic().TotalQuestions, 3);
-}
-
-TEST_F(TopicReaderTest, VanishedFileThrowsTheIoError) {
-    startWith(WorkingFolder::topicLines(2));
-    ASSERT_TRUE(QFile::remove(folder.path() + QStringLiteral("/subjects/Alpha/Topic.txt")));
-    EXPECT_THROW(form().LoadTopic(), IoError);
-    EXPECT_THROW(form().CheckTopicFile(), IoError);
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS *");
+    // The program has loaded nothing yet: the flag comes from the load at Start.
+    ASSERT_FALSE(topicOf(form()).HasCustomFonts);
+    pressStart();
+    EXPECT_TRUE(topicOf(form()).HasCustomFonts);
+    EXPECT_EQ(find<Label>("LblTopic")->text(), "TOPIC  ...  3  QUESTIONS *");
+    EXPECT_EQ(topicOf(form()).TotalQuestions, 3);
 }
 
 } // namespace

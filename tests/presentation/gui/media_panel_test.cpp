@@ -400,7 +400,7 @@ TEST_F(MediaPanelTest, StopShowsTheDefaultPictureWithTheAspect) {
     EXPECT_TRUE(picture->isVisible());
     EXPECT_FALSE(picture->image().isNull());
     EXPECT_TRUE(picture->isStretched());
-    EXPECT_EQ(form().Form7->CbxPictureAspect->currentText(), "Stretched");
+    EXPECT_EQ(windowNamed<TForm7>("TForm7")->CbxPictureAspect->currentText(), "Stretched");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // The question on show: its lines, the fonts of its font line, the swap, and the number panel.
+#include "appearance/settings_file.h"
 #include "support/fixture.h"
 
 #include <QScrollBar>
@@ -15,14 +16,15 @@ class QuestionDisplayTest : public ProgramTest {
     void startOn(const QList<Record>& records) {
         folder.addDefaultJpg();
         folder.writeLines("subjects/Sub/Topic.txt", WorkingFolder::topicLines(records));
-        startProgram();
         // The appearance settings' sizes for lines without a code.
-        DisplayState& d = form().state.display;
-        d.TextBoxSizeSetting = "14";
-        d.QuestionSizeSetting = "18";
-        d.AnswerSizeSetting = "8";
-        d.TextBoxAlignSetting = "center";
-        d.PictureAspectSetting = "normal";
+        QStringList look = settings::defaultLines();
+        look[settings::TextBoxFontSize - 1] = "14";
+        look[settings::QuestionSize - 1] = "18";
+        look[settings::AnswerSize - 1] = "8";
+        look[settings::TextBoxAlign - 1] = "Center";
+        look[settings::PictureAspect - 1] = "Normal";
+        folder.writeLines("setup/config.ini", look);
+        startProgram();
     }
     void start() { click(find<QPushButton>("BtnStartStop")); }
     void next() { click(find<QPushButton>("BtnNext")); }
@@ -49,7 +51,7 @@ TEST_F(QuestionDisplayTest, LinesAreSplitAtTheSeparator) {
     // The originals stay whole for the next display.
     click(find<QPushButton>("BtnPrevious"));
     EXPECT_EQ(question()->lines(), (QStringList{"alpha", "", "gamma"}));
-    EXPECT_EQ(form().study.session().topic().OriginalQuestion[1], "alpha~[)~[)gamma");
+    EXPECT_EQ(topicOf(form()).OriginalQuestion[1], "alpha~[)~[)gamma");
 }
 
 TEST_F(QuestionDisplayTest, ANewQuestionStartsScrolledToTheTop) {
@@ -73,7 +75,7 @@ TEST_F(QuestionDisplayTest, FontCodeChoosesTheBoxesFonts) {
     expectFont(answer(), 10, "Arial", false);
     EXPECT_EQ(media()->font().pointSize(), 18);
     EXPECT_EQ(media()->font().family(), "Arial");
-    const DisplayState& d = form().state.display;
+    const DisplayState& d = displayOf(form());
     EXPECT_EQ(d.MediaTextAlignment, "left");
     EXPECT_EQ(d.PictureMode, "stretched");
     EXPECT_EQ(d.QuestionFontSize, 14);
@@ -101,8 +103,8 @@ TEST_F(QuestionDisplayTest, SwappedTopicGivesEachBoxTheLookOfItsText) {
     EXPECT_EQ(question()->lines(), QStringList{"answer one"});
     EXPECT_EQ(question()->font().pointSize(), 8);
     EXPECT_EQ(answer()->font().pointSize(), 18);
-    EXPECT_EQ(form().state.display.QuestionFontSize, 8);
-    EXPECT_EQ(form().state.display.AnswerFontSize, 18);
+    EXPECT_EQ(displayOf(form()).QuestionFontSize, 8);
+    EXPECT_EQ(displayOf(form()).AnswerFontSize, 18);
     next();
     // Without a code each box keeps its own size setting.
     EXPECT_EQ(question()->font().pointSize(), 18);

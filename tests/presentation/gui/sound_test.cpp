@@ -212,7 +212,7 @@ TEST_F(SoundTest, StopAndTheEndScreenStopAtOnce) {
         click(find<Panel>("PnlAnswer"));
         keyToFocused(&form(), Qt::Key_2);
     }
-    EXPECT_TRUE(form().study.session().endScreenShown());
+    EXPECT_TRUE(sessionOf(form()).endScreenShown());
     const QStringList atEnd = takePlayed();
     ASSERT_FALSE(atEnd.isEmpty());
     EXPECT_EQ(atEnd.last(), "stop");
@@ -252,20 +252,20 @@ TEST_F(SoundTest, TheAutomaticAdvanceCountsFromTheEndOfTheSound) {
                 click(b);
     });
     click(find<QPushButton>("BtnClock"));
-    ASSERT_TRUE(form().study.session().autoAdvance());
-    form().Timer->setInterval(30);
+    ASSERT_TRUE(sessionOf(form()).autoAdvance());
+    timer()->setInterval(30);
     click(find<QPushButton>("BtnStartStop"));
     EXPECT_EQ(takePlayed(), QStringList{"play q1.wav"});
     // Long past the interval, the question stays while its sounds play.
     QTest::qWait(150);
     EXPECT_EQ(memoText("MemoQuestion"), "Bonjour");
-    EXPECT_FALSE(form().Timer->isActive());
+    EXPECT_FALSE(timer()->isActive());
     endSound();
     EXPECT_EQ(takePlayed(), QStringList{"play a1.ogg"});
     QTest::qWait(150);
     EXPECT_EQ(memoText("MemoQuestion"), "Bonjour");
     endSound();
-    EXPECT_TRUE(form().Timer->isActive());
+    EXPECT_TRUE(timer()->isActive());
     QTRY_COMPARE_WITH_TIMEOUT(memoText("MemoQuestion"), QString("Merci"), 5000);
 }
 

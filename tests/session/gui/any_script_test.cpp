@@ -125,7 +125,7 @@ TEST_F(AnyScriptTest, LearningShowsEveryScriptAndTheMediaNoteRightToLeft) {
     setMode("Learning");
     pressStartStop();
     ASSERT_EQ(button("BtnStartStop")->text(), "&Stop");
-    EXPECT_TRUE(form().state.problems.MediaFilesOk);
+    EXPECT_TRUE(problemsOf(form()).MediaFilesOk);
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(shown(), n);
@@ -163,7 +163,7 @@ TEST_F(AnyScriptTest, LearningShowsEveryScriptAndTheMediaNoteRightToLeft) {
 TEST_F(AnyScriptTest, LearningSearchIgnoresCaseInEveryScript) {
     setMode("Learning");
     pressStartStop();
-    TForm14& search = *form().Form14;
+    TForm14& search = *windowNamed<TForm14>("TForm14");
     struct Case {
         QString typed;
         std::vector<int> found;

@@ -26,10 +26,10 @@ class AutoAdvanceTest : public ProgramTest {
         frame = find<Panel>("PnlTimer");
         clock = find<QPushButton>("BtnClock");
         startStop = find<QPushButton>("BtnStartStop");
-        timer = form().Timer;
+        timer = find<QTimer>("Timer");
     }
 
-    TForm9* intervalWindow() { return form().Form9; }
+    TForm9* intervalWindow() { return windowNamed<TForm9>("TForm9"); }
 
     QRadioButton* item(const QString& text) {
         for (QRadioButton* b : intervalWindow()->findChildren<QRadioButton*>())
@@ -58,7 +58,7 @@ class AutoAdvanceTest : public ProgramTest {
             click(item(seconds));
             click(w->BtnSet);
         });
-        ASSERT_TRUE(form().study.session().autoAdvance());
+        ASSERT_TRUE(sessionOf(form()).autoAdvance());
         timer->setInterval(testInterval);
     }
 
@@ -74,13 +74,13 @@ class AutoAdvanceTest : public ProgramTest {
     }
 
     void expectArmed(const QString& caption) {
-        EXPECT_TRUE(form().study.session().autoAdvance());
+        EXPECT_TRUE(sessionOf(form()).autoAdvance());
         EXPECT_EQ(background(frame), Lime);
         EXPECT_EQ(clock->text(), caption);
     }
 
     void expectDisarmed(const QString& caption) {
-        EXPECT_FALSE(form().study.session().autoAdvance());
+        EXPECT_FALSE(sessionOf(form()).autoAdvance());
         EXPECT_EQ(background(frame), buttonFace());
         EXPECT_EQ(clock->text(), caption);
     }
@@ -302,7 +302,7 @@ TEST_F(AutoAdvanceTest, PracticeTickRevealsTheAnswerAndWaitsForTheMark) {
     EXPECT_TRUE(correct->isEnabled());
     EXPECT_TRUE(find<QPushButton>("BmbIncorrect")->isEnabled());
     EXPECT_FALSE(timer->isActive()) << "waits for the learner";
-    EXPECT_FALSE(form().study.session().complete());
+    EXPECT_FALSE(sessionOf(form()).complete());
 
     click(correct);
     EXPECT_TRUE(timer->isActive()) << "the mark starts the next period";
@@ -323,7 +323,7 @@ TEST_F(AutoAdvanceTest, TestRevealsEachAnswerAndTheLastMarkEndsIt) {
         EXPECT_EQ(questionShown(), QStringLiteral("Question %1").arg(q));
         ASSERT_TRUE(QTest::qWaitFor([&] { return answer->isVisible(); }, 5000));
         EXPECT_FALSE(timer->isActive());
-        EXPECT_EQ(form().study.session().complete(), q == 3);
+        EXPECT_EQ(sessionOf(form()).complete(), q == 3);
         click(find<QPushButton>("BmbIncorrect"));
     }
     EXPECT_EQ(answerPanel->text(), "Thank You!");
@@ -365,13 +365,13 @@ TEST_F(AutoAdvanceTest, ResumeKeepsTheRunningPeriodAndNeedsASession) {
     // A coarse timer of a minute keeps its due time in whole seconds, so a period begun again a
     // moment later looks no longer than the old one; a precise one counts milliseconds.
     timer->setTimerType(Qt::PreciseTimer);
-    form().ResumeAutoAdvance();
+    resumeAutoAdvance(form());
     EXPECT_FALSE(timer->isActive()) << "no session runs";
     click(startStop);
     ASSERT_TRUE(timer->isActive());
     ASSERT_TRUE(QTest::qWaitFor([this] { return timer->remainingTime() < 59980; }, 2000));
     const int left = timer->remainingTime();
-    form().ResumeAutoAdvance();
+    resumeAutoAdvance(form());
     EXPECT_LE(timer->remainingTime(), left) << "the period was started again";
 }
 

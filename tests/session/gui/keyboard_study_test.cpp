@@ -470,19 +470,19 @@ TEST_F(KeyboardTest, TabGoesFromTheButtonsToTheAnswerAndOnToTheMarks) {
     button("BtnAbout")->setFocus(Qt::TabFocusReason);
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), panel("PnlAnswer"));
-    EXPECT_EQ(form().focusFrame->target(), panel("PnlAnswer"));
+    EXPECT_EQ(focusFrame()->target(), panel("PnlAnswer"));
     press(Qt::Key_Return);
     EXPECT_EQ(focused(), memo("MemoAnswer"));
-    EXPECT_EQ(form().focusFrame->target(), memo("MemoAnswer"));
+    EXPECT_EQ(focusFrame()->target(), memo("MemoAnswer"));
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), button("BmbCorrect"));
-    EXPECT_FALSE(form().focusFrame->isVisible()) << "a button shows its own focus";
+    EXPECT_FALSE(focusFrame()->isVisible()) << "a button shows its own focus";
     press(Qt::Key_Tab);
     EXPECT_EQ(focused(), button("BmbIncorrect"));
 }
 
 // The frame's outer line against the colour just inside it, in the window as drawn.
-int frameContrast(TForm1& f, QWidget* area) {
+int frameContrast(QWidget& f, QWidget* area) {
     const QImage shot = f.grab(area->geometry()).toImage();
     const int y = shot.height() / 2;
     const int ratio = qRound(shot.devicePixelRatio());

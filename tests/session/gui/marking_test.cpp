@@ -234,14 +234,24 @@ TEST_F(MarkingTest, EliminatorPracticeEndsWhenEveryQuestionIsCorrect) {
 
 TEST_F(MarkingTest, EliminatorMarksEveryRowAtTheStart) {
     startOnTopic(3);
-    form().study.session().topic().QuestionArray[2].mark = EliminatorMark::Correct;
-    form().study.session().topic().QuestionArray[900].mark = EliminatorMark::Correct;
     setMode("Practice");
     tickCheckBox1();
     pressStartStop();
-    EXPECT_EQ(form().study.session().topic().QuestionArray[2].mark, EliminatorMark::Nothing);
-    EXPECT_EQ(form().study.session().topic().QuestionArray[900].mark, EliminatorMark::Nothing);
-    EXPECT_EQ(form().study.session().topic().QuestionArray[1000].mark, EliminatorMark::Nothing);
+    // A question marked correct in a session stopped half-way.
+    const int eliminated = questionOnShow();
+    ASSERT_NE(eliminated, 0);
+    reveal();
+    markCorrect();
+    ASSERT_EQ(topicOf(form()).QuestionArray[eliminated].mark, EliminatorMark::Correct);
+    pressStartStop();
+    ASSERT_EQ(button("BtnStartStop")->text(), "&Start");
+    // A mark left on a row beyond this topic (no person can leave one there in a test's time: it
+    // takes a topic of 900 questions studied before).
+    topicToChange(form()).QuestionArray[900].mark = EliminatorMark::Correct;
+    pressStartStop();
+    EXPECT_EQ(topicOf(form()).QuestionArray[eliminated].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(topicOf(form()).QuestionArray[900].mark, EliminatorMark::Nothing);
+    EXPECT_EQ(topicOf(form()).QuestionArray[1000].mark, EliminatorMark::Nothing);
 }
 
 TEST_F(MarkingTest, PracticeWithoutEliminatorNeverRepeatsOrEnds) {

@@ -73,7 +73,7 @@ class ReviewRecordingTest : public SessionTest {
     QDateTime start{QDate(2026, 3, 2), QTime(10, 0)};
     int ticks = 0;
     ReviewStore& store() {
-        ReviewStore* s = form().study.reviews().store();
+        ReviewStore* s = reviewStoreOf(form());
         EXPECT_NE(s, nullptr);
         return *s;
     }

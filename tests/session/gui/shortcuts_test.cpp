@@ -144,7 +144,7 @@ TEST_F(ShortcutTest, F1OpensTheShortcutsWindowFromAnyControl) {
         press(find<QWidget>(name), Qt::Key_F1, Qt::NoModifier);
         EXPECT_EQ(lastModalName(), "TForm16") << name;
         EXPECT_TRUE(wasOpen) << name;
-        EXPECT_FALSE(form().Form16->isVisible()) << name;
+        EXPECT_FALSE(windowNamed<TForm16>("TForm16")->isVisible()) << name;
         EXPECT_EQ(questionOnShow(), 1) << name; // the window changes nothing in the session
     }
 }
@@ -161,7 +161,7 @@ TEST_F(ShortcutTest, EscapeRunsTheCloseButton) {
 
 TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
     startOnTopic(3);
-    TForm16* window = form().Form16;
+    TForm16* window = windowNamed<TForm16>("TForm16");
     answerModal([&](QWidget* w) {
         EXPECT_EQ(w->size(), QSize(533, 209));
         EXPECT_EQ(w->windowTitle(), "Kovima");
