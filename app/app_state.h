@@ -91,7 +91,6 @@ struct DisplayState {
 
 // The main window's state besides the study session (which owns the loaded topic).
 struct KovimaState {
-    ProblemFlags problems;
     DisplayState display;
     bool DiskNotWritable = false;
     bool activationDone = false;

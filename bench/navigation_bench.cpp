@@ -131,7 +131,7 @@ void BM_NextOntoNewLargePhoto(benchmark::State& state) {
         QThread::msleep(600); // reading time
         state.ResumeTiming();
         s.form->BtnNextClick();
-        s.form->Image1->repaint();
+        s.form->findChild<QWidget*>(QStringLiteral("Image1"))->repaint();
     }
 }
 BENCHMARK(BM_NextOntoNewLargePhoto)->Iterations(10)->Unit(benchmark::kMillisecond);

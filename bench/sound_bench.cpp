@@ -100,7 +100,9 @@ struct Session {
         else
             form->BtnNextClick();
     }
-    bool speakerShown() const { return !form->BtnSound->isHidden(); }
+    bool speakerShown() const {
+        return !form->findChild<QWidget*>(QStringLiteral("BtnSound"))->isHidden();
+    }
     bool nextHasSound() const { return voicedRecord(voiced, nextRecord()); }
     // The queued start runs, then the learner reads for a moment and hears the word out.
     void readAndListen() {

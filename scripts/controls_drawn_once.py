@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Prints every place in the main window's operations (app/gui/main_window/*.cpp) other than
-draw.cpp that enables, disables, shows or hides one of the main window's controls: their states are
-drawn from the session in TForm1::draw alone. The media panel's picture and text (Image1,
-MemoMedia) show the question's media and are left to it. Exits 1 when there is such a place."""
+"""Prints every place in the main window's code (app/gui/main_window/*.cpp) that writes to one of
+its controls (a caption, a state, a colour, a list's entries, a place) outside the render: the
+controls take what the study's view shows in TForm1::render (render.cpp) and the drawing it calls
+for the question on show (question_display.cpp, media_panel.cpp). Besides it, only the window's
+building and wiring (main_window.cpp) and the look (appearance.cpp) touch them. Exits 1 when there
+is such a place."""
 import os
 import re
 import sys
@@ -11,21 +13,33 @@ root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 header = open(os.path.join(root, "app/gui/main_window.h"), encoding="utf-8").read()
 # The controls: the pointer members of TForm1, and the Shape array.
 controls = set(re.findall(r"^\s+[\w:]+\*\s+(\w+);", header, re.M)) | {"Shape"}
-controls -= {"Image1", "MemoMedia", "Timer", "focusFrame", "SplashForm"}
+controls -= {"Timer", "focusFrame", "SplashForm"}
 controls = {c for c in controls if not re.fullmatch(r"Form\d+", c)}
 
-call = re.compile(r"\b(\w+)(?:\[[^\]]*\])?->(setEnabled|setDisabled|setVisible|setHidden|show|hide)\(")
+RENDER = {"render.cpp", "question_display.cpp", "media_panel.cpp", "appearance.cpp"}
+# In main_window.cpp: the functions that build the window and connect its handlers.
+BUILDING = {"TForm1", "buildControls", "setTabOrder", "connectHandlers"}
+
+write = re.compile(r"\b(\w+)(?:\[[^\]]*\])?->(set\w+|clear\w*|show|hide|addItems?|insertItem|"
+                   r"removeItem|move|resize|raise|selectText|scrollToTop)\(")
+definition = re.compile(r"^\S.*\bTForm1::(~?\w+)\(")
 folder = os.path.join(root, "app/gui/main_window")
 found = []
 for name in sorted(os.listdir(folder)):
-    if not name.endswith(".cpp") or name == "draw.cpp":
+    if not name.endswith(".cpp") or name in RENDER:
         continue
-    path = os.path.join(folder, name)
-    for number, line in enumerate(open(path, encoding="utf-8"), 1):
-        for match in call.finditer(line):
-            target = match.group(1)
+    function = None
+    for number, line in enumerate(open(os.path.join(folder, name), encoding="utf-8"), 1):
+        defined = definition.match(line)
+        if defined:
+            function = defined.group(1)
+        elif re.match(r"^\S", line):
+            function = None
+        if name == "main_window.cpp" and function in BUILDING:
+            continue
+        for match in write.finditer(line):
             # f.X and m.X reach the window's controls from a helper as X does from a member.
-            if target in controls:
+            if match.group(1) in controls:
                 found.append(f"app/gui/main_window/{name}:{number}: {line.strip()}")
         # A loop over controls hides the member behind a loop variable.
         if re.search(r"\b(w|b|c|l|s)->(setEnabled|setDisabled|setVisible|setHidden|show|hide)\(",

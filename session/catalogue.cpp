@@ -45,9 +45,8 @@ void Catalogue::listTopics(const QStringList& dueTopics) {
     clearTopics();
     if (m_subject < 0)
         return;
-    m_topics = dueChosen()
-                   ? dueTopics
-                   : topicNames(listFolder(KovimaFolder::subjectRelative(subject()), true));
+    m_topics = dueChosen() ? dueTopics
+                           : topicNames(listFolder(KovimaFolder::subjectRelative(subject()), true));
     m_topic = m_topics.isEmpty() ? -1 : 0;
 }
 

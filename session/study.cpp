@@ -150,9 +150,10 @@ void Study::checkChosen() {
         break;
     }
     m_facts.topicUsable = !p.TopicUnusable;
-    m_topicCaption = p.TopicUnusable
-                         ? QStringLiteral("TOPIC")
-                         : kovima::topicCaption(checkedQuestions(), checkFoundFontCodes(m_checked.counters));
+    m_topicCaption =
+        p.TopicUnusable
+            ? QStringLiteral("TOPIC")
+            : kovima::topicCaption(checkedQuestions(), checkFoundFontCodes(m_checked.counters));
 }
 
 bool Study::chosenVanished() const {
@@ -375,8 +376,11 @@ void Study::setQuestionSounds(bool shown) {
     operation([&] { m_facts.questionSounds = shown; });
 }
 
-void Study::setSoundProblem(bool shown) {
-    operation([&] { m_facts.soundProblem = shown; });
+void Study::setSoundProblem(const QString& text) {
+    operation([&] {
+        m_soundProblem = text;
+        m_facts.soundProblem = !text.isEmpty();
+    });
 }
 
 // ---- The choices.

@@ -119,7 +119,9 @@ class Study : public QObject {
     void halt(Halt why);
     void setSearchOpen(bool open);
     void setQuestionSounds(bool shown);
-    void setSoundProblem(bool shown);
+    // A sound problem told beside the speaker (an empty text: no longer told).
+    void setSoundProblem(const QString& text);
+    const QString& soundProblem() const { return m_soundProblem; }
 
     // ---- The choices.
     void chooseMode(Mode mode);
@@ -232,6 +234,7 @@ class Study : public QObject {
     unsigned m_clockArmings = 0;
     bool m_firstClockCaption = true;
     FocusRequest m_focus;
+    QString m_soundProblem;
     QuestionShowing m_showing;
     FontSettings m_fontSettings;
     TopicRef m_chosen;

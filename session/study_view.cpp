@@ -50,6 +50,28 @@ QuestionView questionOf(const Study& study) {
     return q;
 }
 
+QString nextTip(const StudySession& s) {
+    return s.nextEnds() ? QStringLiteral("Click = End") : QStringLiteral("Click = Next");
+}
+
+void tipsOf(const StudySession& s, StudyView& v) {
+    const bool learning = s.isLearning();
+    const NextBack moves = s.nextBack();
+    if (learning) {
+        if (moves.next)
+            v.questionTip = nextTip(s);
+    } else if (!s.answerShown()) {
+        v.questionTip = QStringLiteral("Click = Correct");
+    }
+    if (learning && !s.isRandom()) {
+        if (moves.back)
+            v.answerTip = QStringLiteral("Click = Back");
+    } else if (learning) {
+        v.answerTip = nextTip(s);
+    }
+    v.questionPanelTip = s.endScreenShown() ? QString() : QStringLiteral("Click for quotation");
+}
+
 } // namespace
 
 StudyView view(const Study& study) {
@@ -61,10 +83,9 @@ StudyView view(const Study& study) {
     v.screen = screenFor(viewOf(session), facts);
     const bool halted = facts.halt != Halt::None;
 
-    v.subjects = listOf(catalogue.subjects(), catalogue.subjectIndex(), halted,
-                        study.subjectListMarked());
-    v.topics =
-        listOf(catalogue.topics(), catalogue.topicIndex(), halted, study.topicListMarked());
+    v.subjects =
+        listOf(catalogue.subjects(), catalogue.subjectIndex(), halted, study.subjectListMarked());
+    v.topics = listOf(catalogue.topics(), catalogue.topicIndex(), halted, study.topicListMarked());
     // The disk problem leaves the lists as they were made: empty.
     const bool listed = facts.halt == Halt::None;
     v.modes = listOf(listed ? QStringList{modeName(Mode::Learning), modeName(Mode::Practice),
@@ -72,10 +93,9 @@ StudyView view(const Study& study) {
                             : QStringList(),
                      0, halted, false);
     v.modes.current = listed ? int(session.mode()) : -1;
-    v.sequences =
-        listOf(listed ? QStringList{orderName(Order::Regular), orderName(Order::Random)}
-                      : QStringList(),
-               0, halted, false);
+    v.sequences = listOf(listed ? QStringList{orderName(Order::Regular), orderName(Order::Random)}
+                                : QStringList(),
+                         0, halted, false);
     v.sequences.current = listed ? int(session.order()) : -1;
     v.optionTicked = session.optionTicked();
     v.swopTicked = session.swop();
@@ -127,6 +147,11 @@ StudyView view(const Study& study) {
     else
         v.clockCaption = unarmedClockCaption(practice);
 
+    tipsOf(session, v);
+    if (!study.soundProblem().isEmpty()) {
+        v.soundProblem = QStringLiteral(" Sound: ") + study.soundProblem() + QLatin1Char(' ');
+        v.soundProblemTip = study.soundProblem();
+    }
     v.markingAtLeft = !session.isLearning();
     v.focus = study.focusRequest();
     return v;

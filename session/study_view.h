@@ -52,6 +52,10 @@ struct StudyView {
     unsigned clockArmings = 0;
     // The idle panels' text colour while the window cannot go on (otherwise the look's).
     std::optional<QColor> haltedPanelText;
+    // The sound problem line's caption and its tooltip (the problem in full).
+    QString soundProblem, soundProblemTip;
+    // What a click on the question box, the answer box and the idle question panel does.
+    QString questionTip, answerTip, questionPanelTip;
     // The marking buttons stand at the left while shown.
     bool markingAtLeft = false;
     FocusRequest focus;

@@ -51,13 +51,55 @@ class TForm1 : public QWidget {
     kovima::KovimaState state;
     // The study: the chosen topic, the session on it, its reviews and results.
     kovima::Study study;
+    // The sounds of the question on show (made with the player the seam gives).
+    kovima::SoundCue sounds;
+
+    // The other windows, made by the start-up once this one exists.
+    struct Windows {
+        TSplashForm* splash;
+        TForm4* about;
+        TForm7* customise;
+        TForm8* diskProblem;
+        TForm9* interval;
+        TForm10* problemReport;
+        TForm11* deletePicture;
+        TForm12* shutDown;
+        TForm13* quotation;
+        TForm14* search;
+        TForm15* pictureExists;
+        TForm16* shortcuts;
+    };
+    void setWindows(const Windows& windows);
+    // The program ends: a Practice or Test still pending is written down, and what could not be
+    // saved told at once.
+    void endStudy();
+    // The creation steps, once the other windows exist.
+    void FormCreate();
+    // Shows the given question (the search's matches), its media panel always redrawn.
+    void goToQuestion(std::uint16_t counter);
+    // The automatic advance's period starts, unless it waits for sounds (or runs already).
+    void ResumeAutoAdvance();
+    // What a click on Start, Next and Back does, and the Ctrl+Home and Ctrl+End moves.
+    void BtnStartStopClick();
+    void BtnNextClick();
+    void BtnPreviousClick();
+    void GoFirst();
+    void GoLast();
+
+  signals:
+    // Emitted once the activation work has run (tests wait for it).
+    void activated();
+
+  protected:
+    bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
     // Renders the study's view onto the controls: their enabled and visible states, the lists
     // and choices, the captions, figures and colours that follow from it, and the focus it asks
     // for. The one place those are written; it runs whenever the study changes.
     void render();
-    // The sounds of the question on show (made with the player the seam gives).
-    kovima::SoundCue sounds;
-
     // The other windows, set by the start-up once they exist.
     TSplashForm* SplashForm = nullptr;
     TForm4* Form4 = nullptr;
@@ -124,14 +166,6 @@ class TForm1 : public QWidget {
     // The frame that shows which of the question and answer areas has the keyboard focus.
     kovima::FocusFrame* focusFrame;
 
-    bool isLearning() const { return study.session().isLearning(); }
-    bool isRegular() const { return study.session().order() == kovima::Order::Regular; }
-    bool isRandom() const { return study.session().isRandom(); }
-    bool sessionRunning() const { return study.session().running(); }
-    kovima::NextBack nextBack() const { return study.session().nextBack(); }
-    // The program ends: a Practice or Test still pending is written down, and what could not be
-    // saved told at once.
-    void endStudy();
     // Gives a control the focus within this window (also while a modal window is open).
     void focusControl(QWidget* w);
     // Gives the focus to the control that carries the session on from where it stands: Next (or
@@ -140,10 +174,7 @@ class TForm1 : public QWidget {
     // control whose press would leave the session (Close, Editor).
     void focusSessionControl();
 
-    // ---- Start-up (app/gui/main_window/activation.cpp)
-    void FormCreate();
     void FormActivate();
-    void WriteBrowserPage();
 
     // ---- Problem report (app/gui/main_window/problem_display.cpp)
     // The report of the problems the study found, over the window in the state they call for;
@@ -154,29 +185,13 @@ class TForm1 : public QWidget {
     void BtnEditClick();
     void BtnBrowserClick();
     void BtnCloseClick();
-    void BtnCloseContextPopup();
-
-    // ---- Session controls (app/gui/main_window/session_controls.cpp)
-    void BtnStartStopClick();
-    // The window back at rest after Stop, Reset or a refused Start: no sound, empty boxes, the
-    // default picture.
-    void showIdle();
 
     // ---- Navigation and keys (app/gui/main_window/navigation.cpp)
-    void BtnNextClick();
-    void BtnPreviousClick();
-    void GoFirst();
-    void GoLast();
     void MemoQuestionClick();
     void MemoAnswerClick();
     void PnlAnswerClick();
     // Shows the answer of the question on show for marking; false when no answer is waiting.
     bool revealAnswer();
-    // Shows the given question (the search's matches), its media panel always redrawn.
-    void goToQuestion(std::uint16_t counter);
-    void MemoQuestionMouseMove();
-    void MemoAnswerMouseMove();
-    void PnlQuestionMouseMove();
     // Esc and F1 from any control; returns true when the key was used.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     // The study keys: Space and Enter reveal the answer from the question or answer area or a
@@ -191,12 +206,9 @@ class TForm1 : public QWidget {
     void BmbIncorrectClick();
     // The window after a mark: the next question, or the end screen.
     void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
-    // The end screen's picture (its captions are rendered).
-    void ShowEndScreen();
 
     // ---- Automatic advance (app/gui/main_window/auto_advance.cpp)
     void BtnClockClick();
-    void ResumeAutoAdvance();
     void TimerTimer();
 
     // ---- Question display (app/gui/main_window/question_display.cpp)
@@ -208,9 +220,6 @@ class TForm1 : public QWidget {
     void DisplayMediaFileIfApplicable();
     void ShowDefaultPicture();
     void ApplyPictureAspect();
-    void Image1Click();
-    void Image1ContextPopup();
-    void MemoMediaClick();
     // The pictures before and after the question on show, decoded ahead in a Regular sequence
     // (the only order in which the next question is known).
     void PrefetchNeighbourPictures();
@@ -233,7 +242,6 @@ class TForm1 : public QWidget {
 
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
-    void SaveAppearanceSettings(const kovima::settings::Look& look);
     void ApplyStatisticsContrast();
     // Gives the controls the look: its colours and sizes, the default picture and its aspect, the
     // media text alignment and the statistics' contrast.
@@ -241,21 +249,6 @@ class TForm1 : public QWidget {
     // The customise window: a look chosen there is applied, and saved when asked.
     void BtnSetupClick();
 
-    // ---- Companion windows (app/gui/main_window/companions.cpp)
-    void BtnSearchClick();
-    void PnlQuestionClick();
-    void BtnAboutClick();
-
-  signals:
-    // Emitted once the activation work has run (tests wait for it).
-    void activated();
-
-  protected:
-    bool event(QEvent* e) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-
-  private:
     void buildControls();
     void connectHandlers();
     void setTabOrder();
@@ -268,7 +261,8 @@ class TForm1 : public QWidget {
     unsigned m_questionSerial = 0; // the study's last showing drawn
     unsigned m_mediaSerial = 0;    // the last showing whose media was drawn again
     unsigned m_clockArmings = 0;   // the study's last arming taken
-    unsigned m_soundCue = 0;     // counts cues, so a start queued for a question left is dropped
-    bool m_soundPending = false; // a start is queued
-    QTimer m_soundProblemShown;  // hides the problem line again
+    bool m_questionShown = false;  // a question was on show at the last render
+    unsigned m_soundCue = 0;       // counts cues, so a start queued for a question left is dropped
+    bool m_soundPending = false;   // a start is queued
+    QTimer m_soundProblemShown;    // hides the problem line again
 };

@@ -70,7 +70,6 @@ void Program::start() {
 
     m_form1 = std::make_unique<TForm1>([this] { endProgram(); });
     TForm1& f = *m_form1;
-    f.SplashForm = splash.get();
     // The creation handler needs the customise window's lists (filled by the catalogue fill
     // and the settings), so the windows exist before FormCreate runs its steps.
     m_form4 = std::make_unique<TForm4>();
@@ -85,17 +84,9 @@ void Program::start() {
     m_form14 = std::make_unique<TForm14>(f.study.session().topic(),
                                          [&f](std::uint16_t row) { f.goToQuestion(row); });
     m_form16 = std::make_unique<TForm16>();
-    f.Form4 = m_form4.get();
-    f.Form7 = m_form7.get();
-    f.Form8 = m_form8.get();
-    f.Form9 = m_form9.get();
-    f.Form10 = m_form10.get();
-    f.Form11 = m_form11.get();
-    f.Form12 = m_form12.get();
-    f.Form13 = m_form13.get();
-    f.Form14 = m_form14.get();
-    f.Form15 = m_form15.get();
-    f.Form16 = m_form16.get();
+    f.setWindows({splash.get(), m_form4.get(), m_form7.get(), m_form8.get(), m_form9.get(),
+                  m_form10.get(), m_form11.get(), m_form12.get(), m_form13.get(), m_form14.get(),
+                  m_form15.get(), m_form16.get()});
     runGuarded([&f] { f.FormCreate(); });
 
     splash->close();

@@ -372,19 +372,6 @@ void TForm7::previewLine(int line, bool chosenByLearner) {
         applyPreviewContrast();
 }
 
-bool TForm7::showPreviewPicture(const QString& name) {
-    const auto path = pictures::inLibrary(name);
-    if (path && pictures::show(Image1, *path))
-        return true;
-    Image1->clear();
-    return false;
-}
-
-bool TForm7::selectPicture(const QString& name) {
-    return CbxPictureDefault->selectText(name, Qt::CaseSensitive) ||
-           CbxPictureDefault->selectText(name, Qt::CaseInsensitive);
-}
-
 void TForm7::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (e->spontaneous())

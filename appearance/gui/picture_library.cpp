@@ -1,4 +1,5 @@
-// The default picture library: adding pictures to setup/pictures, replacing and deleting them.
+// The default picture library: choosing and previewing pictures, adding, replacing and deleting
+// them.
 #include "app/io_error.h"
 #include "app/text_codec.h"
 #include "appearance/gui/appearance_settings.h"
@@ -158,4 +159,17 @@ void TForm7::DeleteChosenPicture() {
     m_opening.defaultPicture = pictures::DefaultName;
     if (m_opening.defaultPictureDeleted)
         m_opening.defaultPictureDeleted();
+}
+
+bool TForm7::showPreviewPicture(const QString& name) {
+    const auto path = pictures::inLibrary(name);
+    if (path && pictures::show(Image1, *path))
+        return true;
+    Image1->clear();
+    return false;
+}
+
+bool TForm7::selectPicture(const QString& name) {
+    return CbxPictureDefault->selectText(name, Qt::CaseSensitive) ||
+           CbxPictureDefault->selectText(name, Qt::CaseInsensitive);
 }

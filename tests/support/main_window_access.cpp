@@ -48,7 +48,7 @@ const DisplayState& displayOf(const QWidget& mainWindow) {
 }
 
 const ProblemFlags& problemsOf(const QWidget& mainWindow) {
-    return mainOf(mainWindow).state.problems;
+    return mainOf(mainWindow).study.problems();
 }
 
 bool activationDone(const QWidget& mainWindow) {
@@ -57,8 +57,8 @@ bool activationDone(const QWidget& mainWindow) {
 
 void reportProblems(QWidget& mainWindow, const std::function<void(ProblemFlags&)>& raise) {
     TForm1& main = mainOf(mainWindow);
-    raise(main.state.problems);
-    main.ShowProblemReport();
+    raise(main.study.problems());
+    main.study.reportProblems();
 }
 
 LoadedTopic& topicToChange(QWidget& mainWindow) {

@@ -44,76 +44,8 @@ bool workingFolderWritable() {
     return probe.isValid();
 }
 
-} // namespace
-
-void TForm1::FormCreate() {
-    state.DiskNotWritable = false;
-    state.display.DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
-
-    state.DiskNotWritable = !workingFolderWritable();
-
-    if (!state.DiskNotWritable) {
-        m_reviewOpening = study.reviews().open(QDir::currentPath());
-        runGuarded([this] { study.fillCatalogue(seams::now()); });
-    }
-    if (SplashForm)
-        SplashForm->AnimateLoadingDots();
-}
-
-void TForm1::FormActivate() {
-    Form4->LblBuildKovima->setCaption(product::KovimaBuild);
-    Form4->LblBuildQuillo->setCaption(product::QuilloBuild);
-    seams::seedRandomFromClock();
-    PnlAnswer->setText(RestingAnswerCaption);
-
-    if (state.DiskNotWritable) {
-        // The window behind the disk-problem report: nothing left to choose or start.
-        study.halt(Halt::DiskNotWritable);
-        Form8->exec();
-        return;
-    }
-
-    const KovimaFolder here;
-    for (const KovimaFolder::Place folder : KovimaFolder::Folders)
-        here.ensure(folder);
-    if (!m_reviewOpening.isEmpty())
-        seams::showErrorBox(std::exchange(m_reviewOpening, {}));
-
-    if (!here.hasFile(KovimaFolder::BrowserPage))
-        WriteBrowserPage();
-
-    const auto source = here.find(KovimaFolder::PictureSource);
-    if (!source || !QFileInfo(*source).isFile())
-        study.problems().DefaultPictureMissing = true;
-    // A failed copy is not reported; a half-written one is never left behind either.
-    if (!here.hasFile(KovimaFolder::DefaultPicture) && source) {
-        try {
-            copyFileAtomically(*source, here.path(KovimaFolder::DefaultPicture),
-                               MaxPictureFileBytes);
-        } catch (const IoError&) {
-        }
-    }
-
-    if (study.problems().DefaultPictureMissing) {
-        study.reportProblems();
-        return;
-    }
-
-    BtnAbout->setText(QStringLiteral("&About"));
-    LoadAppearanceSettings();
-
-    const QStringList& subjects = study.catalogue().subjects();
-    if (subjects.isEmpty() && study.checkedQuestions() == 0)
-        focusControl(BtnEdit);
-
-    const bool combined = std::any_of(subjects.begin(), subjects.end(), [](const QString& s) {
-        return s.toUpper() == QLatin1String("COMBINED TOPICS");
-    });
-    if (!combined)
-        study.refresh(seams::now());
-}
-
-void TForm1::WriteBrowserPage() {
+// The starter page of the Browser button, written once.
+void writeBrowserPage() {
     const QStringList lines = {
         QStringLiteral("<html>"),
         QStringLiteral("<title>Kovima</title>"),
@@ -140,4 +72,71 @@ void TForm1::WriteBrowserPage() {
         QStringLiteral("</html>"),
     };
     writeCp1252Lines(KovimaFolder().path(KovimaFolder::BrowserPage), lines);
+}
+
+} // namespace
+
+void TForm1::FormCreate() {
+    state.DiskNotWritable = false;
+    state.display.DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
+
+    state.DiskNotWritable = !workingFolderWritable();
+
+    if (!state.DiskNotWritable) {
+        m_reviewOpening = study.reviews().open(QDir::currentPath());
+        runGuarded([this] { study.fillCatalogue(seams::now()); });
+    }
+    if (SplashForm)
+        SplashForm->AnimateLoadingDots();
+}
+
+void TForm1::FormActivate() {
+    Form4->LblBuildKovima->setCaption(product::KovimaBuild);
+    Form4->LblBuildQuillo->setCaption(product::QuilloBuild);
+    seams::seedRandomFromClock();
+
+    if (state.DiskNotWritable) {
+        // The window behind the disk-problem report: nothing left to choose or start.
+        study.halt(Halt::DiskNotWritable);
+        Form8->exec();
+        return;
+    }
+
+    const KovimaFolder here;
+    for (const KovimaFolder::Place folder : KovimaFolder::Folders)
+        here.ensure(folder);
+    if (!m_reviewOpening.isEmpty())
+        seams::showErrorBox(std::exchange(m_reviewOpening, {}));
+
+    if (!here.hasFile(KovimaFolder::BrowserPage))
+        writeBrowserPage();
+
+    const auto source = here.find(KovimaFolder::PictureSource);
+    if (!source || !QFileInfo(*source).isFile())
+        study.problems().DefaultPictureMissing = true;
+    // A failed copy is not reported; a half-written one is never left behind either.
+    if (!here.hasFile(KovimaFolder::DefaultPicture) && source) {
+        try {
+            copyFileAtomically(*source, here.path(KovimaFolder::DefaultPicture),
+                               MaxPictureFileBytes);
+        } catch (const IoError&) {
+        }
+    }
+
+    if (study.problems().DefaultPictureMissing) {
+        study.reportProblems();
+        return;
+    }
+
+    LoadAppearanceSettings();
+
+    const QStringList& subjects = study.catalogue().subjects();
+    if (subjects.isEmpty() && study.checkedQuestions() == 0)
+        focusControl(BtnEdit);
+
+    const bool combined = std::any_of(subjects.begin(), subjects.end(), [](const QString& s) {
+        return s.toUpper() == QLatin1String("COMBINED TOPICS");
+    });
+    if (!combined)
+        study.refresh(seams::now());
 }

@@ -16,51 +16,6 @@ using namespace kovima::appearance;
 
 namespace {
 
-// The controls each colour and size line paints; the customise window's preview has its own
-// stand-ins for them.
-std::vector<QWidget*> mainControls(TForm1& f, int line) {
-    switch (line) {
-    case S::FormBackground:
-        return {&f};
-    case S::OptionPanel:
-        return {f.Panel1, f.CheckBox1};
-    case S::OptionsFont:
-        return {f.Label6, f.LblTopic, f.Label3, f.Label4, f.CheckBox1};
-    case S::TextBoxFontSize:
-    case S::TextBoxColour:
-    case S::TextBoxFont:
-        return {f.MemoMedia};
-    case S::KovimaFont:
-    case S::KovimaPanels:
-        return {f.PnlQuestion, f.PnlAnswer};
-    case S::PictureBorder:
-        return {f.PnlPicture};
-    case S::QuestionSize:
-    case S::QuestionFont:
-    case S::QuestionBox:
-        return {f.MemoQuestion};
-    case S::AnswerSize:
-    case S::AnswerFont:
-    case S::AnswerBox:
-        return {f.MemoAnswer};
-    case S::StatisticsFont:
-        return {f.Label7, f.Label8, f.Label9, f.Label10};
-    default:
-        return {};
-    }
-}
-
-// The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white on
-// a dark one, otherwise black.
-void applyMainContrast(TForm1& f) {
-    const QColor text = colours::textOn(background(&f), colours::Black);
-    for (QWidget* w : std::initializer_list<QWidget*>{f.LblCorrect, f.LblIncorrect, f.LblAttempted,
-                                                      f.LblPercentage, f.ChkSwopQA})
-        setTextColour(w, text);
-    for (int i = 1; i <= 11; ++i)
-        f.Shape[static_cast<size_t>(i)]->setLineColour(text);
-}
-
 // A size line's setting, read by the font code for questions without their own sizes: the
 // look's size, or the default file's when the look names none.
 QString sizeSetting(const S::Look& look, int line) {
@@ -68,32 +23,53 @@ QString sizeSetting(const S::Look& look, int line) {
     return size.isEmpty() ? QString::fromLatin1(S::info(line).defaultValue) : size;
 }
 
-// The default picture deleted from the library in the customise window: default.jpg takes its
-// place here and in the settings file, whose other lines stay as they were.
-void defaultPictureDeleted(TForm1& f) {
-    f.state.display.DefaultPictureName = pictures::DefaultName;
-    if (const auto path = pictures::inLibrary(pictures::DefaultName))
-        pictures::show(f.Image1, *path);
-    QStringList lines = appearance::readSettingsFile();
-    lines[S::PictureDefault - 1] = pictures::DefaultName;
-    appearance::writeSettingsFile(lines);
-}
-
 // The settings' fonts, for the questions without a font code of their own.
 FontSettings fontSettingsOf(const DisplayState& d) {
-    return {d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting,
-            d.TextBoxAlignSetting, d.PictureAspectSetting};
+    return {d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting, d.TextBoxAlignSetting,
+            d.PictureAspectSetting};
 }
 
 } // namespace
 
 void TForm1::applyLook(const S::Look& look) {
     auto& display = state.display;
-    paintLook(look, [this](int line) { return mainControls(*this, line); });
+    // The controls each colour and size line paints; the customise window's preview has its own
+    // stand-ins for them.
+    paintLook(look, [this](int line) -> std::vector<QWidget*> {
+        switch (line) {
+        case S::FormBackground:
+            return {this};
+        case S::OptionPanel:
+            return {Panel1, CheckBox1};
+        case S::OptionsFont:
+            return {Label6, LblTopic, Label3, Label4, CheckBox1};
+        case S::TextBoxFontSize:
+        case S::TextBoxColour:
+        case S::TextBoxFont:
+            return {MemoMedia};
+        case S::KovimaFont:
+        case S::KovimaPanels:
+            return {PnlQuestion, PnlAnswer};
+        case S::PictureBorder:
+            return {PnlPicture};
+        case S::QuestionSize:
+        case S::QuestionFont:
+        case S::QuestionBox:
+            return {MemoQuestion};
+        case S::AnswerSize:
+        case S::AnswerFont:
+        case S::AnswerBox:
+            return {MemoAnswer};
+        case S::StatisticsFont:
+            return {Label7, Label8, Label9, Label10};
+        default:
+            return {};
+        }
+    });
     display.TextBoxSizeSetting = sizeSetting(look, S::TextBoxFontSize);
     display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
     display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
-    applyMainContrast(*this);
+    ApplyStatisticsContrast();
 
     // A missing or unreadable picture keeps the one shown before, without a message.
     const auto picture = pictures::inLibrary(look.pictureDefault);
@@ -133,23 +109,36 @@ void TForm1::LoadAppearanceSettings() {
         Form7->takeLook(look, TForm7::Preview::Paint);
     }
     ApplyStatisticsContrast();
-}
-
-void TForm1::SaveAppearanceSettings(const S::Look& look) {
-    appearance::writeSettingsFile(look);
+    // The customise window has the same colour as this one when the settings are read.
+    Form7->applyTitleContrast(background(this));
 }
 
 void TForm1::ApplyStatisticsContrast() {
-    applyMainContrast(*this);
-    // The customise window has the same colour as this one when the settings are read.
-    Form7->applyTitleContrast(background(this));
+    // The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white
+    // on a dark one, otherwise black.
+    const QColor text = colours::textOn(background(this), colours::Black);
+    for (QWidget* w : std::initializer_list<QWidget*>{LblCorrect, LblIncorrect, LblAttempted,
+                                                      LblPercentage, ChkSwopQA})
+        setTextColour(w, text);
+    for (size_t i = 1; i < Shape.size(); ++i)
+        Shape[i]->setLineColour(text);
 }
 
 void TForm1::BtnSetupClick() {
     const DisplayState& display = state.display;
     const auto choice = Form7->edit(
         {display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
-         display.MediaTextAlignment, [this] { defaultPictureDeleted(*this); },
+         display.MediaTextAlignment,
+         [this] {
+             // The default picture deleted from the library: default.jpg takes its place here
+             // and in the settings file, whose other lines stay as they were.
+             state.display.DefaultPictureName = pictures::DefaultName;
+             if (const auto path = pictures::inLibrary(pictures::DefaultName))
+                 pictures::show(Image1, *path);
+             QStringList lines = appearance::readSettingsFile();
+             lines[S::PictureDefault - 1] = pictures::DefaultName;
+             appearance::writeSettingsFile(lines);
+         },
          [this](const QString& alignment) { state.display.MediaTextAlignment = alignment; },
          [this](const QString& name) { state.display.DefaultPictureName = name; }});
     if (!choice)
@@ -157,5 +146,5 @@ void TForm1::BtnSetupClick() {
     applyLook(choice->look);
     // Applied first: a failed save is reported, but the look stays.
     if (choice->makeDefault)
-        SaveAppearanceSettings(choice->look);
+        appearance::writeSettingsFile(choice->look);
 }

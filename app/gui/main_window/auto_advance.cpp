@@ -18,17 +18,9 @@ void TForm1::BtnClockClick() {
     }
 }
 
-void TForm1::ResumeAutoAdvance() {
-    // start() on a running timer would begin a new period; the current one keeps running. While
-    // sounds play (or are about to) the period begins at their end.
-    if (study.session().autoAdvance() && sessionRunning() && !Timer->isActive() &&
-        !sounds.playing() && !m_soundPending)
-        Timer->start();
-}
-
 void TForm1::TimerTimer() {
-    if (isLearning()) {
-        if (isRegular() && study.session().lastQuestionReached())
+    if (study.session().isLearning()) {
+        if (!study.session().isRandom() && study.session().lastQuestionReached())
             BtnStartStopClick();
         else
             BtnNextClick();

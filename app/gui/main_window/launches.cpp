@@ -35,13 +35,9 @@ void TForm1::BtnCloseClick() {
     StopSounds();
     // Silent while the confirmation is asked; a learner who stays keeps the speaker and the
     // replay key for the question on show.
-    if (Form12->exec() == QDialog::Rejected && sessionRunning() &&
+    if (Form12->exec() == QDialog::Rejected && study.session().running() &&
         !study.session().endScreenShown()) {
         HoldQuestionSounds();
         showSpeaker(sounds.hasSounds());
     }
-}
-
-void TForm1::BtnCloseContextPopup() {
-    endProgram();
 }

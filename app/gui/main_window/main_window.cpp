@@ -6,6 +6,9 @@
 #include "app/kovima_folder.h"
 #include "app/seams.h"
 #include "appearance/colour_table.h"
+#include "companions/gui/about_window.h"
+#include "companions/gui/quotation_window.h"
+#include "companions/gui/search_window.h"
 #include "session/results_record.h"
 
 #include <QCloseEvent>
@@ -105,13 +108,28 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     // The automatic advance waits while sounds play: the interval counts from their end (a
     // revealed answer waits for its mark instead).
     sounds.finished = [this] {
-        if (isLearning() || !study.session().answerShown())
+        if (study.session().isLearning() || !study.session().answerShown())
             runGuarded([this] { ResumeAutoAdvance(); });
     };
     sounds.problem = [this](const QString& text) { ShowSoundProblem(text); };
 }
 
 TForm1::~TForm1() = default;
+
+void TForm1::setWindows(const Windows& w) {
+    SplashForm = w.splash;
+    Form4 = w.about;
+    Form7 = w.customise;
+    Form8 = w.diskProblem;
+    Form9 = w.interval;
+    Form10 = w.problemReport;
+    Form11 = w.deletePicture;
+    Form12 = w.shutDown;
+    Form13 = w.quotation;
+    Form14 = w.search;
+    Form15 = w.pictureExists;
+    Form16 = w.shortcuts;
+}
 
 void TForm1::buildControls() {
     const QString tahoma = QStringLiteral("Tahoma");
@@ -144,8 +162,7 @@ void TForm1::buildControls() {
     LblSoundProblem->setFont(pixelFont(tahoma, 13));
     setBackground(LblSoundProblem, colours::Yellow);
     m_soundProblemShown.setSingleShot(true);
-    connect(&m_soundProblemShown, &QTimer::timeout, this,
-            [this] { study.setSoundProblem(false); });
+    connect(&m_soundProblemShown, &QTimer::timeout, this, [this] { study.setSoundProblem({}); });
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));
@@ -317,11 +334,16 @@ void TForm1::connectHandlers() {
     connect(BtnRefresh, &QPushButton::clicked, this,
             guarded([this] { study.refresh(seams::now()); }));
     on(BtnClock, &TForm1::BtnClockClick);
-    on(BtnSearch, &TForm1::BtnSearchClick);
+    connect(BtnSearch, &QPushButton::clicked, this, guarded([this] {
+                // The window's buttons hold still while the search moves through the questions.
+                study.setSearchOpen(true);
+                Form14->exec();
+                study.setSearchOpen(false);
+            }));
     on(BtnStartStop, &TForm1::BtnStartStopClick);
     on(BtnBrowser, &TForm1::BtnBrowserClick);
     on(BtnSetup, &TForm1::BtnSetupClick);
-    on(BtnAbout, &TForm1::BtnAboutClick);
+    connect(BtnAbout, &QPushButton::clicked, this, guarded([this] { Form4->exec(); }));
     on(BtnNext, &TForm1::BtnNextClick);
     on(BmbCorrect, &TForm1::BmbCorrectClick);
     on(BtnEdit, &TForm1::BtnEditClick);
@@ -329,7 +351,7 @@ void TForm1::connectHandlers() {
     on(BmbIncorrect, &TForm1::BmbIncorrectClick);
     on(BtnClose, &TForm1::BtnCloseClick);
     connect(BtnClose, &QWidget::customContextMenuRequested, this,
-            guarded([this] { BtnCloseContextPopup(); }));
+            guarded([this] { endProgram(); }));
 
     connect(CbxSubject, &QComboBox::activated, this,
             guarded([this] { study.chooseSubject(CbxSubject->currentIndex(), seams::now()); }));
@@ -346,15 +368,23 @@ void TForm1::connectHandlers() {
             guarded([this] { study.tickOption(CheckBox1->isChecked()); }));
     connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
 
-    connect(Image1, &PictureBox::clicked, this, guarded([this] { Image1Click(); }));
-    connect(Image1, &PictureBox::rightClicked, this, guarded([this] { Image1ContextPopup(); }));
-    connect(MemoMedia, &Memo::clicked, this, guarded([this] { MemoMediaClick(); }));
+    // A click on the picture stretches or unstretches it, on the media text switches its
+    // alignment, until the media panel is drawn again.
+    for (auto clicked : {&PictureBox::clicked, &PictureBox::rightClicked})
+        connect(Image1, clicked, this, [this] { Image1->setStretched(!Image1->isStretched()); });
+    connect(MemoMedia, &Memo::clicked, this, [this] {
+        MemoMedia->setCentred(!MemoMedia->isCentred());
+        focusSessionControl();
+    });
     connect(MemoQuestion, &Memo::clicked, this, guarded([this] { MemoQuestionClick(); }));
-    connect(MemoQuestion, &Memo::mouseMoved, this, guarded([this] { MemoQuestionMouseMove(); }));
     connect(MemoAnswer, &Memo::clicked, this, guarded([this] { MemoAnswerClick(); }));
-    connect(MemoAnswer, &Memo::mouseMoved, this, guarded([this] { MemoAnswerMouseMove(); }));
-    connect(PnlQuestion, &Panel::clicked, this, guarded([this] { PnlQuestionClick(); }));
-    connect(PnlQuestion, &Panel::mouseMoved, this, guarded([this] { PnlQuestionMouseMove(); }));
+    connect(PnlQuestion, &Panel::clicked, this, guarded([this] {
+                // Only the idle panel offers quotations; during and at the end of a session it
+                // does nothing.
+                if (!PnlQuestion->isHidden() &&
+                    PnlQuestion->text().toUpper() == QLatin1String("KOVIMA"))
+                    Form13->exec();
+            }));
     connect(PnlAnswer, &Panel::clicked, this, guarded([this] { PnlAnswerClick(); }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
     connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
@@ -363,11 +393,6 @@ void TForm1::connectHandlers() {
 void TForm1::endStudy() {
     m_ending = true;
     study.close(seams::now());
-}
-
-void TForm1::focusControl(QWidget* w) {
-    if (w)
-        w->setFocus(Qt::OtherFocusReason);
 }
 
 bool TForm1::event(QEvent* e) {

@@ -15,20 +15,10 @@ void TForm1::BmbIncorrectClick() {
 void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
     if (!outcome.marked)
         return;
-    // The next question is drawn by now (the study said so).
-    if (outcome.ended) {
-        MemoQuestion->clearLines();
-        MemoAnswer->clearLines();
-        ShowEndScreen();
-    } else {
+    // The next question, or the end screen, is drawn by now (the study said so).
+    if (!outcome.ended)
         ResumeAutoAdvance();
-    }
     // The marking buttons just disabled and the answer just hidden passed the focus on down the
     // Tab order; it goes to the next answer area, or to Reset on the end screen.
     focusSessionControl();
-}
-
-void TForm1::ShowEndScreen() {
-    StopSounds();
-    ShowDefaultPicture();
 }

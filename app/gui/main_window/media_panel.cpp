@@ -27,59 +27,60 @@ int captionPointSize(qsizetype n) {
     return 8;
 }
 
-QString currentMediaName(const TForm1& f) {
-    const auto& rows = f.study.session().topic().QuestionArray;
-    const std::size_t row = f.study.session().counter();
+QString currentMediaName(const StudySession& s) {
+    const auto& rows = s.topic().QuestionArray;
+    const std::size_t row = s.counter();
     return row < rows.size() ? rows[row].media : QString();
 }
 
-void sizeCaptionFor(TForm1& f, const QString& name) {
-    f.Image1->hide();
-    QFont font = f.PnlPicture->font();
-    font.setPointSize(captionPointSize(name.size()));
-    f.PnlPicture->setFont(font);
-    setTextColour(f.PnlPicture, colours::textOn(background(f.PnlPicture), colours::Black));
-}
+// The media panel's picture box and its frame, whose caption tells what cannot be shown.
+struct Pictures {
+    Panel* frame;
+    PictureBox* image;
+};
 
-void showNameMessage(TForm1& f, const QString& name, const char* what) {
-    sizeCaptionFor(f, name);
-    f.PnlPicture->setText(QStringLiteral("< ") + name.toUpper() + QStringLiteral(" >  ") +
-                          QLatin1String(what));
+void showNameMessage(const Pictures& p, const QString& name, const char* what) {
+    p.image->hide();
+    QFont font = p.frame->font();
+    font.setPointSize(captionPointSize(name.size()));
+    p.frame->setFont(font);
+    setTextColour(p.frame, colours::textOn(background(p.frame), colours::Black));
+    p.frame->setText(QStringLiteral("< ") + name.toUpper() + QStringLiteral(" >  ") +
+                     QLatin1String(what));
 }
 
 // Decodes a picture for Image1's box; a file that exists but cannot be decoded shows "invalid"
 // in the caption, one that vanished or is no file "not found". Returns whether Image1 now holds
 // the picture.
-bool loadIntoImage1(TForm1& f, const QString& path, const QString& name) {
-    const QSize box = deviceBox(f.Image1->size(), f.Image1->devicePixelRatioF());
+bool loadIntoImage1(const Pictures& p, const QString& path, const QString& name) {
+    const QSize box = deviceBox(p.image->size(), p.image->devicePixelRatioF());
     // A neighbour decoded ahead is used when the file has not changed since.
     const auto ahead = PicturePrefetch::instance().take(path, box);
     const Picture picture = ahead ? *ahead : loadPicture(path, box);
     if (!picture.ok()) {
-        f.Image1->clear();
-        showNameMessage(f, name,
+        p.image->clear();
+        showNameMessage(p, name,
                         picture.failure == PictureFailure::NotFound ? "not found" : "invalid");
         return false;
     }
-    f.Image1->setImage(picture.image);
+    p.image->setImage(picture.image);
     return true;
 }
 
 // The default picture into Image1; a missing one leaves the box empty.
-void loadDefaultPicture(TForm1& f) {
-    const QString& name = f.state.display.DefaultPictureName;
+void loadDefaultPicture(const Pictures& p, const QString& name) {
     const auto path = KovimaFolder().findInside(KovimaFolder::Pictures, name);
     if (!path) {
-        f.Image1->clear();
+        p.image->clear();
         return;
     }
-    loadIntoImage1(f, *path, name);
+    loadIntoImage1(p, *path, name);
 }
 
 } // namespace
 
 void TForm1::DisplayMediaFileIfApplicable() {
-    const QString media = currentMediaName(*this);
+    const QString media = currentMediaName(study.session());
     const MediaKind kind = mediaKindOf(media);
     const DisplayState& display = state.display;
 
@@ -87,10 +88,10 @@ void TForm1::DisplayMediaFileIfApplicable() {
         MemoMedia->hide();
         const auto path = KovimaFolder().findInside(KovimaFolder::MediaFiles, media);
         if (!path) {
-            showNameMessage(*this, media, "not found");
+            showNameMessage({PnlPicture, Image1}, media, "not found");
             return;
         }
-        if (!loadIntoImage1(*this, *path, media))
+        if (!loadIntoImage1({PnlPicture, Image1}, *path, media))
             return;
         PnlPicture->clear();
         Image1->show();
@@ -103,7 +104,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
         const auto path = KovimaFolder().findInside(KovimaFolder::MediaFiles, media);
         if (!path) {
             MemoMedia->hide();
-            showNameMessage(*this, media, "not found");
+            showNameMessage({PnlPicture, Image1}, media, "not found");
             return;
         }
         // A named pipe or a device is no text to show; neither is one too long to read beside
@@ -111,7 +112,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
         const FileRead text = readFile(*path, MaxMediaTextBytes);
         if (!text.ok() && text.failure != ReadFailure::System) {
             MemoMedia->hide();
-            showNameMessage(*this, media,
+            showNameMessage({PnlPicture, Image1}, media,
                             text.failure == ReadFailure::TooLarge ? "invalid" : "not found");
             return;
         }
@@ -129,11 +130,11 @@ void TForm1::DisplayMediaFileIfApplicable() {
     // A sound on the media line is heard with the question; the speaker beside the default
     // picture shows that it belongs to it.
     if (media.toUpper() != QLatin1String("MEDIA") && kind != MediaKind::Sound) {
-        showNameMessage(*this, media, "invalid");
+        showNameMessage({PnlPicture, Image1}, media, "invalid");
     } else {
         PnlPicture->clear();
         Image1->show();
-        loadDefaultPicture(*this);
+        loadDefaultPicture({PnlPicture, Image1}, state.display.DefaultPictureName);
     }
     ApplyPictureAspect();
 }
@@ -141,7 +142,7 @@ void TForm1::DisplayMediaFileIfApplicable() {
 void TForm1::ShowDefaultPicture() {
     MemoMedia->hide();
     Image1->show();
-    loadDefaultPicture(*this);
+    loadDefaultPicture({PnlPicture, Image1}, state.display.DefaultPictureName);
     ApplyPictureAspect();
 }
 
@@ -149,21 +150,8 @@ void TForm1::ApplyPictureAspect() {
     Image1->setStretched(settings::isStretched(state.display.PictureAspectSetting));
 }
 
-void TForm1::Image1Click() {
-    Image1->setStretched(!Image1->isStretched());
-}
-
-void TForm1::Image1ContextPopup() {
-    Image1->setStretched(!Image1->isStretched());
-}
-
-void TForm1::MemoMediaClick() {
-    MemoMedia->setCentred(!MemoMedia->isCentred());
-    focusSessionControl();
-}
-
 void TForm1::PrefetchNeighbourPictures() {
-    if (isRegular())
+    if (!study.session().isRandom())
         prefetchNeighbourPictures(study.session().topic(), study.session().counter(),
                                   deviceBox(Image1->size(), Image1->devicePixelRatioF()));
 }

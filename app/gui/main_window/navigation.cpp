@@ -8,11 +8,6 @@ using namespace kovima;
 
 namespace {
 
-QString nextTip(const TForm1& f) {
-    return f.study.session().nextEnds() ? QStringLiteral("Click = End")
-                                        : QStringLiteral("Click = Next");
-}
-
 enum class Move { None, First, Last, Previous, Next };
 
 // Ctrl+Home, Ctrl+End, Ctrl+Page Up, Ctrl+Page Down.
@@ -21,18 +16,23 @@ constexpr MoveRow AllMoves = {Move::First, Move::Last, Move::Previous, Move::Nex
 constexpr MoveRow RandomMoves = {Move::None, Move::None, Move::Next, Move::Next};
 constexpr MoveRow NoMoves = {Move::None, Move::None, Move::None, Move::None};
 
-MoveRow movesFor(const TForm1& f, const QPushButton* b) {
-    if (b == f.BtnNext)
-        return f.isRegular() ? AllMoves : f.isRandom() ? RandomMoves : NoMoves;
-    if (b == f.BtnPrevious)
+// The buttons the Ctrl moves work from.
+enum class Keyed { Next, Previous, Session, Search, Other };
+
+MoveRow movesFor(const StudySession& s, Keyed button) {
+    const MoveRow& byOrder = s.isRandom() ? RandomMoves : AllMoves;
+    switch (button) {
+    case Keyed::Next:
+        return byOrder;
+    case Keyed::Previous:
         return AllMoves;
-    if (b == f.BtnStartStop || b == f.BtnAbout || b == f.BtnBrowser || b == f.BtnClose) {
-        if (!f.isLearning() || !f.sessionRunning())
-            return NoMoves;
-        return f.isRegular() ? AllMoves : f.isRandom() ? RandomMoves : NoMoves;
+    case Keyed::Session:
+        return s.isLearning() && s.running() ? byOrder : NoMoves;
+    case Keyed::Search:
+        return s.isRandom() ? NoMoves : AllMoves;
+    case Keyed::Other:
+        break;
     }
-    if (b == f.BtnSearch)
-        return f.isRegular() ? AllMoves : NoMoves;
     return NoMoves;
 }
 
@@ -46,7 +46,7 @@ void TForm1::BtnNextClick() {
     if (study.session().questionCount() == 0)
         return;
     study.next();
-    if (!nextBack().next)
+    if (!study.session().nextBack().next)
         focusControl(BtnPrevious);
 }
 
@@ -54,7 +54,7 @@ void TForm1::BtnPreviousClick() {
     if (study.session().questionCount() == 0)
         return;
     study.back();
-    if (!nextBack().back)
+    if (!study.session().nextBack().back)
         focusControl(BtnNext);
 }
 
@@ -69,16 +69,17 @@ void TForm1::GoLast() {
     if (study.session().questionCount() == 0)
         return;
     study.last();
-    focusControl(nextBack().next ? BtnNext : BtnPrevious);
+    focusControl(study.session().nextBack().next ? BtnNext : BtnPrevious);
 }
 
 void TForm1::MemoQuestionClick() {
-    if (isLearning()) {
-        if (study.session().nextEnds()) {
+    const StudySession& s = study.session();
+    if (s.isLearning()) {
+        if (s.nextEnds()) {
             BtnNextClick();
-        } else if (nextBack().next) {
+        } else if (s.nextBack().next) {
             BtnNextClick();
-            const bool toNext = (nextBack().next && isRegular()) || isRandom();
+            const bool toNext = s.nextBack().next || s.isRandom();
             focusControl(toNext ? BtnNext : BtnPrevious);
         } else {
             focusControl(BtnPrevious);
@@ -91,17 +92,18 @@ void TForm1::MemoQuestionClick() {
 }
 
 void TForm1::MemoAnswerClick() {
-    if (!isLearning())
+    const StudySession& s = study.session();
+    if (!s.isLearning())
         return;
-    if (isRegular()) {
-        if (nextBack().back) {
+    if (!s.isRandom()) {
+        if (s.nextBack().back) {
             BtnPreviousClick();
-            focusControl(nextBack().back ? BtnPrevious : BtnNext);
+            focusControl(s.nextBack().back ? BtnPrevious : BtnNext);
         } else {
             focusControl(BtnNext);
         }
-    } else if (isRandom()) {
-        const bool ending = study.session().nextEnds();
+    } else {
+        const bool ending = s.nextEnds();
         BtnNextClick();
         if (!ending)
             focusControl(BtnNext);
@@ -125,54 +127,8 @@ bool TForm1::revealAnswer() {
     return true;
 }
 
-void TForm1::focusSessionControl() {
-    switch (study.session().run()) {
-    case RunState::Idle:
-        focusControl(BtnStartStop->isEnabled() ? static_cast<QWidget*>(BtnStartStop)
-                                               : static_cast<QWidget*>(CbxSubject));
-        return;
-    case RunState::Running:
-    case RunState::Ended:
-        break;
-    }
-    if (isLearning())
-        focusControl(nextBack().next ? BtnNext : BtnPrevious);
-    else if (study.session().endScreenShown())
-        focusControl(BtnStartStop);
-    else
-        focusControl(study.session().answerShown() ? static_cast<QWidget*>(MemoAnswer)
-                                                   : static_cast<QWidget*>(PnlAnswer));
-}
-
 void TForm1::goToQuestion(std::uint16_t counter) {
     study.goTo(counter);
-}
-
-void TForm1::MemoQuestionMouseMove() {
-    QString tip;
-    if (isLearning()) {
-        if (nextBack().next)
-            tip = nextTip(*this);
-    } else if (!study.session().answerShown()) {
-        tip = QStringLiteral("Click = Correct");
-    }
-    MemoQuestion->setToolTip(tip);
-}
-
-void TForm1::MemoAnswerMouseMove() {
-    QString tip;
-    if (isLearning() && isRegular()) {
-        if (nextBack().back)
-            tip = QStringLiteral("Click = Back");
-    } else if (isLearning() && isRandom()) {
-        tip = nextTip(*this);
-    }
-    MemoAnswer->setToolTip(tip);
-}
-
-void TForm1::PnlQuestionMouseMove() {
-    const bool ended = study.session().endScreenShown();
-    PnlQuestion->setToolTip(ended ? QString() : QStringLiteral("Click for quotation"));
 }
 
 bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
@@ -181,7 +137,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         return true;
     }
     // The replay key while a session runs (the lists, where a letter chooses, are off then).
-    if (key == ReplaySoundKey && !(modifiers & ~Qt::ShiftModifier) && sessionRunning()) {
+    if (key == ReplaySoundKey && !(modifiers & ~Qt::ShiftModifier) && study.session().running()) {
         ReplaySounds();
         return true;
     }
@@ -242,7 +198,14 @@ bool TForm1::ButtonKeyDown(QPushButton* button, int key, Qt::KeyboardModifiers m
     default:
         return false;
     }
-    switch (movesFor(*this, button)[column]) {
+    const Keyed keyed =
+        button == BtnNext       ? Keyed::Next
+        : button == BtnPrevious ? Keyed::Previous
+        : button == BtnStartStop || button == BtnAbout || button == BtnBrowser || button == BtnClose
+            ? Keyed::Session
+        : button == BtnSearch ? Keyed::Search
+                              : Keyed::Other;
+    switch (movesFor(study.session(), keyed)[column]) {
     case Move::None:
         return false;
     case Move::First:

@@ -63,6 +63,9 @@ void TForm1::render() {
         setTextColour(PnlQuestion, *v.haltedPanelText);
         setTextColour(PnlAnswer, *v.haltedPanelText);
     }
+    MemoQuestion->setToolTip(v.questionTip);
+    MemoAnswer->setToolTip(v.answerTip);
+    PnlQuestion->setToolTip(v.questionPanelTip);
     if (v.markingAtLeft) {
         for (QPushButton* b : {BmbCorrect, BmbIncorrect}) {
             b->move(MarkingButtonsLeft, b->y());
@@ -118,6 +121,11 @@ void TForm1::render() {
     apply(PnlAnswer, s.answerPanel);
     PnlAnswer->setText(s.answerPanelText);
 
+    if (!v.soundProblem.isEmpty()) {
+        LblSoundProblem->setCaption(v.soundProblem);
+        LblSoundProblem->setToolTip(v.soundProblemTip);
+        LblSoundProblem->raise();
+    }
     apply(LblSoundProblem, s.soundProblem);
     if (BtnSound->isHidden() == s.speaker.visible) {
         apply(BtnSound, s.speaker);
@@ -128,6 +136,16 @@ void TForm1::render() {
         Image1->resize(right - Image1->x(), Image1->height());
     }
 
+    // The question leaves the screen (Stop, Reset, the end screen): nothing plays or waits, the
+    // boxes empty and the default picture back in the media panel.
+    if (std::exchange(m_questionShown, v.question.shown) && !v.question.shown) {
+        Timer->stop();
+        StopSounds();
+        MemoQuestion->clearLines();
+        MemoAnswer->clearLines();
+        PnlPicture->setText(QString());
+        ShowDefaultPicture();
+    }
     // Taken before it is drawn: drawing it (its speaker) changes the study, which renders again.
     if (std::exchange(m_questionSerial, v.question.showing.serial) != v.question.showing.serial &&
         v.question.shown)
@@ -159,4 +177,28 @@ void TForm1::focusTarget(FocusTarget target) {
         focusControl(BtnEdit);
         return;
     }
+}
+
+void TForm1::focusControl(QWidget* w) {
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm1::focusSessionControl() {
+    switch (study.session().run()) {
+    case RunState::Idle:
+        focusControl(BtnStartStop->isEnabled() ? static_cast<QWidget*>(BtnStartStop)
+                                               : static_cast<QWidget*>(CbxSubject));
+        return;
+    case RunState::Running:
+    case RunState::Ended:
+        break;
+    }
+    if (study.session().isLearning())
+        focusControl(study.session().nextBack().next ? BtnNext : BtnPrevious);
+    else if (study.session().endScreenShown())
+        focusControl(BtnStartStop);
+    else
+        focusControl(study.session().answerShown() ? static_cast<QWidget*>(MemoAnswer)
+                                                   : static_cast<QWidget*>(PnlAnswer));
 }

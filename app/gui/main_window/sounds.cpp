@@ -10,13 +10,13 @@ namespace {
 // How long a sound problem stays in view.
 constexpr int ProblemShownMs = 8000;
 
-QStringList questionSounds(const TForm1& f) {
-    const QuestionRow& row = f.study.session().current();
+QStringList questionSounds(const StudySession& s) {
+    const QuestionRow& row = s.current();
     return questionSoundsOf(row.question, row.media);
 }
 
-QStringList answerSounds(const TForm1& f) {
-    return answerSoundsOf(f.study.session().current().answer);
+QStringList answerSounds(const StudySession& s) {
+    return answerSoundsOf(s.current().answer);
 }
 
 } // namespace
@@ -24,14 +24,14 @@ QStringList answerSounds(const TForm1& f) {
 void TForm1::CueQuestionSounds() {
     ++m_soundCue;
     m_soundPending = false;
-    if (!sessionRunning() || study.session().endScreenShown()) {
+    if (!study.session().running() || study.session().endScreenShown()) {
         sounds.stop();
         showSpeaker(false);
         return;
     }
-    const QStringList question = questionSounds(*this);
-    const QStringList answer = answerSounds(*this);
-    const bool withAnswer = isLearning();
+    const QStringList question = questionSounds(study.session());
+    const QStringList answer = answerSounds(study.session());
+    const bool withAnswer = study.session().isLearning();
     const bool any = !question.isEmpty() || (withAnswer && !answer.isEmpty());
     // Drawn only when it changes: from one question with sounds to the next nothing is redrawn.
     showSpeaker(any);
@@ -59,13 +59,13 @@ void TForm1::CueQuestionSounds() {
 void TForm1::HoldQuestionSounds() {
     ++m_soundCue;
     m_soundPending = false;
-    sounds.questionShown(questionSounds(*this), answerSounds(*this), isLearning(),
-                         SoundCue::Start::OnReplay);
+    sounds.questionShown(questionSounds(study.session()), answerSounds(study.session()),
+                         study.session().isLearning(), SoundCue::Start::OnReplay);
 }
 
 void TForm1::CueAnswerSounds() {
     // An answer without sounds leaves the question's to the speaker and the replay key.
-    if (answerSounds(*this).isEmpty())
+    if (answerSounds(study.session()).isEmpty())
         return;
     // Revealed before the question's sounds began: they are dropped for the answer's.
     if (m_soundPending)
@@ -75,10 +75,10 @@ void TForm1::CueAnswerSounds() {
 }
 
 void TForm1::ReplaySounds() {
-    if (!sessionRunning() || m_soundPending || !sounds.hasSounds())
+    if (!study.session().running() || m_soundPending || !sounds.hasSounds())
         return;
     sounds.replay();
-    if (sounds.playing() && (isLearning() || !study.session().answerShown()))
+    if (sounds.playing() && (study.session().isLearning() || !study.session().answerShown()))
         Timer->stop();
 }
 
@@ -90,13 +90,18 @@ void TForm1::StopSounds() {
 }
 
 void TForm1::ShowSoundProblem(const QString& text) {
-    LblSoundProblem->setCaption(QStringLiteral(" Sound: ") + text + QLatin1Char(' '));
-    LblSoundProblem->setToolTip(text);
-    study.setSoundProblem(true);
-    LblSoundProblem->raise();
+    study.setSoundProblem(text);
     m_soundProblemShown.start(ProblemShownMs);
 }
 
 void TForm1::showSpeaker(bool shown) {
     study.setQuestionSounds(shown);
+}
+
+void TForm1::ResumeAutoAdvance() {
+    // start() on a running timer would begin a new period; the current one keeps running. While
+    // sounds play (or are about to) the period begins at their end.
+    if (study.session().autoAdvance() && study.session().running() && !Timer->isActive() &&
+        !sounds.playing() && !m_soundPending)
+        Timer->start();
 }
