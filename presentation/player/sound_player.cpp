@@ -55,10 +55,19 @@ bool QtSoundPlayer::outputAvailable() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
+QString QtSoundPlayer::outputProblem() const {
+    // Without a sound server Qt offers no output at all, and a sound "plays" to nowhere.
+    return outputAvailable() ? QString() : QStringLiteral("no sound output (no sound server)");
+}
+
 void QtSoundPlayer::play(const QString& path) {
     ++m_play;
     m_active = true;
     m_heard = false;
+    // The file is loaded afresh each time, even the one played last: set again, a source would
+    // be ignored and go on where it was paused, and played again from its end, a pipeline may
+    // stall after its first moments and never end.
+    m_player->setSource(QUrl());
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
     m_startGuard.start();
