@@ -64,9 +64,11 @@ void QtSoundPlayer::play(const QString& path) {
     ++m_play;
     m_active = true;
     m_heard = false;
-    // The file is loaded afresh each time, even the one played last: set again, a source would
-    // be ignored and go on where it was paused, and played again from its end, a pipeline may
-    // stall after its first moments and never end.
+    // The file is loaded afresh each time, even the one played last, on a pipeline taken down
+    // first: set again, a source would be ignored and go on where it was paused; played again from
+    // its end, a file may stall after its first moments and never end; and a pipeline paused
+    // part-way (a stop()) and given another file may end that file at once, unheard.
+    m_player->stop();
     m_player->setSource(QUrl());
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
