@@ -19,6 +19,13 @@ SoundPlayer* SoundCue::player() {
     return m_player.get();
 }
 
+void SoundCue::checkOutput() {
+    if (SoundPlayer* p = player()) {
+        if (const QString problem = p->outputProblem(); !problem.isEmpty())
+            tell(problem);
+    }
+}
+
 void SoundCue::questionShown(const QStringList& questionSounds, const QStringList& answerSounds,
                              bool answerShownToo, Start when) {
     const QStringList step = answerShownToo ? questionSounds + answerSounds : questionSounds;
@@ -71,6 +78,11 @@ void SoundCue::playNext() {
         }
         if (!player()) {
             tell(QStringLiteral("no sound output"));
+            continue;
+        }
+        // Nothing would be heard, and a sound played to nowhere may never end.
+        if (const QString problem = m_player->outputProblem(); !problem.isEmpty()) {
+            tell(problem);
             continue;
         }
         m_player->play(file.path);

@@ -35,6 +35,9 @@ class SoundCue {
     void stop();
     // The next problem is told again (a new study session).
     void newSession() { m_problemTold = false; }
+    // Tells at once when the player can make no sound (no sound server), rather than at the first
+    // sound, which would be silent. Makes the player; without one (none asked for) says nothing.
+    void checkOutput();
 
     bool playing() const { return m_at < m_queue.size(); }
     // True when the question on show has sounds to replay.

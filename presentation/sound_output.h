@@ -16,6 +16,9 @@ class SoundPlayer {
     virtual void play(const QString& path) = 0;
     // Stops at once; no `ended` follows for the sound stopped.
     virtual void stop() = 0;
+    // Why nothing can be heard (no sound server, no output device), in a few words; empty when
+    // sounds can be played.
+    virtual QString outputProblem() const { return {}; }
     std::function<void(const QString& failure)> ended;
 };
 

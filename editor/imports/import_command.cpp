@@ -36,10 +36,21 @@ int exitStatus(int written, const ImportResult& result, QTextStream& err) {
     return written == int(result.topics.size()) ? 0 : 1;
 }
 
+// True when no topic is too small to study or such topics are asked for; else says which are
+// and how to ask.
+bool smallTopicsAsked(const ImportBuild& build, bool keepSmall, QTextStream& err) {
+    const auto small = tooSmallToStudy(build);
+    if (!small || keepSmall)
+        return true;
+    err << "quillo: " << *small
+        << " Nothing was written; with --keep-small the import is written all the same.\n";
+    return false;
+}
+
 // A flashcard package: a topic per deck, its media and, unless refused, its review history.
 int importPackage(const QString& path, const std::optional<QString>& subject,
-                  const std::optional<QString>& topic, bool history, QTextStream& out,
-                  QTextStream& err) {
+                  const std::optional<QString>& topic, bool history, bool keepSmall,
+                  QTextStream& out, QTextStream& err) {
     try {
         const anki::Package package = anki::Package::open(path);
         const QString chosen = subject.value_or(packageSubject(path));
@@ -54,6 +65,8 @@ int importPackage(const QString& path, const std::optional<QString>& subject,
             err << "quillo: " << *problem << " Nothing was written.\n";
             return 1;
         }
+        if (!smallTopicsAsked(build.build, keepSmall, err))
+            return 1;
         const PackageResult result = writePackageImport(package, plan, build, history);
         const int written = reportTopics(result.topics, out, err);
         for (const QString& note : packageNotes(build, result))
@@ -101,10 +114,15 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     const QCommandLineOption noHistory(
         QStringLiteral("no-history"),
         QStringLiteral("For a package: leave its review history out of the review schedule."));
-    parser.addOptions({import, subject, topic, noHistory});
+    const QCommandLineOption keepSmall(
+        QStringLiteral("keep-small"),
+        QStringLiteral("Write a topic of fewer than %1 questions all the same (Kovima studies it "
+                       "once more questions are added); without it such an import writes nothing.")
+            .arg(FewestStudied));
+    parser.addOptions({import, subject, topic, noHistory, keepSmall});
     const QCommandLineOption help = parser.addHelpOption();
-    const QString usage = QStringLiteral(
-        "Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history]");
+    const QString usage = QStringLiteral("Usage: quillo --import FILE [--subject NAME] [--topic "
+                                         "NAME] [--no-history] [--keep-small]");
     if (!parser.parse(arguments)) {
         err << "quillo: " << parser.errorText() << "\n" << usage << "\n";
         return 2;
@@ -123,8 +141,8 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
         const auto given = [&](const QCommandLineOption& o) {
             return parser.isSet(o) ? std::optional<QString>(parser.value(o)) : std::nullopt;
         };
-        return importPackage(path, given(subject), given(topic), !parser.isSet(noHistory), out,
-                             err);
+        return importPackage(path, given(subject), given(topic), !parser.isSet(noHistory),
+                             parser.isSet(keepSmall), out, err);
     }
     try {
         const ExportFile file = readExportFile(path);
@@ -145,6 +163,8 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
             err << "quillo: " << *problem << " Nothing was written.\n";
             return 1;
         }
+        if (!smallTopicsAsked(build, parser.isSet(keepSmall), err))
+            return 1;
         for (const QString& note : importNotes(file, plan, build))
             err << "quillo: " << note << "\n";
         const ImportResult result = writeImport(plan, build);

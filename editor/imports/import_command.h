@@ -1,5 +1,5 @@
-// `quillo --import FILE [--subject NAME] [--topic NAME]`: the import dialog's work without a
-// window, for converting many decks from a script.
+// `quillo --import FILE [--subject NAME] [--topic NAME] [--no-history] [--keep-small]`: the import
+// dialog's work without a window, for converting many decks from a script.
 #pragma once
 
 #include <QStringList>

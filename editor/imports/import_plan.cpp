@@ -1,8 +1,10 @@
 // The import plan: defaults from the file, records from the rows, parts of a large deck, writing.
 #include "editor/imports/import_plan.h"
 
+#include "app/app_state.h"
 #include "app/text_codec.h"
 #include "editor/topic_store.h"
+#include "presentation/sound_marks.h"
 
 #include <QFileInfo>
 
@@ -27,6 +29,12 @@ bool blankRow(const QStringList& row) {
 
 QString countOf(int n, const char* singular, const char* plural) {
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? singular : plural));
+}
+
+QString shownText(const QString& text) {
+    // Kovima takes the marks out of the lines it holds, joined by its own separator.
+    const QString joined = text.split(u'\n').join(kovima::LineSeparator);
+    return kovima::withoutSoundMarks(joined).split(kovima::LineSeparator).join(u'\n');
 }
 
 ExportFile readExportFile(const QString& path) {
@@ -259,8 +267,8 @@ QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
         QStringList parts;
         for (const PlannedTopic& part : build.topics)
             parts << QStringLiteral("%1 (%2)").arg(part.name).arg(part.topic.records.size());
-        sentences << QStringLiteral("%1 questions go into %2 topics of %3: %4.")
-                         .arg(build.questions)
+        sentences << QStringLiteral("%1 go into %2 topics of %3: %4.")
+                         .arg(countOf(build.questions, "question", "questions"))
                          .arg(build.topics.size())
                          .arg(subject, parts.join(QStringLiteral(", ")));
     } else if (build.leftOut > 0) {
@@ -271,8 +279,8 @@ QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
                          .arg(build.topics.front().name, subject,
                               countOf(build.leftOut, "row is", "rows are"));
     } else {
-        sentences << QStringLiteral("%1 go into the topic \"%2\" of %3.")
-                         .arg(countOf(build.questions, "question", "questions"),
+        sentences << QStringLiteral("%1 into the topic \"%2\" of %3.")
+                         .arg(countOf(build.questions, "question goes", "questions go"),
                               build.topics.front().name, subject);
     }
     if (build.skippedRows > 0)
@@ -285,6 +293,24 @@ QString planSummary(const ImportPlan& plan, const ImportBuild& build) {
                                     "that you can mend them.")
                          .arg(countOf(build.unsavable, "place", "places"));
     return sentences.join(QLatin1Char(' '));
+}
+
+std::optional<QString> tooSmallToStudy(const ImportBuild& build) {
+    QStringList small;
+    for (const PlannedTopic& part : build.topics) {
+        const int n = int(part.topic.records.size());
+        if (n < FewestStudied)
+            small << QStringLiteral("\"%1\" (%2)")
+                         .arg(part.name, countOf(n, "question", "questions"));
+    }
+    if (small.isEmpty())
+        return std::nullopt;
+    return QStringLiteral("Too small to study: %1. Kovima studies a topic of at least %2 "
+                          "questions; %3 until more are added.")
+        .arg(small.join(QStringLiteral(", ")))
+        .arg(FewestStudied)
+        .arg(small.size() == 1 ? QStringLiteral("this one cannot be studied")
+                               : QStringLiteral("these cannot be studied"));
 }
 
 ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
@@ -345,7 +371,8 @@ ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build) {
 
 QString reportLine(const WrittenTopic& topic) {
     if (topic.saved)
-        return QStringLiteral("%1: %2 questions").arg(topic.path).arg(topic.questions);
+        return QStringLiteral("%1: %2").arg(topic.path,
+                                            countOf(topic.questions, "question", "questions"));
     return QStringLiteral("%1 was not written: %2").arg(topic.path, topic.message);
 }
 

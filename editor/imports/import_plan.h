@@ -15,6 +15,13 @@ namespace quillo {
 // A count with its noun: "1 row was", "2 rows were".
 QString countOf(int n, const char* singular, const char* plural);
 
+// Kovima studies a topic of at least this many questions.
+inline constexpr int FewestStudied = 2;
+
+// A question's or an answer's text (lines joined by '\n') as Kovima shows it: its sound marks are
+// heard, not read.
+QString shownText(const QString& text);
+
 // The subject suggested when the highlighted one is the combined topics' subject or none.
 inline const QString ImportSubject = QStringLiteral("Imported");
 
@@ -103,6 +110,10 @@ std::optional<QString> planProblem(const ImportPlan& plan, const ImportBuild& bu
 // topics of which subject, rows skipped or left out, places that cannot be saved as they are.
 QString planSummary(const ImportPlan& plan, const ImportBuild& build);
 
+// The topics of fewer than FewestStudied questions, named with their counts, and why that matters;
+// nullopt when every topic can be studied. Such a topic is written only when the person asks.
+std::optional<QString> tooSmallToStudy(const ImportBuild& build);
+
 struct WrittenTopic {
     QString name;
     QString path; // relative to the working folder, as on disk
@@ -123,8 +134,8 @@ struct ImportResult {
 // first when it is missing (only then). Unexpected I/O errors are thrown as kovima::IoError.
 ImportResult writeImport(const ImportPlan& plan, const ImportBuild& build);
 
-// "subjects/NAME/TOPIC.txt: N questions" for a written topic; for one that was not, the path and
-// why.
+// "subjects/NAME/TOPIC.txt: N questions" ("1 question") for a written topic; for one that was not,
+// the path and why.
 QString reportLine(const WrittenTopic& topic);
 
 // What the person should know about how the rows were read: the header row taken as names, rows

@@ -391,8 +391,8 @@ QString packageSummary(const ImportPlan& plan, const PackageBuild& build, bool h
         names << QStringLiteral("%1 (%2)").arg(part.name).arg(part.topic.records.size());
     QStringList sentences;
     if (build.build.topics.size() == 1)
-        sentences << QStringLiteral("%1 go into the topic \"%2\" of %3.")
-                         .arg(countOf(build.build.questions, "question", "questions"),
+        sentences << QStringLiteral("%1 into the topic \"%2\" of %3.")
+                         .arg(countOf(build.build.questions, "question goes", "questions go"),
                               build.build.topics.front().name, subject);
     else
         sentences << QStringLiteral("%1 go into %2 topics of %3: %4.")

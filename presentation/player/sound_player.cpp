@@ -55,10 +55,21 @@ bool QtSoundPlayer::outputAvailable() {
     return !QMediaDevices::audioOutputs().isEmpty();
 }
 
+QString QtSoundPlayer::outputProblem() const {
+    // Without a sound server Qt offers no output at all, and a sound "plays" to nowhere.
+    return outputAvailable() ? QString() : QStringLiteral("no sound output (no sound server)");
+}
+
 void QtSoundPlayer::play(const QString& path) {
     ++m_play;
     m_active = true;
     m_heard = false;
+    // The file is loaded afresh each time, even the one played last, on a pipeline taken down
+    // first: set again, a source would be ignored and go on where it was paused; played again from
+    // its end, a file may stall after its first moments and never end; and a pipeline paused
+    // part-way (a stop()) and given another file may end that file at once, unheard.
+    m_player->stop();
+    m_player->setSource(QUrl());
     m_player->setSource(QUrl::fromLocalFile(path));
     m_player->play();
     m_startGuard.start();

@@ -19,6 +19,7 @@ class QtSoundPlayer final : public QObject, public SoundPlayer {
 
     void play(const QString& path) override;
     void stop() override;
+    QString outputProblem() const override;
 
     // False when the system offers no audio output at all.
     static bool outputAvailable();

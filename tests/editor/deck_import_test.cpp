@@ -216,10 +216,12 @@ TEST(DeckImport, WrongCommandsAndUnreadableFilesSayWhy) {
         {{"--import"},
          2,
          {"quillo: Missing value after '--import'.",
-          "Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history]"}},
+          "Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history] "
+          "[--keep-small]"}},
         {{"--subject", "S"},
          2,
-         {"Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history]"}},
+         {"Usage: quillo --import FILE [--subject NAME] [--topic NAME] [--no-history] "
+          "[--keep-small]"}},
         {{"--import", "missing.csv"}, 1, {"quillo: missing.csv: No such file or directory"}},
         {{"--import", "empty.csv"},
          1,
@@ -227,6 +229,12 @@ TEST(DeckImport, WrongCommandsAndUnreadableFilesSayWhy) {
         {{"--import", "deck.csv", "--subject", "a:b"},
          1,
          {"quillo: Subject: A name may not hold the character \":\". Nothing was written."}},
+        // One row gives a topic Kovima cannot study: written only when asked (below).
+        {{"--import", "deck.csv"},
+         1,
+         {"quillo: Too small to study: \"deck\" (1 question). Kovima studies a topic of at least "
+          "2 questions; this one cannot be studied until more are added. Nothing was written; "
+          "with --keep-small the import is written all the same."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
@@ -236,6 +244,14 @@ TEST(DeckImport, WrongCommandsAndUnreadableFilesSayWhy) {
         EXPECT_EQ(run.err, c.err);
     }
     EXPECT_EQ(topicFiles(folder), QStringList{});
+
+    const CommandRun asked = runQuillo(
+        {QStringLiteral("--import"), QStringLiteral("deck.csv"), QStringLiteral("--keep-small")});
+    EXPECT_EQ(asked.exit, 0);
+    EXPECT_EQ(asked.out, QStringList{"subjects/Imported/deck.txt: 1 question"});
+    EXPECT_EQ(asked.err, QStringList{});
+    EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Imported/deck.txt")).records,
+              QStringList{"q = a"});
 }
 
 TEST(DeckImport, TheProgramImportsWithoutADisplay) {

@@ -5,6 +5,7 @@
 #include "editor_fixture.h"
 #include "support/fixture.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -57,6 +58,44 @@ TEST_F(EditorTest, TheImportOffersTheDecksNameNotTheHighlightedSubject) {
     EXPECT_EQ(written.records[1].question, QStringLiteral("\uC624\uB2E4"));
     EXPECT_EQ(find<QListWidget>("LstSubjects")->currentItem()->text(), QStringLiteral("Korean"));
     EXPECT_TRUE(readTopic(QStringLiteral("French"), QStringLiteral("Verbs")).records.size() == 2);
+}
+
+// A file of one row gives a topic Kovima cannot study: the dialog names it and writes it only
+// once the learner asks; the count says "1 question"; the preview shows the question as Kovima
+// does, without its sound mark.
+TEST_F(EditorTest, AnExportTooSmallToStudyIsNamedAndWrittenWhenAsked) {
+    folder.writeBytes(QStringLiteral("greeting.csv"), "Bonjour [sound:bonjour.mp3],Hello\n");
+    open();
+    thenOpenFile(folder.path() + QStringLiteral("/greeting.csv"), {});
+    thenAnswer([](QWidget* w) {
+        ImportDialog* dialog = importDialog(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("Bonjour"));
+        EXPECT_EQ(dialog->LblImportSummary->text(),
+                  QStringLiteral("1 question goes into the topic \"greeting\" of the new subject "
+                                 "\"greeting\"."));
+        auto* tooSmall = dialog->findChild<QLabel*>(QStringLiteral("LblImportSmall"));
+        auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("ChkImportSmall"));
+        ASSERT_NE(tooSmall, nullptr);
+        ASSERT_NE(keep, nullptr);
+        EXPECT_TRUE(tooSmall->isVisible());
+        EXPECT_TRUE(tooSmall->text().startsWith(
+            QStringLiteral("Too small to study: \"greeting\" (1 question).")))
+            << tooSmall->text().toStdString();
+        EXPECT_FALSE(dialog->BtnImportOk->isEnabled());
+        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
+        EXPECT_TRUE(keep->isChecked());
+        EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
+        click(dialog->BtnImportOk);
+    });
+    thenPress(QMessageBox::Ok);
+    click(find<QPushButton>("BtnImport"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.back(), QStringLiteral("MsgInfo: subjects/greeting/greeting.txt: 1 question"));
+    const Topic written = readTopic(QStringLiteral("greeting"), QStringLiteral("greeting"));
+    ASSERT_EQ(written.records.size(), 1u);
+    EXPECT_EQ(written.records[0].question, QStringLiteral("Bonjour [sound:bonjour.mp3]"));
 }
 
 // Names typed leave the table as it is; a long column is cut short rather than pushing the

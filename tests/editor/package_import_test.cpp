@@ -349,11 +349,68 @@ TEST(PackageCollection, AColpkgImportsAsAnApkg) {
     WorkingFolder folder;
     oneCard(Layout::Latest).write(QStringLiteral("collection.colpkg"));
     const CommandRun run =
-        runQuillo({QStringLiteral("--import"), QStringLiteral("collection.colpkg")});
+        runQuillo({QStringLiteral("--import"), QStringLiteral("collection.colpkg"),
+                   QStringLiteral("--keep-small")});
     ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
-    EXPECT_EQ(run.out, QStringList{QStringLiteral("subjects/collection/Words.txt: 1 questions")});
+    EXPECT_EQ(run.out, QStringList{QStringLiteral("subjects/collection/Words.txt: 1 question")});
     EXPECT_EQ(readBack(folder, QStringLiteral("subjects/collection/Words.txt")),
               QStringList{QStringLiteral("a = b")});
+}
+
+// A deck that gives fewer than 2 questions makes a topic Kovima cannot study: the command says so
+// and writes nothing, its media neither, unless --keep-small asks for it. A deck of two is written
+// without asking.
+TEST(PackageTooSmall, IsNamedAndWrittenOnlyWithKeepSmall) {
+    struct Case {
+        const char* what;
+        int cards;
+        bool keepSmall;
+        int exit;
+        QStringList out;
+        QStringList err;
+    };
+    const QString told = QStringLiteral(
+        "quillo: Too small to study: \"Default\" (1 question). Kovima studies a topic of at least "
+        "2 questions; this one cannot be studied until more are added. Nothing was written; with "
+        "--keep-small the import is written all the same.");
+    const Case cases[] = {
+        {"one card", 1, false, 1, {}, {told}},
+        {"one card, asked for",
+         1,
+         true,
+         0,
+         {QStringLiteral("subjects/media/Default.txt: 1 question")},
+         {QStringLiteral("quillo: 1 sound was written to mediafiles.")}},
+        {"two cards",
+         2,
+         false,
+         0,
+         {QStringLiteral("subjects/media/Default.txt: 2 questions")},
+         {QStringLiteral("quillo: 1 sound was written to mediafiles.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkingFolder folder;
+        PackageBuilder p(Layout::Latest);
+        p.deck({1, QStringLiteral("Default")}).noteType(basicType(100, false));
+        for (int i = 0; i < c.cards; ++i) {
+            p.note({1000 + i,
+                    100,
+                    {QStringLiteral("q%1 [sound:foo.wav]").arg(i), QStringLiteral("a")}});
+            p.card({1 + i, 1000 + i, 1, 0});
+        }
+        p.media(QStringLiteral("foo.wav"), QByteArrayLiteral("RIFF not really a sound"));
+        p.write(QStringLiteral("media.apkg"));
+        QStringList arguments{QStringLiteral("--import"), QStringLiteral("media.apkg")};
+        if (c.keepSmall)
+            arguments << QStringLiteral("--keep-small");
+        const CommandRun run = runQuillo(arguments);
+        EXPECT_EQ(run.exit, c.exit);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(filesUnder(folder, QStringLiteral("subjects")).size(), c.out.size());
+        EXPECT_EQ(QFileInfo::exists(QStringLiteral("mediafiles/Default/foo.wav")), c.exit == 0);
+    }
 }
 
 // A package name on something that is no file: refused at once, never waited on or read for ever.
@@ -443,7 +500,8 @@ TEST(PackageMedia, APictureThereIsReusedWhenTheSameAndLeftOutWhenAnother) {
         SCOPED_TRACE(step.package);
         const CommandRun run =
             runQuillo({QStringLiteral("--import"), QString::fromLatin1(step.package),
-                       QStringLiteral("--subject"), QString::fromLatin1(step.subject)});
+                       QStringLiteral("--subject"), QString::fromLatin1(step.subject),
+                       QStringLiteral("--keep-small")});
         ASSERT_EQ(run.exit, 0) << run.err.join(u'\n').toStdString();
         EXPECT_EQ(readBack(folder, QStringLiteral("subjects/%1/Birds.txt").arg(step.subject)),
                   step.topic);

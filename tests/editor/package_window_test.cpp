@@ -68,6 +68,14 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
         EXPECT_FALSE(dialog->ChkImportHistory->isChecked());
         EXPECT_TRUE(dialog->LblImportSummary->text().contains(
             QStringLiteral("Their review history is left out.")));
+        // Decks of one card each: written once the learner asks for them.
+        EXPECT_TRUE(dialog->LblImportSmall->text().startsWith(
+            QStringLiteral("Too small to study: \"Trip - French - Words\" (1 question), \"Trip - "
+                           "Geography\" (1 question).")))
+            << dialog->LblImportSmall->text().toStdString();
+        EXPECT_FALSE(dialog->BtnImportOk->isEnabled());
+        QTest::mouseClick(dialog->ChkImportSmall, Qt::LeftButton, {},
+                          QPoint(8, dialog->ChkImportSmall->height() / 2));
         EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
         click(dialog->BtnImportOk);
     });
@@ -76,7 +84,7 @@ TEST_F(EditorTest, APackageBecomesATopicPerDeckWithoutItsHistoryWhenUnticked) {
     ASSERT_TRUE(allAnswered());
     ASSERT_FALSE(seen.isEmpty());
     EXPECT_TRUE(seen.back().contains(
-        QStringLiteral("subjects/travel/Trip - French - Words.txt: 1 questions")))
+        QStringLiteral("subjects/travel/Trip - French - Words.txt: 1 question\n")))
         << seen.back().toStdString();
     EXPECT_EQ(
         topics(QStringLiteral("travel")),
@@ -100,6 +108,9 @@ TEST_F(EditorTest, APackageTopicThatCannotBeSavedAsWrittenIsKeptOpenToBeMended) 
     thenAnswer([](QWidget* w) {
         PackageImportDialog* dialog = packageDialog(w);
         ASSERT_NE(dialog, nullptr);
+        // One card: written because the learner asks for it.
+        QTest::mouseClick(dialog->ChkImportSmall, Qt::LeftButton, {},
+                          QPoint(8, dialog->ChkImportSmall->height() / 2));
         click(dialog->BtnImportOk);
     });
     thenPress(QMessageBox::Ok);
@@ -153,6 +164,82 @@ TEST_F(EditorTest, AMendedTopicStaysUnsavedWhenItsEditsAreTakenBack) {
     EXPECT_EQ(seen.back(), QStringLiteral("MsgUnsaved: Save the changes to \"Marks\"?"));
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(topics(QStringLiteral("marks")).isEmpty());
+}
+
+// A package of one card, with its sound: a topic Kovima cannot study. The dialog says so and
+// writes it only when asked; its counts say "1 question"; its preview shows the question as
+// Kovima shows it, the sound heard and not read.
+TEST_F(EditorTest, APackageTooSmallToStudyIsNamedAndWrittenOnlyWhenAsked) {
+    PackageBuilder p(Layout::Latest);
+    p.deck({1, QStringLiteral("Default")}).noteType(basicType(100));
+    p.note({1000, 100, {QStringLiteral("Bonjour [sound:foo.wav]"), QStringLiteral("Hello")}});
+    p.card({1, 1000, 1, 0});
+    p.media(QStringLiteral("foo.wav"), QByteArrayLiteral("RIFF not really a sound"));
+    p.write(folder.path() + QStringLiteral("/media.apkg"));
+
+    struct Case {
+        const char* how;
+        bool tick;    // the learner asks for it
+        bool written; // ... and it is written
+    };
+    const Case cases[] = {{"left unticked, then cancelled", false, false}, {"ticked", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        open();
+        seen.clear();
+        thenOpenFile(folder.path() + QStringLiteral("/media.apkg"), {});
+        thenAnswer([&c](QWidget* w) {
+            PackageImportDialog* dialog = packageDialog(w);
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(itemTexts(dialog->LstImportTopics),
+                      QStringList{QStringLiteral("Default (1)")});
+            EXPECT_EQ(dialog->LblImportRecordQuestion->text(), QStringLiteral("Bonjour"));
+            EXPECT_EQ(dialog->LblImportRecordAnswer->text(), QStringLiteral("Hello"));
+            EXPECT_TRUE(dialog->LblImportSummary->text().startsWith(QStringLiteral(
+                "1 question goes into the topic \"Default\" of the new subject \"media\". "
+                "1 sound goes into mediafiles.")))
+                << dialog->LblImportSummary->text().toStdString();
+            auto* tooSmall = dialog->findChild<QLabel*>(QStringLiteral("LblImportSmall"));
+            auto* keep = dialog->findChild<QCheckBox*>(QStringLiteral("ChkImportSmall"));
+            ASSERT_NE(tooSmall, nullptr);
+            ASSERT_NE(keep, nullptr);
+            EXPECT_TRUE(tooSmall->isVisible());
+            EXPECT_EQ(tooSmall->text(),
+                      QStringLiteral("Too small to study: \"Default\" (1 question). Kovima studies "
+                                     "a topic of at least 2 questions; this one cannot be studied "
+                                     "until more are added."));
+            EXPECT_TRUE(keep->isVisible());
+            EXPECT_FALSE(keep->isChecked());
+            EXPECT_FALSE(dialog->BtnImportOk->isEnabled());
+            // Import does nothing until the learner asks: the dialog stays.
+            click(dialog->BtnImportOk);
+            EXPECT_TRUE(dialog->isVisible());
+            if (!c.tick) {
+                click(dialog->BtnImportCancel);
+                return;
+            }
+            QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
+            EXPECT_TRUE(keep->isChecked());
+            EXPECT_TRUE(dialog->BtnImportOk->isEnabled());
+            click(dialog->BtnImportOk);
+        });
+        if (c.written)
+            thenPress(QMessageBox::Ok);
+        click(find<QPushButton>("BtnImport"));
+        ASSERT_TRUE(allAnswered());
+        if (c.written) {
+            ASSERT_FALSE(seen.isEmpty());
+            EXPECT_TRUE(
+                seen.back().contains(QStringLiteral("subjects/media/Default.txt: 1 question\n")))
+                << seen.back().toStdString();
+            EXPECT_EQ(topics(QStringLiteral("media")), QStringList{QStringLiteral("Default")});
+            EXPECT_TRUE(
+                QFileInfo::exists(folder.path() + QStringLiteral("/mediafiles/Default/foo.wav")));
+        } else {
+            EXPECT_TRUE(subjects().isEmpty());
+            EXPECT_FALSE(QFileInfo::exists(folder.path() + QStringLiteral("/mediafiles/Default")));
+        }
+    }
 }
 
 TEST_F(EditorTest, ABrokenPackageIsRefusedWithItsReason) {

@@ -139,6 +139,8 @@ class FakePlayer : public SoundPlayer {
     explicit FakePlayer(std::vector<QString>& log) : m_log(log) {}
     void play(const QString& path) override { m_log.push_back("play " + path.section('/', -1)); }
     void stop() override { m_log.emplace_back("stop"); }
+    QString outputProblem() const override { return noOutput; }
+    QString noOutput; // what the player says of its output: empty while sounds can be heard
 
   private:
     std::vector<QString>& m_log;
@@ -272,6 +274,29 @@ TEST_F(Cue, ProblemsAreSkippedAndToldOncePerSession) {
     EXPECT_EQ(problems, (QStringList{"not found: gone.mp3", "format not supported: q2.mp3"}));
 }
 
+// A player that can make no sound (no sound server): told when the output is checked at start,
+// before any sound; each sound is then passed over, not handed to it, so that nothing waits for
+// a sound that is never heard. Told once a session; a new session tells it again.
+TEST_F(Cue, AMissingOutputIsToldAtTheCheckAndSoundsArePassedOver) {
+    cue.checkOutput();
+    EXPECT_TRUE(problems.isEmpty()) << "an output that works is not told";
+    ASSERT_NE(player, nullptr);
+    player->noOutput = "no sound output (no sound server)";
+    cue.checkOutput();
+    EXPECT_EQ(problems, QStringList{"no sound output (no sound server)"});
+
+    cue.questionShown({"q1.wav"}, {"a1.ogg"}, true);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_FALSE(cue.playing());
+    EXPECT_EQ(finishedCount, 1);
+    EXPECT_EQ(problems.size(), 1);
+    cue.newSession();
+    cue.replay();
+    EXPECT_EQ(problems.size(), 2);
+    EXPECT_TRUE(takeLog().empty());
+    EXPECT_EQ(madeCount, 1);
+}
+
 TEST(CueWithoutPlayer, TellsOnceAndFinishesAtOnce) {
     WorkingFolder folder;
     folder.writeBytes("mediafiles/q.wav", "RIFF");
@@ -280,6 +305,9 @@ TEST(CueWithoutPlayer, TellsOnceAndFinishesAtOnce) {
     QStringList problems;
     cue.finished = [&] { ++finished; };
     cue.problem = [&](const QString& p) { problems << p; };
+    // Without a player at all (none asked for) the check at start says nothing.
+    cue.checkOutput();
+    EXPECT_TRUE(problems.isEmpty());
     cue.questionShown({"q.wav"}, {}, false);
     cue.questionShown({"q.wav"}, {}, false);
     EXPECT_EQ(finished, 2);

@@ -403,6 +403,8 @@ bool TForm1::event(QEvent* e) {
             runGuarded([this] { FormActivate(); });
             state.activationDone = true;
             emit activated();
+            // Once the window is idle on screen: a missing sound server is told from the start.
+            QTimer::singleShot(0, this, [this] { runGuarded([this] { sounds.checkOutput(); }); });
         });
     }
     return QWidget::event(e);

@@ -4,6 +4,7 @@
 #include "editor/gui/controls.h"
 
 #include <QBoxLayout>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -35,11 +36,23 @@ ImportOutcome addImportOutcome(QDialog* dialog, QBoxLayout* layout) {
     outcome.summary = named(new QLabel(dialog), "LblImportSummary");
     outcome.summary->setWordWrap(true);
     layout->addWidget(outcome.summary);
+    outcome.tooSmall = named(new QLabel(dialog), "LblImportSmall");
     outcome.problem = named(new QLabel(dialog), "LblImportProblem");
-    outcome.problem->setWordWrap(true);
-    QPalette p = outcome.problem->palette();
-    p.setColor(QPalette::WindowText, BadColour);
-    outcome.problem->setPalette(p);
+    for (QLabel* bad : {outcome.tooSmall, outcome.problem}) {
+        bad->setWordWrap(true);
+        QPalette p = bad->palette();
+        p.setColor(QPalette::WindowText, BadColour);
+        bad->setPalette(p);
+    }
+    layout->addWidget(outcome.tooSmall);
+    // Written only when asked: such a topic waits for more questions before it can be studied.
+    outcome.keepSmall =
+        named(new QCheckBox(QStringLiteral("&Write it all the same, to add questions to it later"),
+                            dialog),
+              "ChkImportSmall");
+    layout->addWidget(outcome.keepSmall);
+    outcome.tooSmall->hide();
+    outcome.keepSmall->hide();
     layout->addWidget(outcome.problem);
 
     outcome.box = new QDialogButtonBox(dialog);
@@ -51,6 +64,16 @@ ImportOutcome addImportOutcome(QDialog* dialog, QBoxLayout* layout) {
     layout->addWidget(outcome.box);
     QObject::connect(outcome.box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     return outcome;
+}
+
+void showImportOutcome(const ImportOutcome& outcome, const std::optional<QString>& problem,
+                       const std::optional<QString>& tooSmall) {
+    outcome.problem->setText(problem.value_or(QString()));
+    outcome.problem->setVisible(problem.has_value());
+    outcome.tooSmall->setText(tooSmall.value_or(QString()));
+    outcome.tooSmall->setVisible(tooSmall.has_value());
+    outcome.keepSmall->setVisible(tooSmall.has_value());
+    outcome.ok->setEnabled(!problem && (!tooSmall || outcome.keepSmall->isChecked()));
 }
 
 } // namespace quillo

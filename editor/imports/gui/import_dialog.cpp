@@ -113,7 +113,10 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     layout->addWidget(GrpImportLarge);
 
     const ImportOutcome outcome = addImportOutcome(this, layout);
+    m_outcome = outcome;
     LblImportSummary = outcome.summary;
+    LblImportSmall = outcome.tooSmall;
+    ChkImportSmall = outcome.keepSmall;
     LblImportProblem = outcome.problem;
     BtnImportOk = outcome.ok;
     BtnImportCancel = outcome.cancel;
@@ -130,6 +133,7 @@ void ImportDialog::buildControls(const QStringList& subjects) {
     for (QComboBox* box : {CbxImportQuestion, CbxImportAnswer})
         connect(box, &QComboBox::currentIndexChanged, this, [this] { readControls(); });
     connect(RbnImportSplit, &QRadioButton::toggled, this, [this] { readControls(); });
+    connect(ChkImportSmall, &QCheckBox::toggled, this, [this] { showOutcome(); });
     resize(720, 620);
 }
 
@@ -256,8 +260,8 @@ void ImportDialog::showRecordPreview() {
     const ImportBuild& build = this->build();
     const bool any = !build.topics.empty() && !build.topics.front().topic.records.empty();
     const Record first = any ? build.topics.front().topic.records.front() : Record{};
-    LblImportRecordQuestion->setText(first.question);
-    LblImportRecordAnswer->setText(first.answer);
+    LblImportRecordQuestion->setText(shownText(first.question));
+    LblImportRecordAnswer->setText(shownText(first.answer));
 }
 
 const ImportBuild& ImportDialog::build() {
@@ -286,10 +290,7 @@ void ImportDialog::showOutcome() {
     const ImportBuild& build = this->build();
     GrpImportLarge->setVisible(build.questions > kovima::MaxQuestions);
     LblImportSummary->setText(planSummary(m_plan, build));
-    const auto problem = planProblem(m_plan, build);
-    LblImportProblem->setText(problem.value_or(QString()));
-    LblImportProblem->setVisible(problem.has_value());
-    BtnImportOk->setEnabled(!problem);
+    showImportOutcome(m_outcome, planProblem(m_plan, build), tooSmallToStudy(build));
 }
 
 } // namespace quillo

@@ -4,6 +4,8 @@
 
 #include "editor/imports/import_plan.h"
 
+#include "editor/imports/gui/import_controls.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -48,6 +50,8 @@ class ImportDialog : public QDialog {
     QRadioButton* RbnImportSplit;
     QRadioButton* RbnImportKeep;
     QLabel* LblImportSummary;
+    QLabel* LblImportSmall;    // the topics too small to study, when there are any
+    QCheckBox* ChkImportSmall; // ... written only when this is ticked
     QLabel* LblImportProblem;
     QPushButton* BtnImportOk;
     QPushButton* BtnImportCancel;
@@ -64,6 +68,7 @@ class ImportDialog : public QDialog {
     // The topics the plan gives; read again only when a choice about the rows changed.
     const ImportBuild& build();
 
+    ImportOutcome m_outcome;
     const ExportFile& m_file;
     ImportPlan m_plan;
     ImportBuild m_build;

@@ -68,7 +68,10 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
     layout->addWidget(ChkImportHistory);
 
     const ImportOutcome outcome = addImportOutcome(this, layout);
+    m_outcome = outcome;
     LblImportSummary = outcome.summary;
+    LblImportSmall = outcome.tooSmall;
+    ChkImportSmall = outcome.keepSmall;
     LblImportProblem = outcome.problem;
     BtnImportOk = outcome.ok;
     BtnImportCancel = outcome.cancel;
@@ -85,6 +88,7 @@ void PackageImportDialog::buildControls(const QStringList& subjects) {
     connect(CbxImportSubject, &QComboBox::editTextChanged, this, [this] { m_typing->start(); });
     connect(EdtImportTopic, &QLineEdit::textEdited, this, [this] { m_typing->start(); });
     connect(ChkImportHistory, &QCheckBox::toggled, this, [this] { showOutcome(); });
+    connect(ChkImportSmall, &QCheckBox::toggled, this, [this] { showOutcome(); });
     resize(640, 520);
 }
 
@@ -102,8 +106,8 @@ void PackageImportDialog::rebuild() {
     const bool any =
         !m_build.build.topics.empty() && !m_build.build.topics.front().topic.records.empty();
     const Record first = any ? m_build.build.topics.front().topic.records.front() : Record{};
-    LblImportRecordQuestion->setText(first.question);
-    LblImportRecordAnswer->setText(first.answer);
+    LblImportRecordQuestion->setText(shownText(first.question));
+    LblImportRecordAnswer->setText(shownText(first.answer));
     // A package without reviews has no history to bring: the box is neither offered nor ticked.
     ChkImportHistory->setEnabled(m_build.reviews > 0);
     if (m_build.reviews == 0)
@@ -116,9 +120,7 @@ void PackageImportDialog::showOutcome() {
     std::optional<QString> problem = planProblem(m_plan, m_build.build);
     if (m_build.build.topics.empty())
         problem = QStringLiteral("The package holds no card with a question or an answer.");
-    LblImportProblem->setText(problem.value_or(QString()));
-    LblImportProblem->setVisible(problem.has_value());
-    BtnImportOk->setEnabled(!problem);
+    showImportOutcome(m_outcome, problem, tooSmallToStudy(m_build.build));
 }
 
 } // namespace quillo

@@ -4,6 +4,8 @@
 
 #include "editor/imports/package_import.h"
 
+#include "editor/imports/gui/import_controls.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -36,6 +38,8 @@ class PackageImportDialog : public QDialog {
     QLabel* LblImportRecordAnswer;
     QCheckBox* ChkImportHistory;
     QLabel* LblImportSummary;
+    QLabel* LblImportSmall;    // the topics too small to study, when there are any
+    QCheckBox* ChkImportSmall; // ... written only when this is ticked
     QLabel* LblImportProblem;
     QPushButton* BtnImportOk;
     QPushButton* BtnImportCancel;
@@ -46,6 +50,7 @@ class PackageImportDialog : public QDialog {
     void rebuild();
     void showOutcome();
 
+    ImportOutcome m_outcome;
     const anki::Package& m_package;
     ImportPlan m_plan;
     PackageBuild m_build;

@@ -145,6 +145,24 @@ TEST_P(Playback, AOneSecondFilePlaysToItsEnd) {
     EXPECT_EQ(playToEnd(player, path).failure, QString());
 }
 
+// The same file played again and again, as the replay key does: each play is heard and ends.
+TEST_P(Playback, TheSameFilePlaysEveryTimeItIsAsked) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    WorkingFolder folder;
+    const QString path = folder.path() + "/tone." + GetParam();
+    makeTone(path, 0.3);
+    QtSoundPlayer player;
+    int heard = 0;
+    QObject::connect(&player, &QtSoundPlayer::heard, [&] { ++heard; });
+    for (int i = 1; i <= 8; ++i) {
+        SCOPED_TRACE(i);
+        const Ending e = playToEnd(player, path);
+        ASSERT_TRUE(e.ended) << "no end reported";
+        EXPECT_EQ(e.failure, QString());
+        EXPECT_EQ(heard, i);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, Playback, ::testing::Values("wav", "mp3", "ogg"));
 
 TEST(PlaybackFailure, ABrokenFileEndsWithAReasonAndAStopIsSilent) {
@@ -216,7 +234,12 @@ class WindowPlayback : public ProgramTest {
         seams::setSoundPlayerMaker(
             [this] { return std::make_unique<NotingPlayer>(played, heard); });
     }
-    void start(const QString& mode) {
+    // A session of `mode` on the topic French/Numbers: its questions and answers, each text one
+    // line, as given, else three that name the tones made here (and a named pipe).
+    void start(const QString& mode,
+               QStringList q = {"[sound:un.wav]un", "deux [sound:DEUX.mp3]",
+                                "[sound:pipe.mp3]trois"},
+               QStringList a = {"one [sound:one.ogg]", "two [sound:two.mp3]", "three"}) {
         folder.addDefaultJpg();
         folder.addDefaultJpg("setup/pictures/default.jpg");
         folder.mkdir("mediafiles");
@@ -224,14 +247,11 @@ class WindowPlayback : public ProgramTest {
         makeTone(folder.path() + "/mediafiles/one.ogg");
         makeTone(folder.path() + "/mediafiles/deux.mp3");
         makeTone(folder.path() + "/mediafiles/two.mp3", 0.5);
-        folder.writeLines(
-            "subjects/French/Numbers.txt", WorkingFolder::topicLines(3, [](int i, TopicRecord& r) {
-                const QStringList q = {"[sound:un.wav]un", "deux [sound:DEUX.mp3]",
-                                       "[sound:pipe.mp3]trois"};
-                const QStringList a = {"one [sound:one.ogg]", "two [sound:two.mp3]", "three"};
-                r.question = {q[i - 1]};
-                r.answer = {a[i - 1]};
-            }));
+        folder.writeLines("subjects/French/Numbers.txt",
+                          WorkingFolder::topicLines(int(q.size()), [&q, &a](int i, TopicRecord& r) {
+                              r.question = {q[i - 1]};
+                              r.answer = {a[i - 1]};
+                          }));
         ModalWatch watch;
         startProgram();
         choose(find<QComboBox>("CbxMode"), mode);
@@ -272,6 +292,34 @@ TEST_F(WindowPlayback, TheQuestionAndTheAnswerPlayToTheirEndAndNextStopsThem) {
     ASSERT_TRUE(waitFor("play deux.mp3"));
     EXPECT_EQ(played, (QStringList{"play one.ogg", "stop one.ogg", "play deux.mp3"}));
     ASSERT_TRUE(waitFor("end deux.mp3"));
+}
+
+// The replay key plays the sounds on show every time it is pressed, in Learning (the question's
+// and the answer's) as in a Test (the question's, then the answer's once revealed).
+TEST_F(WindowPlayback, TheReplayKeyPlaysEveryTime) {
+    SKIP_WITHOUT_AUDIO_OUTPUT();
+    struct Case {
+        const char* mode;
+        QStringList sounds; // what one press plays, in order
+    };
+    const Case cases[] = {
+        {"Test", {"un.wav"}}, {"Learning", {"un.wav"}}, {"Learning", {"un.wav", "one.ogg"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode + (": " + c.sounds.join(", ")).toStdString());
+        played.clear();
+        // A question with its sound alone, or an answer with one too.
+        start(c.mode, {"[sound:un.wav]un", "deux"},
+              {c.sounds.size() > 1 ? "one [sound:one.ogg]" : "one", "two"});
+        ASSERT_TRUE(waitFor("end " + c.sounds.last())) << played.join(", ").toStdString();
+        for (int press = 1; press <= 6; ++press) {
+            SCOPED_TRACE(press);
+            played.clear();
+            heard.clear();
+            keyToFocused(&form(), Qt::Key_R);
+            ASSERT_TRUE(waitFor("end " + c.sounds.last())) << played.join(", ").toStdString();
+            EXPECT_EQ(heard, c.sounds);
+        }
+    }
 }
 
 TEST_F(WindowPlayback, ANamedPipeNamedLikeASoundNeverReachesThePlayer) {

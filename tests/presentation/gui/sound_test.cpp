@@ -16,12 +16,15 @@ namespace {
 // Records what it is asked; a sound ends when the test says so.
 class RecordingPlayer : public SoundPlayer {
   public:
-    explicit RecordingPlayer(QStringList& log) : m_log(log) {}
+    explicit RecordingPlayer(QStringList& log, QString noOutput = {})
+        : m_log(log), m_noOutput(std::move(noOutput)) {}
     void play(const QString& path) override { m_log << "play " + path.section('/', -1); }
     void stop() override { m_log << "stop"; }
+    QString outputProblem() const override { return m_noOutput; }
 
   private:
     QStringList& m_log;
+    QString m_noOutput;
 };
 
 struct Card {
@@ -35,7 +38,7 @@ class SoundTest : public ProgramTest {
     void SetUp() override {
         ProgramTest::SetUp();
         seams::setSoundPlayerMaker([this] {
-            auto made = std::make_unique<RecordingPlayer>(played);
+            auto made = std::make_unique<RecordingPlayer>(played, noOutput);
             player = made.get();
             return made;
         });
@@ -77,6 +80,7 @@ class SoundTest : public ProgramTest {
     QString memoText(const char* name) { return find<Memo>(name)->lines().join('|'); }
 
     QStringList played;
+    QString noOutput; // what the player says of its output (empty: it plays)
     RecordingPlayer* player = nullptr;
     QToolButton* speaker = nullptr;
 };
@@ -276,6 +280,30 @@ TEST_F(SoundTest, ASoundOnTheMediaLineShowsTheDefaultPictureWithTheSpeaker) {
     EXPECT_FALSE(find<PictureBox>("Image1")->image().isNull());
     EXPECT_EQ(find<Panel>("PnlPicture")->text(), "");
     EXPECT_TRUE(speaker->isVisible());
+}
+
+// No sound server when the program starts: the sound line says so at once, on the idle window,
+// and again when a session with sounds starts; nothing is handed to the player.
+TEST_F(SoundTest, AMissingSoundServerIsToldAtStart) {
+    noOutput = "no sound output (no sound server)";
+    startSession(Words, "Learning");
+    auto* notice = find<Label>("LblSoundProblem");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->text(), " Sound: no sound output (no sound server) ");
+    EXPECT_EQ(takePlayed(), QStringList{});
+}
+
+// At start, before any session: the idle window tells it.
+TEST_F(SoundTest, AMissingSoundServerIsToldOnTheIdleWindow) {
+    noOutput = "no sound output (no sound server)";
+    folder.addDefaultJpg();
+    folder.addDefaultJpg("setup/pictures/default.jpg");
+    folder.writeLines("subjects/French/Words.txt", WorkingFolder::topicLines(2));
+    startProgram();
+    auto* notice = find<Label>("LblSoundProblem");
+    EXPECT_TRUE(QTest::qWaitFor([notice] { return notice->isVisible(); }, 2000));
+    EXPECT_EQ(notice->text(), " Sound: no sound output (no sound server) ");
+    EXPECT_EQ(find<QPushButton>("BtnStartStop")->text(), "&Start");
 }
 
 TEST_F(SoundTest, AProblemIsToldOnceBesideTheSpeakerAndTheStudyGoesOn) {
