@@ -119,7 +119,7 @@ void Study::fill(const QDateTime& now) {
     }
     checkChosen();
     // The number panel shows what the check counted, usable or not.
-    m_restingTotal = checkedQuestions();
+    showTotal(checkedQuestions());
 }
 
 void Study::checkChosen() {
@@ -223,7 +223,7 @@ void Study::chooseSubject(int index, const QDateTime& now) {
         disarm();
         m_problems.NoTopics = false;
         checkChosen();
-        m_restingTotal = checkedQuestions();
+        showTotal(checkedQuestions());
         if (m_problems.TopicUnusable) {
             reportRaised();
             return;
@@ -243,7 +243,7 @@ void Study::chooseTopic(int index, const QDateTime& now) {
     }
     operation([&] {
         checkChosen();
-        m_restingTotal = checkedQuestions();
+        showTotal(checkedQuestions());
         const bool usable = !m_problems.TopicUnusable;
         if (usable) {
             m_facts.catalogue = CatalogueVerdict::Ready;
@@ -278,7 +278,7 @@ void Study::updateDue(const QDateTime& now) {
     m_catalogue.listTopics(m_reviews.dueTopicNames());
     m_catalogue.chooseTopicNamed(topic);
     checkChosen();
-    m_restingTotal = checkedQuestions();
+    showTotal(checkedQuestions());
 }
 
 void Study::reportProblems() {
@@ -352,6 +352,11 @@ bool Study::moved(bool moved) {
     if (m_session.questionCount() > 0)
         show(false);
     return moved;
+}
+
+void Study::showTotal(std::uint16_t questions) {
+    m_session.topic().TotalQuestions = questions;
+    m_totalShown = true;
 }
 
 void Study::requestFocus(FocusTarget target) {
@@ -503,7 +508,7 @@ bool Study::loadAndStart(const QDateTime& now) {
         return false;
     }
     show(true);
-    m_restingTotal = topic.NumberOfQuestions;
+    showTotal(topic.NumberOfQuestions);
     m_topicCaption = kovima::topicCaption(topic.NumberOfQuestions, topic.HasCustomFonts);
     requestFocus(FocusTarget::Session);
     return true;

@@ -81,7 +81,9 @@ class Study : public QObject {
     const QString& topicCaption() const { return m_topicCaption; }
     // The count the number panel shows while no question is on show: the last check's, or the
     // loaded topic's once started; none before the first check.
-    std::optional<std::uint16_t> restingTotal() const { return m_restingTotal; }
+    std::optional<std::uint16_t> restingTotal() const {
+        return m_totalShown ? std::optional(m_session.topic().TotalQuestions) : std::nullopt;
+    }
     // The subject and topic lists stand out (yellow) after a problem with them.
     bool subjectListMarked() const { return m_subjectMarked; }
     bool topicListMarked() const { return m_topicMarked; }
@@ -206,6 +208,8 @@ class Study : public QObject {
     bool chosenVanished() const;
     void reportRaised();
     void requestFocus(FocusTarget target);
+    // The count the number panel rests on (TotalQuestions): a check's, or the loaded topic's.
+    void showTotal(std::uint16_t questions);
     // A question put on show; `again`: its media drawn again too.
     void show(bool again, bool soundsHeld = false);
     MarkOutcome marked(MarkOutcome outcome);
@@ -226,7 +230,7 @@ class Study : public QObject {
     ProblemFlags m_problems;
     ScreenFacts m_facts;
     QString m_topicCaption = QStringLiteral("TOPIC");
-    std::optional<std::uint16_t> m_restingTotal;
+    bool m_totalShown = false;
     bool m_subjectMarked = false;
     bool m_topicMarked = false;
     QStringList m_mediaProblems;

@@ -79,6 +79,7 @@ StudyView view(const Study& study) {
     const ScreenFacts& facts = study.facts();
     const Catalogue& catalogue = study.catalogue();
     StudyView v;
+    v.idle = session.run() == RunState::Idle;
     v.question = questionOf(study);
     v.screen = screenFor(viewOf(session), facts);
     const bool halted = facts.halt != Halt::None;

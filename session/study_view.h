@@ -33,6 +33,8 @@ struct QuestionView {
 };
 
 struct StudyView {
+    // No session: Start waits (not the end screen, which waits for Reset).
+    bool idle = true;
     QuestionView question;
     Screen screen;
     ListView subjects, topics, modes, sequences;

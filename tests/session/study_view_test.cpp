@@ -21,7 +21,7 @@ class StudyViewTest : public ::testing::Test {
         folder.writeLines(QStringLiteral("subjects/Science/Volcanoes.txt"),
                           WorkingFolder::topicLines(4));
         // One question cannot be studied.
-        folder.writeLines(QStringLiteral("subjects/Science/Lone.txt"),
+        folder.writeLines(QStringLiteral("subjects/Science/Wisp.txt"),
                           WorkingFolder::topicLines(1));
         ASSERT_TRUE(study.reviews().open(folder.path()).isEmpty());
         QObject::connect(&study, &Study::problemsFound,
@@ -87,7 +87,7 @@ TEST_F(StudyViewTest, EachShowingCountsAndOnlyAStartOrASearchDrawsTheMediaAgain)
 TEST_F(StudyViewTest, ABadTopicIsReportedAndLocksTheSequenceAndTheClockUntilANewChoice) {
     study.refresh(now);
     chooseSubject("Science");
-    chooseTopic("Lone");
+    chooseTopic("Wisp");
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0], std::vector<ProblemRow>{ProblemRow::TooFewQuestions});
     EXPECT_EQ(shown().topics.back, QColor(0xFF, 0xFF, 0x00));
@@ -143,8 +143,8 @@ TEST_F(StudyViewTest, AVanishedTopicReadsTheCatalogueAgainInsteadOfStarting) {
     ASSERT_TRUE(QDir().remove(QStringLiteral("subjects/Science/Volcanoes.txt")));
     EXPECT_EQ(study.startStop(now), StartStop::Refreshed);
     EXPECT_EQ(study.session().run(), RunState::Idle);
-    EXPECT_EQ(shown().subjects.items, (QStringList{QStringLiteral("Art"),
-                                                   QStringLiteral("Science")}));
+    EXPECT_EQ(shown().subjects.items,
+              (QStringList{QStringLiteral("Art"), QStringLiteral("Science")}));
     EXPECT_EQ(shown().topics.items, QStringList{QStringLiteral("Colours")});
 }
 
@@ -175,8 +175,8 @@ TEST_F(StudyViewTest, DueCardsListTheDueEntryFirstWithoutChoosingIt) {
     ASSERT_EQ(study.startStop(now.addSecs(10)), StartStop::Stopped);
     study.fillCatalogue(now.addDays(1));
     const StudyView v = shown();
-    EXPECT_EQ(v.subjects.items, (QStringList{DueSubjectName, QStringLiteral("Art"),
-                                             QStringLiteral("Science")}));
+    EXPECT_EQ(v.subjects.items,
+              (QStringList{DueSubjectName, QStringLiteral("Art"), QStringLiteral("Science")}));
     EXPECT_EQ(v.subjects.current, 1) << "the first real subject stays chosen";
     EXPECT_FALSE(study.catalogue().dueChosen());
 

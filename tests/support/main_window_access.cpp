@@ -3,6 +3,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
+#include "app/seams.h"
 
 #include <stdexcept>
 
@@ -59,6 +60,10 @@ void reportProblems(QWidget& mainWindow, const std::function<void(ProblemFlags&)
     TForm1& main = mainOf(mainWindow);
     raise(main.study.problems());
     main.study.reportProblems();
+}
+
+void readCatalogueAgain(QWidget& mainWindow) {
+    mainOf(mainWindow).study.fillCatalogue(seams::now());
 }
 
 LoadedTopic& topicToChange(QWidget& mainWindow) {

@@ -41,6 +41,10 @@ bool activationDone(const QWidget& mainWindow);
 // set of problems at once.
 void reportProblems(QWidget& mainWindow, const std::function<void(ProblemFlags&)>& raise);
 
+// The catalogue read again as the start-up reads it, without a report (a folder changed behind
+// the program's back, before a report of the problems it raises).
+void readCatalogueAgain(QWidget& mainWindow);
+
 // The loaded topic, to plant a state no person can bring about (a mark on a row beyond the topic,
 // a stale search text) before the step that must clear or rebuild it.
 LoadedTopic& topicToChange(QWidget& mainWindow);

@@ -4,13 +4,9 @@
 
 #include "app/gui/problem_report.h"
 
-#include <QListWidget>
-
 using namespace kovima;
 
 void TForm1::showProblemReport(const ProblemVerdict& verdict) {
-    Form10->ListBox->clear();
-    Form10->ListBox->addItems(study.mediaProblems());
     Form10->report(verdict);
     Form10->exec();
     if (verdict.endsProgram()) {

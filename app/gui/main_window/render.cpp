@@ -136,10 +136,13 @@ void TForm1::render() {
         Image1->resize(right - Image1->x(), Image1->height());
     }
 
-    // The question leaves the screen (Stop, Reset, the end screen): nothing plays or waits, the
-    // boxes empty and the default picture back in the media panel.
-    if (std::exchange(m_questionShown, v.question.shown) && !v.question.shown) {
+    // No session, no period of the automatic advance (a tick pending on the end screen finds
+    // nothing to do, and Reset ends it).
+    if (v.idle)
         Timer->stop();
+    // The question leaves the screen (Stop, Reset, the end screen): nothing plays, the boxes empty
+    // and the default picture back in the media panel.
+    if (std::exchange(m_questionShown, v.question.shown) && !v.question.shown) {
         StopSounds();
         MemoQuestion->clearLines();
         MemoAnswer->clearLines();

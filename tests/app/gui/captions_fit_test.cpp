@@ -12,6 +12,7 @@
 #include "session/gui/interval_window.h"
 #include "session/gui/shortcuts_window.h"
 
+#include <QDir>
 #include <QImage>
 #include <QListWidget>
 #include <QTextEdit>
@@ -168,7 +169,9 @@ TEST_F(CaptionsFit, EveryProblemReportRow) {
     }
     // The two rows that need the lists empty, and the missing default picture, last: it ends
     // the program.
-    find<ComboBox>("CbxSubject")->clear();
+    ASSERT_TRUE(QDir(QStringLiteral("subjects")).removeRecursively());
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("subjects")));
+    readCatalogueAgain(form());
     answerModal([&](QWidget* w) {
         check.inspect(w, QStringLiteral("no subjects"));
         w->close();

@@ -3,6 +3,7 @@
 
 #include "app/gui/problem_report.h"
 
+#include <QDir>
 #include <QListWidget>
 
 using namespace kovima;
@@ -11,6 +12,12 @@ using namespace kovima::test;
 namespace {
 
 const QColor Yellow(0xFF, 0xFF, 0x00);
+
+// The one subject gone, and the catalogue read again as at start-up (which reports nothing).
+void removeSubjects(QWidget& mainWindow) {
+    ASSERT_TRUE(QDir(QStringLiteral("subjects/Algebra")).removeRecursively());
+    readCatalogueAgain(mainWindow);
+}
 
 struct Report {
     QString description;
@@ -31,6 +38,10 @@ class ProblemReportTest : public ProgramTest {
     }
     // Opens the report for the flags set by `raise` and closes it with OK.
     Report show(const std::function<void(ProblemFlags&)>& raise) {
+        return capture([&] { reportProblems(form(), raise); });
+    }
+    // What the report that `open` opens shows; it is closed with OK.
+    Report capture(const std::function<void()>& open) {
         Report r;
         answerModal([&r, this](QWidget* w) {
             r.description = w->findChild<QLabel*>("LblDescription")->text();
@@ -43,7 +54,7 @@ class ProblemReportTest : public ProgramTest {
             r.focusInReport = w->focusWidget() ? w->focusWidget()->objectName() : QString();
             click(w->findChild<QPushButton*>("BtnOk"));
         });
-        reportProblems(form(), raise);
+        open();
         return r;
     }
 };
@@ -58,7 +69,7 @@ struct Row {
 };
 
 const Row Rows[] = {
-    {"NoSubjects", [](QWidget& f) { f.findChild<ComboBox*>("CbxSubject")->clear(); },
+    {"NoSubjects", [](QWidget& f) { removeSubjects(f); },
      [](ProblemFlags& p) { p.NothingToStudy = true; },
      "No sub-folders were found in the Subjects folder.",
      "Use the Editor to create Subjects and Topics.", false},
@@ -108,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(EachRow, ProblemRowTest, ::testing::ValuesIn(Rows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ProblemReportTest, NoSubjectsLeavesBothListsYellowAndTheEditorFocused) {
-    find<ComboBox>("CbxSubject")->clear();
+    removeSubjects(form());
     const Report r = show([](ProblemFlags& p) { p.NothingToStudy = true; });
     EXPECT_FALSE(find<ComboBox>("CbxSubject")->isEnabled());
     EXPECT_FALSE(find<ComboBox>("CbxTopic")->isEnabled());
@@ -167,10 +178,14 @@ TEST_F(ProblemReportTest, SeveralProblemsAtOnceShowTheLastTextsAndKeepEveryEffec
 }
 
 TEST_F(ProblemReportTest, MediaListThenNextProblemOpensWithoutTheList) {
-    windowNamed<TForm10>("TForm10")->ListBox->addItems({"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"});
-    const Report first = show([](ProblemFlags& p) { p.MediaFilesOk = false; });
+    folder.writeLines("subjects/Algebra/Basics.txt",
+                      WorkingFolder::topicLines(3, [](int i, TopicRecord& r) {
+                          r.media = QString(QChar('a' + i - 1)) + QStringLiteral(".jpg");
+                      }));
+    const Report first = capture([this] { click(find<QPushButton>("BtnStartStop")); });
     EXPECT_TRUE(first.listVisible);
     EXPECT_EQ(first.files, (QStringList{"Q1: a.jpg", "Q2: b.jpg", "Q3: c.jpg"}));
+    click(find<QPushButton>("BtnStartStop"));
     const Report second = show([](ProblemFlags& p) { p.EditorMissing = true; });
     EXPECT_FALSE(second.listVisible);
 }
