@@ -1,0 +1,641 @@
+// The training procedure follows the published reference trainer of FSRS-6 (items, outlier
+// filter, fitted first stabilities, recency weights, Adam with cosine annealing, the pull toward
+// the start), computed in double with derivatives carried forward through each history.
+#include "session/fsrs_trainer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <random>
+#include <set>
+#include <tuple>
+
+namespace kovima::fsrs {
+
+namespace {
+
+// How far each weight may move from its start before the pull toward it matters: the spread of
+// the weights over many learners.
+constexpr std::array<double, WeightCount> WeightSpread = {
+    6.43, 9.66, 17.58, 27.85, 0.57, 0.28, 0.6,  0.12, 0.39, 0.18, 0.33,
+    0.3,  0.09, 0.16,  0.57,  0.25, 1.03, 0.31, 0.32, 0.14, 0.27};
+
+constexpr double Floor = 1e-7;
+// 1900-01-01 in days since 1970: an earlier review is a damaged time.
+constexpr qint64 EarliestDay = -25567;
+
+int firstLongTermDays(const TrainingItem& item) {
+    for (const auto& r : item.reviews) {
+        if (r.days > 0) {
+            return r.days;
+        }
+    }
+    return 0;
+}
+
+// The state after an item's history (all but its last review).
+template <class T> Memory<T> historyMemory(const ModelWeights<T>& w, const TrainingItem& item) {
+    Memory<T> m = firstMemory(w, item.reviews.front().rating);
+    for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
+        m = nextMemory(w, m, item.reviews[i].days, item.reviews[i].rating);
+    }
+    return m;
+}
+
+double predict(const ModelWeights<double>& w, const TrainingItem& item) {
+    const auto m = historyMemory(w, item);
+    return recallProbability(w, item.reviews.back().days, m.stability);
+}
+
+double crossEntropy(double p, bool recalled) {
+    p = std::clamp(p, Floor, 1.0 - Floor);
+    return recalled ? -std::log(p) : -std::log(1.0 - p);
+}
+
+// Bins of the calibration error: interval, review count and lapses, on log scales.
+std::tuple<long, long, long> binOf(const TrainingItem& item) {
+    const double days = item.reviews.back().days;
+    const auto delta =
+        std::lround(2.48 * std::pow(3.62, std::floor(std::log(days) / std::log(3.62))) * 100.0);
+    const double length = item.longTermReviews() + 1.0;
+    const auto lengthBin =
+        std::lround(1.99 * std::pow(1.89, std::floor(std::log(length) / std::log(1.89))));
+    int lapses = 0;
+    for (std::size_t i = 0; i + 1 < item.reviews.size(); ++i) {
+        lapses += item.reviews[i].rating == 1 && item.reviews[i].days > 0;
+    }
+    const long lapseBin =
+        lapses == 0
+            ? 0
+            : std::lround(1.65 *
+                          std::pow(1.73, std::floor(std::log(double(lapses)) / std::log(1.73))));
+    return {delta, lengthBin, lapseBin};
+}
+
+// The smoothed recall of the first long-term reviews of one first rating, by interval.
+struct RecallAt {
+    double days;
+    double recall;
+    double count;
+};
+
+// Slope and curvature by s of the summed cross-entropy of the default forgetting curve.
+std::pair<double, double> initialSlope(const std::vector<RecallAt>& data, double s) {
+    const double decay = ReviewWeights[20];
+    const double factor = std::pow(0.9, -1.0 / decay) - 1.0;
+    double slope = 0;
+    double curvature = 0;
+    for (const auto& x : data) {
+        const double c = x.days * factor;
+        const double p = std::pow(1.0 + c / s, -decay);
+        const double b = decay * c / (s * (s + c));
+        const double a = (p - x.recall) / (1.0 - p);
+        slope += x.count * a * b;
+        curvature += x.count * ((1.0 - x.recall) * p * std::pow(b / (1.0 - p), 2) -
+                                a * b * (1.0 / s + 1.0 / (s + c)));
+    }
+    return {slope, curvature};
+}
+
+// The s in [MinimumStability, MaximumInitialStability] that minimises the cross-entropy plus
+// |s - start| / 16 (a pull toward the default).
+double fitOne(const std::vector<RecallAt>& data, double start) {
+    constexpr double pull = 1.0 / 16.0;
+    const double slope = initialSlope(data, start).first;
+    if (std::abs(slope) <= pull) {
+        return start;
+    }
+    double low = slope > 0 ? MinimumStability : start;
+    double high = slope > 0 ? start : MaximumInitialStability;
+    const double prior = slope > 0 ? -pull : pull;
+    const double edge = slope > 0 ? low : high;
+    const double edgeSlope = initialSlope(data, edge).first + prior;
+    if ((slope > 0 && edgeSlope >= 0) || (slope < 0 && edgeSlope <= 0)) {
+        return edge;
+    }
+    double s = start;
+    for (int i = 0; i < 200; ++i) {
+        auto [g, h] = initialSlope(data, s);
+        g += prior;
+        if (g > 0) {
+            high = s;
+        } else {
+            low = s;
+        }
+        if (!(high - low > 1e-15 * high)) {
+            break;
+        }
+        const double newton = s - g / h;
+        const double next = h > 0 && newton > low && newton < high ? newton : (low + high) / 2;
+        if (next == s) {
+            break;
+        }
+        s = next;
+    }
+    return s;
+}
+
+} // namespace
+
+int TrainingItem::longTermReviews() const {
+    return int(std::count_if(reviews.begin(), reviews.end(),
+                             [](const ItemReview& r) { return r.days > 0; }));
+}
+
+double recencyWeight(std::size_t index, std::size_t count) {
+    if (count <= 1) {
+        return 1.0; // one item: 0.25 + 0.75 * (0/0)^3 is not defined; it is the latest
+    }
+    const double x = double(index) / double(count - 1);
+    return 0.25 + 0.75 * x * x * x;
+}
+
+ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now) {
+    ItemSet set;
+    std::vector<HistoryReview> kept;
+    kept.reserve(reviews.size());
+    for (const auto& r : reviews) {
+        if (!isRating(r.rating)) {
+            ++set.badRating;
+        } else if (r.time > now) {
+            ++set.futureTime;
+        } else if (!std::isfinite(r.stability) || !std::isfinite(r.difficulty)) {
+            ++set.damagedState;
+        } else if (r.studyDay < EarliestDay) {
+            ++set.hugeGap;
+        } else {
+            kept.push_back(r);
+        }
+    }
+    std::stable_sort(kept.begin(), kept.end(), [](const HistoryReview& a, const HistoryReview& b) {
+        return std::tie(a.card, a.time) < std::tie(b.card, b.time);
+    });
+    struct Target {
+        qint64 time;
+        std::size_t seq;
+        TrainingItem item;
+    };
+    std::vector<Target> targets;
+    std::size_t seq = 0;
+    for (std::size_t i = 0; i < kept.size();) {
+        std::size_t end = i;
+        while (end < kept.size() && kept[end].card == kept[i].card) {
+            ++end;
+        }
+        std::vector<ItemReview> history;
+        qint64 previousDay = 0;
+        qint64 previousTime = 0;
+        int previousRating = 0;
+        for (std::size_t k = i; k < end; ++k) {
+            const auto& r = kept[k];
+            if (!history.empty() && r.time == previousTime && r.rating == previousRating) {
+                ++set.duplicate;
+                continue;
+            }
+            if (!history.empty() && r.studyDay - previousDay > MaximumGapDays) {
+                ++set.hugeGap;
+                continue;
+            }
+            const int days =
+                history.empty() ? 0 : int(std::max<qint64>(0, r.studyDay - previousDay));
+            history.push_back({r.rating, days});
+            if (history.size() > 1 && days > 0) {
+                targets.push_back({r.time, seq++, TrainingItem{history}});
+            }
+            previousDay = r.studyDay;
+            previousTime = r.time;
+            previousRating = r.rating;
+        }
+        i = end;
+    }
+    std::stable_sort(targets.begin(), targets.end(),
+                     [](const Target& a, const Target& b) { return a.time < b.time; });
+    set.items.reserve(targets.size());
+    for (auto& t : targets) {
+        set.items.push_back(std::move(t.item));
+    }
+    return set;
+}
+
+PreparedItems prepareItems(std::vector<TrainingItem> items) {
+    std::vector<TrainingItem> initial;
+    std::vector<TrainingItem> rest;
+    for (auto& item : items) {
+        (item.longTermReviews() == 1 ? initial : rest).push_back(std::move(item));
+    }
+    // Group the first long-term reviews by first rating and interval; per rating, the smallest
+    // groups (5 %, at least 20 items) go, and so do groups of fewer than 6 items or of intervals
+    // longer than 100 days (365 after Easy), with every later item of those first reviews.
+    std::map<int, std::map<int, std::vector<std::size_t>>> groups;
+    for (std::size_t i = 0; i < initial.size(); ++i) {
+        groups[initial[i].reviews.front().rating][initial[i].reviews.back().days].push_back(i);
+    }
+    PreparedItems out;
+    std::set<std::pair<int, int>> removed;
+    for (const auto& [rating, byDays] : groups) {
+        std::vector<std::pair<int, const std::vector<std::size_t>*>> sub;
+        std::size_t total = 0;
+        for (const auto& [days, members] : byDays) {
+            sub.emplace_back(days, &members);
+            total += members.size();
+        }
+        // Smallest first, and of equal size the shorter interval first.
+        std::sort(sub.begin(), sub.end(), [](const auto& a, const auto& b) {
+            if (a.second->size() != b.second->size()) {
+                return a.second->size() < b.second->size();
+            }
+            return a.first < b.first;
+        });
+        const std::size_t quota = std::max<std::size_t>(20, total / 20);
+        std::size_t removedSoFar = 0;
+        for (const auto& [days, members] : sub) {
+            if (removedSoFar + members->size() >= quota) {
+                const int longest = rating != 4 ? 100 : 365;
+                if (members->size() >= 6 && days <= longest) {
+                    for (const auto i : *members) {
+                        out.initial.push_back(initial[i]);
+                    }
+                } else {
+                    removed.insert({rating, days});
+                }
+            } else {
+                removedSoFar += members->size();
+                removed.insert({rating, days});
+            }
+        }
+    }
+    out.training = out.initial;
+    for (auto& item : rest) {
+        if (!removed.count({item.reviews.front().rating, firstLongTermDays(item)})) {
+            out.training.push_back(std::move(item));
+        }
+    }
+    return out;
+}
+
+std::optional<std::array<double, 4>> orderAndFill(std::map<int, double> s,
+                                                  const std::map<int, int>& counts) {
+    for (auto it = s.begin(); it != s.end();) {
+        it = counts.count(it->first) ? std::next(it) : s.erase(it);
+    }
+    if (s.empty()) {
+        return std::nullopt;
+    }
+    // A lower first rating never gives a higher stability; the pair's rating with more items
+    // decides. Fixing one pair can break another, so repeat until none changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [small, big] : {std::pair{1, 2}, {2, 3}, {3, 4}, {1, 3}, {2, 4}, {1, 4}}) {
+            if (s.count(small) && s.count(big) && s[small] > s[big]) {
+                if (counts.at(small) > counts.at(big)) {
+                    s[big] = s[small];
+                } else {
+                    s[small] = s[big];
+                }
+                changed = true;
+            }
+        }
+    }
+    // Missing ones from the others, on the typical log-linear spacing of the four.
+    constexpr double w1 = 0.41;
+    constexpr double w2 = 0.54;
+    std::array<std::optional<double>, 5> r;
+    for (const auto& [k, v] : s) {
+        r[k] = v;
+    }
+    const auto& P = [](double a, double b) { return std::pow(a, b); };
+    if (s.size() == 1) {
+        const auto [rating, value] = *s.begin();
+        const double factor = value / ReviewWeights[rating - 1];
+        for (int k = 1; k <= 4; ++k) {
+            r[k] = ReviewWeights[k - 1] * factor;
+        }
+    } else if (s.size() == 2) {
+        if (!r[1] && !r[2] && r[3] && r[4]) {
+            r[2] = P(*r[3], 1 / (1 - w2)) * P(*r[4], 1 - 1 / (1 - w2));
+            r[1] = P(*r[2], 1 / w1) * P(*r[3], 1 - 1 / w1);
+        } else if (!r[1] && r[2] && !r[3] && r[4]) {
+            r[3] = P(*r[2], 1 - w2) * P(*r[4], w2);
+            r[1] = P(*r[2], 1 / w1) * P(*r[3], 1 - 1 / w1);
+        } else if (!r[1] && r[2] && r[3] && !r[4]) {
+            r[4] = P(*r[2], 1 - 1 / w2) * P(*r[3], 1 / w2);
+            r[1] = P(*r[2], 1 / w1) * P(*r[3], 1 - 1 / w1);
+        } else if (r[1] && !r[2] && !r[3] && r[4]) {
+            const double k = w1 / (w1 + w2 - w1 * w2);
+            const double m = w2 / (w1 + w2 - w1 * w2);
+            r[2] = P(*r[1], k) * P(*r[4], 1 - k);
+            r[3] = P(*r[1], 1 - m) * P(*r[4], m);
+        } else if (r[1] && !r[2] && r[3] && !r[4]) {
+            r[2] = P(*r[1], w1) * P(*r[3], 1 - w1);
+            r[4] = P(*r[2], 1 - 1 / w2) * P(*r[3], 1 / w2);
+        } else if (r[1] && r[2] && !r[3] && !r[4]) {
+            r[3] = P(*r[1], 1 - 1 / (1 - w1)) * P(*r[2], 1 / (1 - w1));
+            r[4] = P(*r[2], 1 - 1 / w2) * P(*r[3], 1 / w2);
+        }
+    } else if (s.size() == 3) {
+        if (!r[1]) {
+            r[1] = P(*r[2], 1 / w1) * P(*r[3], 1 - 1 / w1);
+        } else if (!r[2]) {
+            r[2] = P(*r[1], w1) * P(*r[3], 1 - w1);
+        } else if (!r[3]) {
+            r[3] = P(*r[2], 1 - w2) * P(*r[4], w2);
+        } else if (!r[4]) {
+            r[4] = P(*r[2], 1 - 1 / w2) * P(*r[3], 1 / w2);
+        }
+    }
+    std::array<double, 4> out{};
+    for (int k = 1; k <= 4; ++k) {
+        out[k - 1] = std::clamp(r[k].value_or(ReviewWeights[k - 1]), MinimumStability,
+                                MaximumInitialStability);
+    }
+    return out;
+}
+
+std::optional<InitialStability> fitInitialStability(const std::vector<TrainingItem>& initial,
+                                                    double averageRecall) {
+    std::map<int, std::map<int, std::pair<double, double>>> groups; // rating, days: recalled, n
+    for (const auto& item : initial) {
+        if (item.longTermReviews() != 1) {
+            continue;
+        }
+        auto& g = groups[item.reviews.front().rating][firstLongTermDays(item)];
+        int target = 0;
+        for (const auto& r : item.reviews) {
+            if (r.days > 0) {
+                target = r.rating;
+                break;
+            }
+        }
+        g.first += target > 1;
+        g.second += 1;
+    }
+    InitialStability out;
+    std::map<int, double> fitted;
+    for (const auto& [rating, byDays] : groups) {
+        std::vector<RecallAt> data;
+        int count = 0;
+        for (const auto& [days, g] : byDays) {
+            // Laplace smoothing toward the average recall.
+            data.push_back({double(days), (g.first + averageRecall) / (g.second + 1.0), g.second});
+            count += int(g.second);
+        }
+        out.counts[rating] = count;
+        fitted[rating] = fitOne(data, ReviewWeights[rating - 1]);
+    }
+    const auto filled = orderAndFill(fitted, out.counts);
+    if (!filled) {
+        return std::nullopt;
+    }
+    out.stability = *filled;
+    return out;
+}
+
+std::optional<Evaluation> evaluate(const std::vector<TrainingItem>& all, const Weights& weights) {
+    // The figures are of the items training sees: without the outliers, the first long-term
+    // reviews first.
+    const auto prepared = prepareItems(all);
+    std::vector<const TrainingItem*> items;
+    for (const auto& item : prepared.training) {
+        items.push_back(&item);
+    }
+    if (items.empty()) {
+        return std::nullopt;
+    }
+    const ModelWeights<double> w(weights);
+    struct Bin {
+        double predicted = 0, actual = 0, count = 0, weight = 0;
+    };
+    std::map<std::tuple<long, long, long>, Bin> bins;
+    double loss = 0;
+    double weightSum = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const double p = predict(w, *items[i]);
+        const bool y = items[i]->recalled();
+        const double weight = recencyWeight(i, items.size());
+        loss += weight * crossEntropy(p, y);
+        weightSum += weight;
+        auto& b = bins[binOf(*items[i])];
+        b.predicted += p;
+        b.actual += y;
+        b.count += 1;
+        b.weight += weight;
+    }
+    double squared = 0;
+    double binWeight = 0;
+    for (const auto& [key, b] : bins) {
+        const double d = b.predicted / b.count - b.actual / b.count;
+        squared += d * d * b.weight;
+        binWeight += b.weight;
+    }
+    Evaluation e{loss / weightSum, std::sqrt(squared / binWeight)};
+    if (!std::isfinite(e.logLoss) || !std::isfinite(e.rmseBins)) {
+        return std::nullopt;
+    }
+    return e;
+}
+
+namespace {
+
+struct Weighted {
+    const TrainingItem* item;
+    double weight;
+};
+
+// The summed weighted cross-entropy of `batch` and its gradient.
+double batchLoss(const Weights& weights, const std::vector<Weighted>& items, int from, int to,
+                 const std::vector<int>& order, Weights* gradient) {
+    double loss = 0;
+    if (gradient) {
+        const ModelWeights<Dual> w(weights);
+        for (int k = from; k < to; ++k) {
+            const auto& x = items[order[k]];
+            const auto m = historyMemory(w, *x.item);
+            const Dual p = recallProbability(w, x.item->reviews.back().days, m.stability);
+            const bool y = x.item->recalled();
+            loss += x.weight * crossEntropy(p.v, y);
+            if (p.v <= Floor || p.v >= 1.0 - Floor) {
+                continue; // clamped: no gradient
+            }
+            const double dp = y ? -x.weight / p.v : x.weight / (1.0 - p.v);
+            for (int i = 0; i < WeightCount; ++i) {
+                (*gradient)[i] += dp * p.d[i];
+            }
+        }
+    } else {
+        const ModelWeights<double> w(weights);
+        for (int k = from; k < to; ++k) {
+            const auto& x = items[order[k]];
+            loss += x.weight * crossEntropy(predict(w, *x.item), x.item->recalled());
+        }
+    }
+    return loss;
+}
+
+double penalty(const Weights& w, const Weights& start, double scale, Weights* gradient) {
+    double sum = 0;
+    for (int i = 0; i < WeightCount; ++i) {
+        const double d = w[i] - start[i];
+        const double v = WeightSpread[i] * WeightSpread[i];
+        sum += d * d / v;
+        if (gradient) {
+            (*gradient)[i] += 2.0 * d / v * scale;
+        }
+    }
+    return sum * scale;
+}
+
+struct Run {
+    Weights weights;
+    double loss;
+    bool cancelled = false;
+};
+
+Run runOrder(const std::vector<Weighted>& items, const Weights& start,
+             const TrainingOptions& options, std::uint64_t seed, const std::atomic<bool>* cancel,
+             const std::function<void()>& stepDone) {
+    const int n = int(items.size());
+    std::vector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return items[a].item->reviews.size() < items[b].item->reviews.size();
+    });
+    const int batch = std::max(1, options.batchSize);
+    std::vector<std::pair<int, int>> ranges;
+    for (int from = 0; from < n; from += batch) {
+        ranges.emplace_back(from, std::min(n, from + batch));
+    }
+    std::mt19937_64 random(seed);
+    const double steps = double((n / batch + 1) * options.epochs);
+
+    Weights w = start;
+    Weights m{};
+    Weights v{};
+    long t = 0;
+    double rate = options.learningRate;
+    Run best{w, INFINITY};
+    for (int epoch = 0; epoch < options.epochs; ++epoch) {
+        std::shuffle(ranges.begin(), ranges.end(), random);
+        for (const auto& [from, to] : ranges) {
+            if (cancel && cancel->load()) {
+                best.cancelled = true;
+                return best;
+            }
+            // Cosine annealing, one step per batch (the first at the full rate).
+            if (t > 0) {
+                rate = (1.0 + std::cos(M_PI * double(t) / steps)) /
+                       (1.0 + std::cos(M_PI * double(t - 1) / steps)) * rate;
+            }
+            Weights g{};
+            batchLoss(w, items, from, to, order, &g);
+            penalty(w, start, options.gamma * double(to - from) / double(n), &g);
+            ++t;
+            const double c1 = 1.0 - std::pow(0.9, double(t));
+            const double c2 = 1.0 - std::pow(0.999, double(t));
+            for (int i = 0; i < WeightCount; ++i) {
+                const double gi = std::isfinite(g[i]) ? g[i] : 0.0;
+                m[i] = 0.9 * m[i] + 0.1 * gi;
+                v[i] = 0.999 * v[i] + 0.001 * gi * gi;
+                w[i] -= rate * (m[i] / c1) / (std::sqrt(v[i] / c2) + 1e-8);
+            }
+            clampWeights(w);
+            if (stepDone) {
+                stepDone();
+            }
+        }
+        const double loss = (batchLoss(w, items, 0, n, order, nullptr) +
+                             penalty(w, start, options.gamma, nullptr)) /
+                            double(n);
+        if (loss < best.loss) {
+            best = {w, loss};
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+TrainingResult train(const std::vector<TrainingItem>& given, const TrainingOptions& options,
+                     const std::atomic<bool>* cancel,
+                     const std::function<void(TrainingProgress)>& progress) {
+    TrainingResult result;
+    auto prepared = prepareItems(given);
+    result.items = int(prepared.training.size());
+    if (prepared.training.size() < 8) {
+        return result;
+    }
+    double recalled = 0;
+    for (const auto& item : prepared.training) {
+        recalled += item.recalled();
+    }
+    const auto initial =
+        fitInitialStability(prepared.initial, recalled / double(prepared.training.size()));
+    if (!initial) {
+        return result;
+    }
+    Weights start = defaultWeights();
+    std::copy(initial->stability.begin(), initial->stability.end(), start.begin());
+    result.weights = start;
+    result.outcome = TrainingResult::Outcome::InitialOnly;
+    if (prepared.training.size() == prepared.initial.size() || prepared.training.size() < 64) {
+        return result;
+    }
+
+    std::vector<Weighted> items;
+    items.reserve(prepared.training.size());
+    for (std::size_t i = 0; i < prepared.training.size(); ++i) {
+        const auto& item = prepared.training[i];
+        if (int(item.reviews.size()) <= options.longestHistory) {
+            items.push_back({&item, recencyWeight(i, prepared.training.size())});
+        }
+    }
+    if (items.empty()) {
+        return result;
+    }
+    const int batch = std::max(1, options.batchSize);
+    const int orders = std::max(1, options.orders);
+    const int perOrder = (int(items.size()) + batch - 1) / batch * options.epochs;
+    TrainingProgress state{0, perOrder * orders};
+    const auto stepDone = [&] {
+        ++state.done;
+        if (progress) {
+            progress(state);
+        }
+    };
+
+    std::optional<Run> chosen;
+    double chosenLoss = INFINITY;
+    for (int k = 0; k < orders; ++k) {
+        Run run =
+            runOrder(items, start, options, options.seed + std::uint64_t(k), cancel, stepDone);
+        if (run.cancelled) {
+            result.outcome = TrainingResult::Outcome::Cancelled;
+            result.weights = defaultWeights();
+            return result;
+        }
+        // Several orders: the one whose weights fit the items best.
+        const double loss = orders == 1 ? 0.0 : run.loss;
+        if (!chosen || loss < chosenLoss) {
+            chosen = run;
+            chosenLoss = loss;
+        }
+    }
+
+    Weights w = chosen->weights;
+    std::map<int, double> firsts;
+    for (int k = 1; k <= 4; ++k) {
+        firsts[k] = w[k - 1];
+    }
+    const auto filled = orderAndFill(firsts, initial->counts);
+    std::copy(filled->begin(), filled->end(), w.begin());
+    for (const double x : w) {
+        if (!std::isfinite(x)) {
+            result.weights = start;
+            return result;
+        }
+    }
+    result.weights = w;
+    result.outcome = TrainingResult::Outcome::Trained;
+    return result;
+}
+
+} // namespace kovima::fsrs
