@@ -217,11 +217,12 @@ ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now) {
     return set;
 }
 
-PreparedItems prepareItems(std::vector<TrainingItem> items) {
+PreparedItems prepareItems(const std::vector<TrainingItem>& items) {
     std::vector<TrainingItem> initial;
-    std::vector<TrainingItem> rest;
-    for (auto& item : items) {
-        (item.longTermReviews() == 1 ? initial : rest).push_back(std::move(item));
+    for (const auto& item : items) {
+        if (item.longTermReviews() == 1) {
+            initial.push_back(item);
+        }
     }
     // Group the first long-term reviews by first rating and interval; per rating, the smallest
     // groups (5 %, at least 20 items) go, and so do groups of fewer than 6 items or of intervals
@@ -264,10 +265,13 @@ PreparedItems prepareItems(std::vector<TrainingItem> items) {
             }
         }
     }
-    out.training = out.initial;
-    for (auto& item : rest) {
+    out.evaluated = out.initial;
+    for (auto& item : items) {
         if (!removed.count({item.reviews.front().rating, firstLongTermDays(item)})) {
-            out.training.push_back(std::move(item));
+            out.training.push_back(item);
+            if (item.longTermReviews() != 1) {
+                out.evaluated.push_back(item);
+            }
         }
     }
     return out;
@@ -395,7 +399,7 @@ std::optional<Evaluation> evaluate(const std::vector<TrainingItem>& all, const W
     // reviews first.
     const auto prepared = prepareItems(all);
     std::vector<const TrainingItem*> items;
-    for (const auto& item : prepared.training) {
+    for (const auto& item : prepared.evaluated) {
         items.push_back(&item);
     }
     if (items.empty()) {

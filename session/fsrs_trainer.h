@@ -57,13 +57,16 @@ inline constexpr int MaximumGapDays = 36500 * 3;
 // The items of `reviews` (any order); reviews after `now` (milliseconds) are left out.
 ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now);
 
-// The items the first stabilities are fitted on (one review a day or more after the first) and
-// the items trained on (those first, then the rest in their order), without the outliers.
+// The items without the outliers: those the first stabilities are fitted on (one review a day
+// or more after the first), those trained on (in their order) and those evaluated (the first
+// ones first, by first rating and group, then the rest), as the reference orders them; the
+// order sets the recency weights.
 struct PreparedItems {
     std::vector<TrainingItem> initial;
     std::vector<TrainingItem> training;
+    std::vector<TrainingItem> evaluated;
 };
-PreparedItems prepareItems(std::vector<TrainingItem> items);
+PreparedItems prepareItems(const std::vector<TrainingItem>& items);
 
 // The first stabilities w0..w3 fitted on the first long-term reviews; none without such
 // reviews. `counts` is how many items each first rating has.

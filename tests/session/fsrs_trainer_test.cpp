@@ -13,10 +13,10 @@
 #include <QTextStream>
 #include <QTimeZone>
 #include <algorithm>
-#include <iostream>
 #include <atomic>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -156,16 +156,17 @@ TEST(FsrsTrainerReference, MinimumDataAndFittedFirstStabilities) {
     const auto few = train(itemsOf("few"));
     EXPECT_EQ(few.outcome, TrainingResult::Outcome::TooFewItems);
     expectWeights(few.weights, defaultWeights(), 0, "few");
+    EXPECT_EQ(train(itemsOf("initial_only")).outcome, TrainingResult::Outcome::InitialOnly);
 
-    for (const auto* name : {"initial_only"}) {
-        const auto ref = histories();
-        const auto it = std::find_if(ref.begin(), ref.end(),
-                                     [&](const QJsonObject& h) { return h["name"] == name; });
-        ASSERT_NE(it, ref.end());
-        const auto result = train(itemsOf(name));
-        EXPECT_EQ(result.outcome, TrainingResult::Outcome::InitialOnly);
-        // Single precision in the reference: 1e-6 of the value.
-        expectWeights(result.weights, weightsOf((*it)["default_run"]), 1e-6, name);
+    // A learning rate of 0 keeps the start: w0..w3 fitted on the first long-term reviews that
+    // the outlier filter kept, w4..w20 the defaults. The reference keeps them in single
+    // precision: 1e-6 of the value.
+    for (const auto& h : histories()) {
+        const auto name = h["name"].toString().toStdString();
+        const auto items = itemsOf(h["name"].toString());
+        auto options = oneBatch(items.size());
+        options.learningRate = 0;
+        expectWeights(train(items, options).weights, weightsOf(h["initial"]), 1e-6, name);
     }
 }
 
@@ -207,9 +208,10 @@ TEST(FsrsTrainerReference, DefaultBatchesAreAsGoodAsTheReferencesMedianOrder) {
         EXPECT_LE(ours->logLoss, h["seed_median_log_loss"].toDouble() + 0.001) << name;
         EXPECT_LT(ours->logLoss, defaults->logLoss) << name;
         std::cout << name << ": ours " << ours->logLoss << ", reference median "
-                  << h["seed_median_log_loss"].toDouble() << " (" << h["seed_min_log_loss"].toDouble()
-                  << " .. " << h["seed_max_log_loss"].toDouble() << "), defaults "
-                  << defaults->logLoss << "\n";
+                  << h["seed_median_log_loss"].toDouble() << " ("
+                  << h["seed_min_log_loss"].toDouble() << " .. "
+                  << h["seed_max_log_loss"].toDouble() << "), defaults " << defaults->logLoss
+                  << "\n";
     }
     EXPECT_EQ(learners, 2);
 }
@@ -253,25 +255,49 @@ TEST(FsrsTrainerBadInput, DamagedReviewsAreLeftOutAndCounted) {
     };
     const std::vector<BadStore> stores = {
         {"ratings outside 1..4",
-         {at(9001, "2024-01-01T10:00:00.000+00:00", 0), at(9001, "2024-01-05T10:00:00.000+00:00", 5),
+         {at(9001, "2024-01-01T10:00:00.000+00:00", 0),
+          at(9001, "2024-01-05T10:00:00.000+00:00", 5),
           at(9001, "2024-01-09T10:00:00.000+00:00", -3)},
-         3, 0, 0, 0, 0},
+         3,
+         0,
+         0,
+         0,
+         0},
         {"times in the future",
-         {at(9002, "2501-01-01T10:00:00.000+00:00", 3), at(9002, "2999-06-01T10:00:00.000+00:00", 1)},
-         0, 2, 0, 0, 0},
+         {at(9002, "2501-01-01T10:00:00.000+00:00", 3),
+          at(9002, "2999-06-01T10:00:00.000+00:00", 1)},
+         0,
+         2,
+         0,
+         0,
+         0},
         {"gaps of thousands of years",
-         {at(9003, "2024-01-01T10:00:00.000+00:00", 3), at(9003, "0200-01-01T10:00:00.000+00:00", 3),
+         {at(9003, "2024-01-01T10:00:00.000+00:00", 3),
+          at(9003, "0200-01-01T10:00:00.000+00:00", 3),
           at(9004, "2020-01-01T10:00:00.000+00:00", 3)},
-         0, 1, 0, 0, 0},
+         0,
+         0,
+         1,
+         0,
+         0},
         {"NaN and infinite states",
          {damaged(9005, "2024-01-01T10:00:00.000+00:00", nan, 5),
           damaged(9005, "2024-01-04T10:00:00.000+00:00", 3, inf),
           damaged(9005, "2024-01-09T10:00:00.000+00:00", -inf, nan)},
-         0, 0, 0, 3, 0},
+         0,
+         0,
+         0,
+         3,
+         0},
         {"out of order and twice",
-         {at(9006, "2024-02-10T10:00:00.000+00:00", 3), at(9006, "2024-01-10T10:00:00.000+00:00", 1),
+         {at(9006, "2024-02-10T10:00:00.000+00:00", 3),
+          at(9006, "2024-01-10T10:00:00.000+00:00", 1),
           at(9006, "2024-02-10T10:00:00.000+00:00", 3)},
-         0, 0, 0, 0, 1},
+         0,
+         0,
+         0,
+         0,
+         1},
     };
     const auto clean = history("learner_b");
     const auto cleanItems = itemsFromHistory(clean, Now).items.size();

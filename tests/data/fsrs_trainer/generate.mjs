@@ -202,6 +202,8 @@ async function main() {
     };
     const oneBatch = { numEpochs: 5, batchSize: Math.max(512, items.length + 1), seed: 2023, maxSeqLen: 64, learningRate: 0.04, gamma: 1 };
     entry.one_batch = await run(oneBatch);
+    // A learning rate of 0 leaves the start: the fitted w0..w3 after the outlier filter.
+    entry.initial = await run({ ...oneBatch, learningRate: 0 });
     entry.default_run = await run(undefined);
     entry.defaults_evaluation = evaluation(DEFAULTS);
     if (Array.isArray(entry.one_batch)) entry.one_batch_evaluation = evaluation(entry.one_batch);
