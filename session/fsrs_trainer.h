@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <vector>
@@ -53,6 +54,8 @@ struct ItemSet {
 };
 
 inline constexpr int MaximumGapDays = 36500 * 3;
+// The study day of a review whose time cannot be read: left out as a damaged time.
+inline constexpr qint64 UnreadableDay = std::numeric_limits<qint64>::min();
 
 // The items of `reviews` (any order); reviews after `now` (milliseconds) are left out.
 ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now);

@@ -682,6 +682,62 @@ std::optional<StoredCard> ReviewStore::find(const CardText& card) {
     return found;
 }
 
+namespace {
+
+// Milliseconds since 1970 of a stored time "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", read by hand (the
+// trainer reads every review); other forms through the general parser; nothing if unreadable.
+std::optional<qint64> storedMoment(QStringView text) {
+    const auto at = [&](qsizetype i, char c) { return text[i] == QLatin1Char(c); };
+    if (text.size() == 29 && at(4, '-') && at(7, '-') && at(10, 'T') && at(13, ':') &&
+        at(16, ':') && at(19, '.') && (at(23, '+') || at(23, '-')) && at(26, ':')) {
+        const QDate day = leadingDay(text);
+        if (day.isValid()) {
+            const qint64 offset = (digits(text, 24, 2) * 60 + digits(text, 27, 2)) * 60000LL;
+            const qint64 clock =
+                ((digits(text, 11, 2) * 60LL + digits(text, 14, 2)) * 60 + digits(text, 17, 2)) *
+                    1000 +
+                digits(text, 20, 3);
+            return QDate(1970, 1, 1).daysTo(day) * 86400000LL + clock +
+                   (at(23, '+') ? -offset : offset);
+        }
+    }
+    const QDateTime time = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    return time.toMSecsSinceEpoch();
+}
+
+} // namespace
+
+std::vector<fsrs::HistoryReview> ReviewStore::reviewHistory(QString* failure) {
+    std::vector<fsrs::HistoryReview> out;
+    try {
+        sqlite::Statement s =
+            m_db.prepare("SELECT card, reviewed_at, rating, stability, difficulty FROM reviews");
+        while (s.step()) {
+            fsrs::HistoryReview r;
+            r.card = s.integer(0);
+            const QString time = s.text(1);
+            const auto moment = storedMoment(time);
+            const QDate day = storedStudyDay(time);
+            r.time = moment.value_or(0);
+            r.studyDay =
+                moment && day.isValid() ? QDate(1970, 1, 1).daysTo(day) : fsrs::UnreadableDay;
+            r.rating = int(s.integer(2));
+            r.stability = s.real(3);
+            r.difficulty = s.real(4);
+            out.push_back(r);
+        }
+    } catch (const sqlite::Error& error) {
+        out.clear();
+        if (failure) {
+            *failure = error.message();
+        }
+    }
+    return out;
+}
+
 qint64 ReviewStore::reviewCount() {
     sqlite::Statement& s = m_statements->reviewCount;
     qint64 count = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/sqlite.h"
+#include "session/fsrs_trainer.h"
 #include "session/review_schedule.h"
 
 #include <QDate>
@@ -110,6 +111,11 @@ class ReviewStore {
     // The stored card with that identity.
     std::optional<StoredCard> find(const CardText& card);
     qint64 reviewCount();
+
+    // Every review as the trainer reads it, in no particular order: card, moment, study day,
+    // rating and the state stored with it. A time that cannot be read has the study day
+    // fsrs::UnreadableDay. Nothing (and `failure` set) when the file cannot be read.
+    std::vector<fsrs::HistoryReview> reviewHistory(QString* failure = nullptr);
 
     double desiredRetention();
     // Refused (false) outside MinimumRetention..MaximumRetention or when it cannot be written.
