@@ -440,6 +440,179 @@ std::optional<Evaluation> evaluate(const std::vector<TrainingItem>& all, const W
 
 namespace {
 
+// The values of one set of weights that every step of every item uses.
+struct StepConstants {
+    explicit StepConstants(const Weights& weights) : w(weights) {
+        decay = -w[20];
+        factor = std::pow(0.9, 1.0 / decay) - 1.0;
+        factorByDecay = (factor + 1.0) * std::log(0.9) * (-1.0 / (decay * decay));
+        expW8 = std::exp(w[8]);
+        easyDifficulty = w[4] - std::exp(3.0 * w[5]) + 1.0;
+        easyDifficultyByW5 = -3.0 * std::exp(3.0 * w[5]);
+        lapseCeiling = std::exp(-w[17] * w[18]);
+    }
+    const Weights& w;
+    double decay, factor, factorByDecay, expW8, easyDifficulty, easyDifficultyByW5, lapseCeiling;
+};
+
+// A memory with the derivatives of its stability and difficulty by the weights.
+struct TracedMemory {
+    double s, d;
+    std::array<double, WeightCount> ds{}, dd{};
+};
+
+// R after `days`, with dR/ds and dR/dw20.
+struct Recall {
+    double r, byS, byW20;
+};
+Recall recallWithSlopes(const StepConstants& k, double days, double s) {
+    const double u = 1.0 + k.factor * days / s;
+    const double r = std::pow(u, k.decay);
+    const double byS = -k.decay * r * k.factor * days / (u * s * s);
+    const double byDecay = r * (std::log(u) + k.decay * (days / s) * k.factorByDecay / u);
+    return {r, byS, -byDecay};
+}
+
+TracedMemory tracedFirst(const StepConstants& k, int rating) {
+    const auto& w = k.w;
+    TracedMemory m;
+    m.s = std::clamp(w[rating - 1], MinimumStability, MaximumStability);
+    if (m.s == w[rating - 1]) {
+        m.ds[rating - 1] = 1.0;
+    }
+    const double e = std::exp((rating - 1) * w[5]);
+    const double d = w[4] - e + 1.0;
+    m.d = std::clamp(d, MinimumDifficulty, MaximumDifficulty);
+    if (m.d == d) {
+        m.dd[4] = 1.0;
+        m.dd[5] = -(rating - 1) * e;
+    }
+    return m;
+}
+
+// The step of nextMemory() with its derivatives: the local partial derivatives by s, d and the
+// weights the step reads, chained onto the derivatives the memory carries.
+void tracedNext(const StepConstants& k, TracedMemory& m, double days, int rating) {
+    const auto& w = k.w;
+    const double s = m.s;
+    const double d = m.d;
+    double next = 0, bySelf = 0, byD = 0;
+    std::array<std::pair<int, double>, 6> direct{};
+    int directCount = 0;
+    const auto add = [&](int i, double v) { direct[directCount++] = {i, v}; };
+    if (days == 0) {
+        const double sinc = std::exp(w[17] * (rating - 3 + w[18])) * std::pow(s, -w[19]);
+        if (rating >= 2 && sinc < 1.0) {
+            next = s;
+            bySelf = 1.0;
+        } else {
+            next = s * sinc;
+            bySelf = sinc * (1.0 - w[19]);
+            add(17, next * (rating - 3 + w[18]));
+            add(18, next * w[17]);
+            add(19, -next * std::log(s));
+        }
+    } else {
+        const Recall r = recallWithSlopes(k, days, s);
+        if (rating == 1) {
+            const double ceiling = s * k.lapseCeiling;
+            const double grow = std::pow(s + 1.0, w[13]);
+            const double forgotten =
+                w[11] * std::pow(d, -w[12]) * (grow - 1.0) * std::exp((1.0 - r.r) * w[14]);
+            if (ceiling < forgotten) {
+                next = ceiling;
+                bySelf = k.lapseCeiling;
+                add(17, -ceiling * w[18]);
+                add(18, -ceiling * w[17]);
+            } else {
+                next = forgotten;
+                const double byR = -forgotten * w[14];
+                bySelf =
+                    forgotten * w[13] * std::pow(s + 1.0, w[13] - 1.0) / (grow - 1.0) + byR * r.byS;
+                byD = -forgotten * w[12] / d;
+                add(11, forgotten / w[11]);
+                add(12, -forgotten * std::log(d));
+                add(13, forgotten * grow * std::log(s + 1.0) / (grow - 1.0));
+                add(14, forgotten * (1.0 - r.r));
+                add(20, byR * r.byW20);
+            }
+        } else {
+            const double hard = rating == 2 ? w[15] : 1.0;
+            const double easy = rating == 4 ? w[16] : 1.0;
+            const double power = std::pow(s, -w[9]);
+            const double bonus = std::exp((1.0 - r.r) * w[10]);
+            const double base = k.expW8 * (11.0 - d) * power * hard * easy; // G / Q
+            const double growth = base * (bonus - 1.0);
+            next = s * (1.0 + growth);
+            const double byR = -s * base * bonus * w[10];
+            bySelf = 1.0 + growth * (1.0 - w[9]) + byR * r.byS;
+            byD = -s * k.expW8 * power * (bonus - 1.0) * hard * easy;
+            add(8, s * growth);
+            add(9, -s * growth * std::log(s));
+            add(10, s * base * bonus * (1.0 - r.r));
+            if (rating == 2) {
+                add(15, s * k.expW8 * (11.0 - d) * power * (bonus - 1.0) * easy);
+            } else if (rating == 4) {
+                add(16, s * k.expW8 * (11.0 - d) * power * (bonus - 1.0) * hard);
+            }
+            add(20, byR * r.byW20);
+        }
+    }
+
+    // Difficulty: a step by the rating, damped near 10, pulled a little toward a first Easy.
+    const double g = rating - 3;
+    const double damped = d - (10.0 - d) * w[6] * g / 9.0;
+    const double reverted = w[7] * k.easyDifficulty + (1.0 - w[7]) * damped;
+    const double nextD = std::clamp(reverted, MinimumDifficulty, MaximumDifficulty);
+
+    const double nextS = std::clamp(next, MinimumStability, MaximumStability);
+    if (nextS != next) {
+        m.ds.fill(0.0);
+    } else {
+        for (int i = 0; i < WeightCount; ++i) {
+            m.ds[i] = bySelf * m.ds[i] + byD * m.dd[i];
+        }
+        for (int j = 0; j < directCount; ++j) {
+            m.ds[direct[j].first] += direct[j].second;
+        }
+    }
+    if (nextD != reverted) {
+        m.dd.fill(0.0);
+    } else {
+        const double dByD = (1.0 - w[7]) * (1.0 + w[6] * g / 9.0);
+        for (int i = 0; i < WeightCount; ++i) {
+            m.dd[i] *= dByD;
+        }
+        m.dd[4] += w[7];
+        m.dd[5] += w[7] * k.easyDifficultyByW5;
+        m.dd[6] += (1.0 - w[7]) * (-(10.0 - d) * g / 9.0);
+        m.dd[7] += k.easyDifficulty - damped;
+    }
+    m.s = nextS;
+    m.d = nextD;
+}
+
+// The cross-entropy of one item and (scaled by `scale`) its gradient added to `gradient`.
+double itemLoss(const StepConstants& k, const TrainingItem& item, double scale, Weights& gradient) {
+    TracedMemory m = tracedFirst(k, item.reviews.front().rating);
+    for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
+        tracedNext(k, m, item.reviews[i].days, item.reviews[i].rating);
+    }
+    const Recall r = recallWithSlopes(k, item.reviews.back().days, m.s);
+    const bool y = item.recalled();
+    const double loss = crossEntropy(r.r, y);
+    if (r.r <= Floor || r.r >= 1.0 - Floor) {
+        return loss; // clamped: no gradient
+    }
+    const double byP = scale * (y ? -1.0 / r.r : 1.0 / (1.0 - r.r));
+    const double byS = byP * r.byS;
+    for (int i = 0; i < WeightCount; ++i) {
+        gradient[i] += byS * m.ds[i];
+    }
+    gradient[20] += byP * r.byW20;
+    return loss;
+}
+
 struct Weighted {
     const TrainingItem* item;
     double weight;
@@ -450,20 +623,10 @@ double batchLoss(const Weights& weights, const std::vector<Weighted>& items, int
                  const std::vector<int>& order, Weights* gradient) {
     double loss = 0;
     if (gradient) {
-        const ModelWeights<Dual> w(weights);
+        const StepConstants constants(weights);
         for (int k = from; k < to; ++k) {
             const auto& x = items[order[k]];
-            const auto m = historyMemory(w, *x.item);
-            const Dual p = recallProbability(w, x.item->reviews.back().days, m.stability);
-            const bool y = x.item->recalled();
-            loss += x.weight * crossEntropy(p.v, y);
-            if (p.v <= Floor || p.v >= 1.0 - Floor) {
-                continue; // clamped: no gradient
-            }
-            const double dp = y ? -x.weight / p.v : x.weight / (1.0 - p.v);
-            for (int i = 0; i < WeightCount; ++i) {
-                (*gradient)[i] += dp * p.d[i];
-            }
+            loss += x.weight * itemLoss(constants, *x.item, x.weight, *gradient);
         }
     } else {
         const ModelWeights<double> w(weights);
@@ -557,6 +720,10 @@ Run runOrder(const std::vector<Weighted>& items, const Weights& start,
 }
 
 } // namespace
+
+double itemLossGradient(const Weights& weights, const TrainingItem& item, Weights& gradient) {
+    return itemLoss(StepConstants(weights), item, 1.0, gradient);
+}
 
 TrainingResult train(const std::vector<TrainingItem>& given, const TrainingOptions& options,
                      const std::atomic<bool>* cancel,

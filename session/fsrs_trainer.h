@@ -95,6 +95,10 @@ struct Evaluation {
 // lapses; nothing for no items.
 std::optional<Evaluation> evaluate(const std::vector<TrainingItem>& items, const Weights& w);
 
+// The cross-entropy of one item's prediction, its gradient by the weights added to `gradient`
+// (derivatives written out per step; training's inner loop).
+double itemLossGradient(const Weights& w, const TrainingItem& item, Weights& gradient);
+
 struct TrainingOptions {
     int epochs = 5;
     int batchSize = 512;

@@ -216,6 +216,40 @@ TEST(FsrsTrainerReference, DefaultBatchesAreAsGoodAsTheReferencesMedianOrder) {
     EXPECT_EQ(learners, 2);
 }
 
+// The derivatives written out per step against the same model with derivatives carried by
+// every operation (fsrs_model.h), on every item of a learner and at weights on the edges of
+// their ranges, where clamps and the same-day floor switch branches.
+TEST(FsrsTrainerRun, WrittenOutGradientEqualsTheCarriedOne) {
+    auto items = itemsOf("learner_a");
+    const auto more = itemsOf("outliers");
+    items.insert(items.end(), more.begin(), more.end());
+    Weights edgy = defaultWeights();
+    edgy[17] = 1.9;
+    edgy[19] = 0.7;
+    edgy[9] = 0.75;
+    edgy[20] = 0.1;
+    Weights trained = weightsOf(histories()[3]["one_batch"]);
+    for (const auto& weights : {defaultWeights(), edgy, trained}) {
+        const ModelWeights<Dual> carried(weights);
+        for (const auto& item : items) {
+            Memory<Dual> m = firstMemory(carried, item.reviews.front().rating);
+            for (std::size_t i = 1; i + 1 < item.reviews.size(); ++i) {
+                m = nextMemory(carried, m, item.reviews[i].days, item.reviews[i].rating);
+            }
+            const Dual p = recallProbability(carried, item.reviews.back().days, m.stability);
+            Weights written{};
+            const double loss = itemLossGradient(weights, item, written);
+            const double y = item.recalled();
+            ASSERT_NEAR(loss, -(y * std::log(p.v) + (1 - y) * std::log(1 - p.v)), 1e-9);
+            const double byP = y ? -1.0 / p.v : 1.0 / (1.0 - p.v);
+            for (int i = 0; i < WeightCount; ++i) {
+                ASSERT_NEAR(written[i], byP * p.d[i], 1e-7 * std::max(1.0, std::abs(written[i])))
+                    << "w" << i << " of an item of " << item.reviews.size() << " reviews";
+            }
+        }
+    }
+}
+
 TEST(FsrsTrainerRun, CancelledBetweenBatchesKeepsTheDefaults) {
     const auto items = itemsOf("learner_a");
     std::atomic<bool> cancel{false};
