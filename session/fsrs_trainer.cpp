@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <set>
+#include <thread>
 #include <tuple>
 
 namespace kovima::fsrs {
@@ -200,7 +202,7 @@ ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now) {
                 history.empty() ? 0 : int(std::max<qint64>(0, r.studyDay - previousDay));
             history.push_back({r.rating, days});
             if (history.size() > 1 && days > 0) {
-                targets.push_back({r.time, seq++, TrainingItem{history}});
+                targets.push_back({r.time, seq++, TrainingItem{history, r.card}});
             }
             previousDay = r.studyDay;
             previousTime = r.time;
@@ -652,14 +654,66 @@ double penalty(const Weights& w, const Weights& start, double scale, Weights* gr
 }
 
 struct Run {
-    Weights weights;
-    double loss;
+    Weights weights{};
+    double loss = INFINITY;
     bool cancelled = false;
 };
 
-Run runOrder(const std::vector<Weighted>& items, const Weights& start,
-             const TrainingOptions& options, std::uint64_t seed, const std::atomic<bool>* cancel,
-             const std::function<void()>& stepDone) {
+// The items of one card: one pass along the longest predicts them all.
+struct CardItems {
+    const TrainingItem* longest = nullptr;
+    std::vector<std::pair<std::size_t, double>> targets; // item length and weight, by length
+};
+
+std::vector<CardItems> byCard(const std::vector<Weighted>& items) {
+    std::vector<CardItems> cards;
+    std::map<qint64, std::size_t> index;
+    for (const auto& x : items) {
+        std::size_t at = cards.size();
+        if (x.item->card != 0) {
+            const auto [it, added] = index.emplace(x.item->card, cards.size());
+            at = it->second;
+            if (added) {
+                cards.emplace_back();
+            }
+        } else {
+            cards.emplace_back();
+        }
+        auto& c = cards[at];
+        if (!c.longest || x.item->reviews.size() > c.longest->reviews.size()) {
+            c.longest = x.item;
+        }
+        c.targets.emplace_back(x.item->reviews.size(), x.weight);
+    }
+    for (auto& c : cards) {
+        std::sort(c.targets.begin(), c.targets.end());
+    }
+    return cards;
+}
+
+// The summed weighted cross-entropy of all items, card by card.
+double totalLoss(const Weights& weights, const std::vector<CardItems>& cards) {
+    const ModelWeights<double> w(weights);
+    double loss = 0;
+    for (const auto& c : cards) {
+        const auto& reviews = c.longest->reviews;
+        Memory<double> m = firstMemory(w, reviews.front().rating);
+        std::size_t done = 1; // reviews in m
+        for (const auto& [length, weight] : c.targets) {
+            for (; done + 1 < length; ++done) {
+                m = nextMemory(w, m, reviews[done].days, reviews[done].rating);
+            }
+            const auto& target = reviews[length - 1];
+            loss += weight *
+                    crossEntropy(recallProbability(w, target.days, m.stability), target.rating > 1);
+        }
+    }
+    return loss;
+}
+
+Run runOrder(const std::vector<Weighted>& items, const std::vector<CardItems>& cards,
+             const Weights& start, const TrainingOptions& options, std::uint64_t seed,
+             const std::atomic<bool>* cancel, const std::function<void()>& stepDone) {
     const int n = int(items.size());
     std::vector<int> order(n);
     std::iota(order.begin(), order.end(), 0);
@@ -709,9 +763,8 @@ Run runOrder(const std::vector<Weighted>& items, const Weights& start,
                 stepDone();
             }
         }
-        const double loss = (batchLoss(w, items, 0, n, order, nullptr) +
-                             penalty(w, start, options.gamma, nullptr)) /
-                            double(n);
+        const double loss =
+            (totalLoss(w, cards) + penalty(w, start, options.gamma, nullptr)) / double(n);
         if (loss < best.loss) {
             best = {w, loss};
         }
@@ -765,29 +818,46 @@ TrainingResult train(const std::vector<TrainingItem>& given, const TrainingOptio
     const int batch = std::max(1, options.batchSize);
     const int orders = std::max(1, options.orders);
     const int perOrder = (int(items.size()) + batch - 1) / batch * options.epochs;
+    const auto cards = byCard(items);
+    // The orders run side by side, one thread each up to the cores there are.
+    std::mutex reporting;
     TrainingProgress state{0, perOrder * orders};
     const auto stepDone = [&] {
+        const std::lock_guard lock(reporting);
         ++state.done;
         if (progress) {
             progress(state);
         }
     };
+    std::vector<Run> runs(orders);
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        for (int k = next++; k < orders; k = next++) {
+            runs[k] = runOrder(items, cards, start, options, options.seed + std::uint64_t(k),
+                               cancel, stepDone);
+        }
+    };
+    const int threads =
+        std::clamp(int(std::thread::hardware_concurrency()), 1, std::min(orders, 8));
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) {
+        helpers.emplace_back(work);
+    }
+    work();
+    for (auto& h : helpers) {
+        h.join();
+    }
 
-    std::optional<Run> chosen;
-    double chosenLoss = INFINITY;
-    for (int k = 0; k < orders; ++k) {
-        Run run =
-            runOrder(items, start, options, options.seed + std::uint64_t(k), cancel, stepDone);
+    const Run* chosen = nullptr;
+    for (const auto& run : runs) {
         if (run.cancelled) {
             result.outcome = TrainingResult::Outcome::Cancelled;
             result.weights = defaultWeights();
             return result;
         }
-        // Several orders: the one whose weights fit the items best.
-        const double loss = orders == 1 ? 0.0 : run.loss;
-        if (!chosen || loss < chosenLoss) {
-            chosen = run;
-            chosenLoss = loss;
+        // Several orders: the one whose weights fit the items best (the first of equals).
+        if (!chosen || run.loss < chosen->loss) {
+            chosen = &run;
         }
     }
 

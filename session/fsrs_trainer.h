@@ -37,6 +37,7 @@ struct ItemReview {
 // being the one predicted (recalled unless Again).
 struct TrainingItem {
     std::vector<ItemReview> reviews;
+    qint64 card = 0; // items of one card (not 0) are prefixes of each other
     int longTermReviews() const;
     bool recalled() const { return reviews.back().rating > 1; }
 };
@@ -106,9 +107,11 @@ struct TrainingOptions {
     double gamma = 1.0;        // the pull toward the starting weights
     int longestHistory = 64;   // items of more reviews are not trained on
     std::uint64_t seed = 2023; // the batch order of each epoch
-    // Batch orders tried; the one whose weights fit the items best is kept. One reproduces a
-    // single run; more make the result depend less on the luck of one order.
-    int orders = 1;
+    // Batch orders tried (seed, seed + 1, ...), side by side on the cores there are; the one
+    // whose weights fit the items best (the lowest loss of its best epoch) is kept. One order
+    // is a single run as the reference trains; three make the result depend far less on the
+    // luck of one order.
+    int orders = 3;
 };
 
 struct TrainingProgress {
@@ -129,7 +132,7 @@ struct TrainingResult {
 };
 
 // Trains on `items` (in time order). `cancel` is read between batches; `progress` is called
-// after each batch (from the calling thread).
+// after each batch of every order, one call at a time but from the training threads.
 TrainingResult train(const std::vector<TrainingItem>& items, const TrainingOptions& options = {},
                      const std::atomic<bool>* cancel = nullptr,
                      const std::function<void(TrainingProgress)>& progress = {});

@@ -255,7 +255,9 @@ TEST(FsrsTrainerRun, CancelledBetweenBatchesKeepsTheDefaults) {
     std::atomic<bool> cancel{false};
     int calls = 0;
     TrainingProgress last;
-    const auto result = train(items, {}, &cancel, [&](TrainingProgress p) {
+    TrainingOptions one;
+    one.orders = 1;
+    const auto result = train(items, one, &cancel, [&](TrainingProgress p) {
         last = p;
         if (++calls == 3) {
             cancel = true;
@@ -266,6 +268,19 @@ TEST(FsrsTrainerRun, CancelledBetweenBatchesKeepsTheDefaults) {
     EXPECT_EQ(last.done, 3);
     EXPECT_GT(last.total, 3);
     expectWeights(result.weights, defaultWeights(), 0, "cancelled");
+
+    // Orders side by side: every thread stops; the count goes on only until each has seen it.
+    cancel = false;
+    calls = 0;
+    const auto several = train(items, {}, &cancel, [&](TrainingProgress p) {
+        last = p;
+        if (++calls == 3) {
+            cancel = true;
+        }
+    });
+    EXPECT_EQ(several.outcome, TrainingResult::Outcome::Cancelled);
+    EXPECT_LE(calls, 3 + 8);
+    expectWeights(several.weights, defaultWeights(), 0, "cancelled");
 }
 
 // Damaged reviews are left out and counted; what remains trains without a NaN.
