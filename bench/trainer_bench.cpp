@@ -24,10 +24,10 @@ fsrs::ItemSet storeItems() {
     return fsrs::itemsFromHistory(opened.store->reviewHistory(), Now);
 }
 
+// Training alone, on the items built beforehand (as the reference row times it).
 void BM_TrainOnStore(benchmark::State& state) {
-    library();
+    const auto set = storeItems();
     for (auto _ : state) {
-        const auto set = storeItems();
         const auto result = fsrs::train(set.items);
         benchmark::DoNotOptimize(result);
         state.counters["items"] = double(set.items.size());
@@ -69,7 +69,7 @@ void BM_ReferenceTrainOnStore(benchmark::State& state) {
     }
     // Our time for the same work, measured again here so that both come from this run.
     const auto started = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(fsrs::train(storeItems().items));
+    benchmark::DoNotOptimize(fsrs::train(set.items));
     ourSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     for (auto _ : state) {
         QProcess process;

@@ -469,9 +469,10 @@ struct Recall {
 };
 Recall recallWithSlopes(const StepConstants& k, double days, double s) {
     const double u = 1.0 + k.factor * days / s;
-    const double r = std::pow(u, k.decay);
+    const double logU = std::log(u);
+    const double r = std::exp(k.decay * logU);
     const double byS = -k.decay * r * k.factor * days / (u * s * s);
-    const double byDecay = r * (std::log(u) + k.decay * (days / s) * k.factorByDecay / u);
+    const double byDecay = r * (logU + k.decay * (days / s) * k.factorByDecay / u);
     return {r, byS, -byDecay};
 }
 
@@ -541,7 +542,8 @@ void tracedNext(const StepConstants& k, TracedMemory& m, double days, int rating
         } else {
             const double hard = rating == 2 ? w[15] : 1.0;
             const double easy = rating == 4 ? w[16] : 1.0;
-            const double power = std::pow(s, -w[9]);
+            const double logS = std::log(s);
+            const double power = std::exp(-w[9] * logS);
             const double bonus = std::exp((1.0 - r.r) * w[10]);
             const double base = k.expW8 * (11.0 - d) * power * hard * easy; // G / Q
             const double growth = base * (bonus - 1.0);
@@ -550,7 +552,7 @@ void tracedNext(const StepConstants& k, TracedMemory& m, double days, int rating
             bySelf = 1.0 + growth * (1.0 - w[9]) + byR * r.byS;
             byD = -s * k.expW8 * power * (bonus - 1.0) * hard * easy;
             add(8, s * growth);
-            add(9, -s * growth * std::log(s));
+            add(9, -s * growth * logS);
             add(10, s * base * bonus * (1.0 - r.r));
             if (rating == 2) {
                 add(15, s * k.expW8 * (11.0 - d) * power * (bonus - 1.0) * easy);
