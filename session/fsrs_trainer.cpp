@@ -3,6 +3,7 @@
 // the start), computed in double with derivatives carried forward through each history.
 #include "session/fsrs_trainer.h"
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -138,6 +139,47 @@ double fitOne(const std::vector<RecallAt>& data, double start) {
 }
 
 } // namespace
+
+QString weightsText(const Weights& w) {
+    QStringList parts;
+    for (const double x : w) {
+        parts << QString::number(x, 'g', 17);
+    }
+    return parts.join(u',');
+}
+
+std::optional<Weights> weightsFromText(const QString& text, QString* problem) {
+    const auto fail = [&](const QString& why) -> std::optional<Weights> {
+        if (problem) {
+            *problem = why;
+        }
+        return std::nullopt;
+    };
+    const QStringList parts = text.split(u',');
+    if (parts.size() != WeightCount) {
+        return fail(QStringLiteral("the parameters \"%1\" are %2 numbers, not 21")
+                        .arg(text.left(80))
+                        .arg(parts.size()));
+    }
+    Weights w{};
+    for (int i = 0; i < WeightCount; ++i) {
+        bool ok = false;
+        w[i] = parts[i].trimmed().toDouble(&ok);
+        if (!ok || !std::isfinite(w[i])) {
+            return fail(QStringLiteral("parameter w%1 \"%2\" is not a finite number")
+                            .arg(i)
+                            .arg(parts[i].trimmed().left(40)));
+        }
+        if (w[i] < WeightRanges[i].first || w[i] > WeightRanges[i].second) {
+            return fail(QStringLiteral("parameter w%1 = %2 is outside %3 .. %4")
+                            .arg(i)
+                            .arg(w[i])
+                            .arg(WeightRanges[i].first)
+                            .arg(WeightRanges[i].second));
+        }
+    }
+    return w;
+}
 
 int TrainingItem::longTermReviews() const {
     return int(std::count_if(reviews.begin(), reviews.end(),

@@ -58,6 +58,12 @@ inline constexpr int MaximumGapDays = 36500 * 3;
 // The study day of a review whose time cannot be read: left out as a damaged time.
 inline constexpr qint64 UnreadableDay = std::numeric_limits<qint64>::min();
 
+// The weights as the settings keep them: 21 numbers, comma-separated, shortest exact form.
+QString weightsText(const Weights& w);
+// The weights of a settings value; nothing, and `problem` naming what is wrong, unless it is 21
+// finite numbers within their ranges (WeightRanges).
+std::optional<Weights> weightsFromText(const QString& text, QString* problem = nullptr);
+
 // The items of `reviews` (any order); reviews after `now` (milliseconds) are left out.
 ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now);
 

@@ -383,7 +383,55 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
 }
 
 ReviewStore::ReviewStore(sqlite::Database db)
-    : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {}
+    : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {
+    m_weights = parameters();
+}
+
+fsrs::Weights ReviewStore::parameters(QString* problem) {
+    try {
+        sqlite::Statement s = m_db.prepare("SELECT value FROM settings WHERE name = 'parameters'");
+        if (!s.step()) {
+            return fsrs::defaultWeights();
+        }
+        if (const auto w = fsrs::weightsFromText(s.text(0), problem)) {
+            return *w;
+        }
+    } catch (const sqlite::Error& error) {
+        if (problem) {
+            *problem = error.message();
+        }
+    }
+    return fsrs::defaultWeights();
+}
+
+QString ReviewStore::setParameters(const fsrs::Weights& weights) {
+    QString problem;
+    if (!fsrs::weightsFromText(fsrs::weightsText(weights), &problem)) {
+        return problem;
+    }
+    const fsrs::Weights before = m_weights;
+    try {
+        sqlite::Transaction t(m_db);
+        sqlite::Statement set =
+            m_db.prepare("INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', ?1)");
+        set.bind(1, fsrs::weightsText(weights)).run();
+        m_weights = weights;
+        const double retention = desiredRetention();
+        std::vector<qint64> cards;
+        sqlite::Statement all = m_db.prepare("SELECT DISTINCT card FROM reviews ORDER BY card");
+        while (all.step()) {
+            cards.push_back(all.integer(0));
+        }
+        for (const qint64 card : cards) {
+            reschedule(card, retention);
+        }
+        t.commit();
+        return {};
+    } catch (const sqlite::Error& error) {
+        m_weights = before;
+        return error.message();
+    }
+}
 
 ReviewStore::~ReviewStore() {
     // Statements go before the connection they belong to.
@@ -505,7 +553,8 @@ ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating
     // The usual case, a review after the last: one step of the schedule. An older one (an
     // imported history, a clock put back) replays the card's reviews in time order.
     const bool inOrder = !last.isValid() || reviewedAt >= last;
-    const ReviewOutcome outcome = review(state, rating, writtenStudyDay(reviewedAt), retention);
+    const ReviewOutcome outcome =
+        review(state, rating, writtenStudyDay(reviewedAt), retention, m_weights);
     s.insertReview.bind(1, id).bind(2, timeText(reviewedAt)).bind(3, int(rating));
     s.insertReview.bind(4, mode).bind(5, outcome.elapsedDays);
     s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
@@ -543,7 +592,7 @@ void ReviewStore::reschedule(qint64 card, double retention) {
     CardState state;
     for (const Past& past : history) {
         const ReviewOutcome outcome =
-            review(state, past.rating, writtenStudyDay(past.at), retention);
+            review(state, past.rating, writtenStudyDay(past.at), retention, m_weights);
         s.updateReview.bind(1, past.id).bind(2, outcome.elapsedDays);
         s.updateReview.bind(3, outcome.state.stability).bind(4, outcome.state.difficulty);
         s.updateReview.bind(5, dayText(outcome.state.due)).run();
@@ -576,7 +625,7 @@ StoredCard ReviewStore::readCard(const sqlite::Statement& row, const QDate& stud
     const QString last = row.text(12);
     c.state.lastReview = writtenStudyDay(QStringView(last));
     if (studyDay.isValid()) {
-        c.recall = retrievabilityOn(c.state, studyDay);
+        c.recall = retrievabilityOn(c.state, studyDay, m_weights);
     } else {
         c.lastReviewedAt = parseTime(last);
     }
@@ -602,7 +651,7 @@ std::vector<StoredCard> ReviewStore::dueCards(const QDate& studyDay) {
             c.state.reps = int(due.integer(7));
             c.state.lapses = int(due.integer(8));
             c.state.lastReview = writtenStudyDay(QStringView(due.text(9)));
-            c.recall = retrievabilityOn(c.state, studyDay);
+            c.recall = retrievabilityOn(c.state, studyDay, m_weights);
             cards.push_back(std::move(c));
         }
         due.reset();
