@@ -114,5 +114,6 @@ row "of which its figures, forecast and rows read, all subjects, wall" "$(calc %
 row "the same for one subject of 5,000 cards, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:1/real_time real_time)") ms" "" "" ""
 train=BM_TrainOnStore/iterations:2/real_time; reference=BM_ReferenceTrainOnStore/iterations:1/manual_time
 row "train the learner's weights on that store ($(calc %.0f "$(bm trainer $train items)") items), wall" "$(calc %.1f "$(bm trainer $train real_time)/1000") s" "$(calc %.1f "$(bm trainer $reference real_time)/1000") s (reference trainer, Node binding, same items)" "$(calc %.2f "$(bm trainer $reference ratio)")" "≤ 1.0 and ≤ 30 s"
+row "every card of that store scheduled again after new weights, one transaction, wall" "$(calc %.1f "$(bm trainer BM_SetParameters/iterations:2/real_time real_time)/1000") s" "" "" "≤ 5 s"
 row "of which reading the store and building the items, wall" "$(calc %.0f "$(bm trainer BM_ItemsFromStore/iterations:2/real_time real_time)") ms" "" "" ""
 row "store size per review" "$(calc %.0f "$(bm review BM_BytesPerReview/iterations:1 bytes_per_review)") bytes" "" "" "≤ 200 bytes"

@@ -1,7 +1,8 @@
 // Training the learner's own weights on the review bench's store (100,000 cards, 1,000,000
 // reviews): reading the history, building the items and training; and the reference trainer
 // (fsrs-rs 6.5.0 through its Node binding, tests/data/fsrs_trainer) on the same items in the same
-// run, for the ratio. The reference row is skipped when Node or the binding is not installed.
+// run, for the ratio (skipped when Node or the binding is not installed); and the store's cards
+// scheduled again after new weights.
 #include "review_library.h"
 #include "session/fsrs_trainer.h"
 
@@ -88,6 +89,25 @@ void BM_ReferenceTrainOnStore(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReferenceTrainOnStore)->Unit(benchmark::kSecond)->Iterations(1)->UseManualTime();
+
+// New weights: every card of the store scheduled again from its own history, one transaction.
+// Last in the run: it changes the store the rows above read.
+void BM_SetParameters(benchmark::State& state) {
+    auto opened = ReviewStore::open(library().dir.path());
+    fsrs::Weights other = fsrs::defaultWeights();
+    other[2] = 3.0;
+    other[20] = 0.3;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        const QString failure = opened.store->setParameters(flip ? other : fsrs::defaultWeights());
+        if (!failure.isEmpty()) {
+            state.SkipWithError(qPrintable(failure));
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SetParameters)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -111,7 +111,7 @@ struct TrainingOptions {
     int batchSize = 512;
     double learningRate = 0.04;
     double gamma = 1.0;        // the pull toward the starting weights
-    int longestHistory = 64;   // items of more reviews are not trained on
+    int longestHistory = 256;  // items of more reviews are not trained on
     std::uint64_t seed = 2023; // the batch order of each epoch
     // Batch orders tried (seed, seed + 1, ...), side by side on the cores there are; the one
     // whose weights fit the items best (the lowest loss of its best epoch) is kept. One order

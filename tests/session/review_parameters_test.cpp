@@ -22,8 +22,12 @@ QDateTime at(const char* iso) {
 }
 
 CardText card(int n) {
-    return {QStringLiteral("Question %1").arg(n), QStringLiteral("Answer %1").arg(n), false,
-            QStringLiteral("Science"), QStringLiteral("Volcanoes"), QString::number(n)};
+    return {QStringLiteral("Question %1").arg(n),
+            QStringLiteral("Answer %1").arg(n),
+            false,
+            QStringLiteral("Science"),
+            QStringLiteral("Volcanoes"),
+            QString::number(n)};
 }
 
 // Other weights within their ranges: much longer first stabilities, a flatter curve.
@@ -83,9 +87,9 @@ TEST_F(ReviewParametersTest, BadSettingIsNamedAndTheDefaultsUsed) {
         {"x'00ff'", "not 21"},
     };
     for (const auto& c : cases) {
-        write(qPrintable(QStringLiteral(
-                             "INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', %1)")
-                             .arg(QString::fromLatin1(c.value))));
+        write(qPrintable(
+            QStringLiteral("INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', %1)")
+                .arg(QString::fromLatin1(c.value))));
         auto store = open();
         QString problem;
         EXPECT_EQ(store->parameters(&problem), fsrs::defaultWeights()) << c.value;

@@ -79,7 +79,9 @@ function learner(seed, cards, startMs) {
       let rating;
       const days = k === 0 ? 0 : studyDay(time) - studyDay(last);
       if (k === 0) {
-        rating = [1, 2, 3, 3, 3, 4][Math.floor(random() * 6)];
+        // The long card starts with Good and a gap of a day, the commonest first reviews, so
+        // that the outlier filter keeps it and its items longer than 64 reviews reach training.
+        rating = long ? 3 : [1, 2, 3, 3, 3, 4][Math.floor(random() * 6)];
         s = truth[rating - 1];
         d = clamp(initD(rating), 1, 10);
       } else {
@@ -106,7 +108,7 @@ function learner(seed, cards, startMs) {
       const due = Math.max(1, Math.round(s * ((0.9 ** (1 / decay) - 1) / factor)));
       const kind = random();
       let gap;
-      if (long) gap = 1 + Math.floor(random() * 3);
+      if (long) gap = k === 0 ? 1 : 1 + Math.floor(random() * 3);
       else if (kind < 0.12) gap = 0;
       else if (kind < 0.8) gap = Math.max(1, Math.round(due * (0.6 + 0.8 * random())));
       else if (kind < 0.95) gap = 1 + Math.floor(random() * 6);
@@ -200,7 +202,7 @@ async function main() {
         return String(e.message);
       }
     };
-    const oneBatch = { numEpochs: 5, batchSize: Math.max(512, items.length + 1), seed: 2023, maxSeqLen: 64, learningRate: 0.04, gamma: 1 };
+    const oneBatch = { numEpochs: 5, batchSize: Math.max(512, items.length + 1), seed: 2023, maxSeqLen: 256, learningRate: 0.04, gamma: 1 };
     entry.one_batch = await run(oneBatch);
     // A learning rate of 0 leaves the start: the fitted w0..w3 after the outlier filter.
     entry.initial = await run({ ...oneBatch, learningRate: 0 });
@@ -210,7 +212,7 @@ async function main() {
     if (name.startsWith('learner')) {
       entry.seeds = [];
       for (let seed = 0; seed < SEEDS; ++seed) {
-        const w = await run({ numEpochs: 5, batchSize: 512, seed, maxSeqLen: 64, learningRate: 0.04, gamma: 1 });
+        const w = await run({ numEpochs: 5, batchSize: 512, seed, maxSeqLen: 256, learningRate: 0.04, gamma: 1 });
         entry.seeds.push({ seed, log_loss: evaluation(w).log_loss, rmse_bins: evaluation(w).rmse_bins });
       }
       const losses = entry.seeds.map((s) => s.log_loss).sort((a, b) => a - b);
