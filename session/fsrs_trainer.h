@@ -116,8 +116,8 @@ struct TrainingOptions {
     // Batch orders tried (seed, seed + 1, ...), side by side on the cores there are; the one
     // whose weights fit the items best (the lowest loss of its best epoch) is kept. One order
     // is a single run as the reference trains; two already make the result depend far less on
-    // the luck of one order (on the tables' learners, over 41 seeds, never more than 0.0006
-    // above the reference's median log loss; one order: up to 0.0009).
+    // the luck of one order (on the tables' learners, over 41 seeds, at most 0.0007 above the
+    // reference's median log loss; one order: up to 0.0010).
     int orders = 2;
 };
 
