@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace kovima {
 
@@ -382,6 +383,34 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
     }
 }
 
+namespace {
+
+// Milliseconds since 1970 of a stored time "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", read by hand (the
+// trainer reads every review); other forms through the general parser; nothing if unreadable.
+std::optional<qint64> storedMoment(QStringView text) {
+    const auto at = [&](qsizetype i, char c) { return text[i] == QLatin1Char(c); };
+    if (text.size() == 29 && at(4, '-') && at(7, '-') && at(10, 'T') && at(13, ':') &&
+        at(16, ':') && at(19, '.') && (at(23, '+') || at(23, '-')) && at(26, ':')) {
+        const QDate day = leadingDay(text);
+        if (day.isValid()) {
+            const qint64 offset = (digits(text, 24, 2) * 60 + digits(text, 27, 2)) * 60000LL;
+            const qint64 clock =
+                ((digits(text, 11, 2) * 60LL + digits(text, 14, 2)) * 60 + digits(text, 17, 2)) *
+                    1000 +
+                digits(text, 20, 3);
+            return QDate(1970, 1, 1).daysTo(day) * 86400000LL + clock +
+                   (at(23, '+') ? -offset : offset);
+        }
+    }
+    const QDateTime time = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    return time.toMSecsSinceEpoch();
+}
+
+} // namespace
+
 ReviewStore::ReviewStore(sqlite::Database db)
     : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {
     m_weights = parameters();
@@ -417,13 +446,39 @@ QString ReviewStore::setParameters(const fsrs::Weights& weights) {
         set.bind(1, fsrs::weightsText(weights)).run();
         m_weights = weights;
         const double retention = desiredRetention();
-        std::vector<qint64> cards;
-        sqlite::Statement all = m_db.prepare("SELECT DISTINCT card FROM reviews ORDER BY card");
+        // Every review at once, replayed card by card in time order; the reviews keep the
+        // schedule they were given at the time, the cards get the one the new weights give.
+        struct Past {
+            qint64 card;
+            qint64 moment;
+            QDate day;
+            Rating rating;
+        };
+        std::vector<Past> history;
+        sqlite::Statement all = m_db.prepare("SELECT card, reviewed_at, rating FROM reviews");
         while (all.step()) {
-            cards.push_back(all.integer(0));
+            const QString at = all.text(1);
+            const int rating = int(all.integer(2));
+            if (isRating(rating)) {
+                history.push_back({all.integer(0), storedMoment(at).value_or(0),
+                                   writtenStudyDay(at), Rating(rating)});
+            }
         }
-        for (const qint64 card : cards) {
-            reschedule(card, retention);
+        std::stable_sort(history.begin(), history.end(), [](const Past& x, const Past& y) {
+            return std::tie(x.card, x.moment) < std::tie(y.card, y.moment);
+        });
+        sqlite::Statement update =
+            m_db.prepare("UPDATE cards SET stability = ?2, difficulty = ?3, due = ?4, reps = ?5, "
+                         "lapses = ?6 WHERE id = ?1");
+        for (std::size_t i = 0; i < history.size();) {
+            CardState state;
+            const qint64 card = history[i].card;
+            for (; i < history.size() && history[i].card == card; ++i) {
+                state =
+                    review(state, history[i].rating, history[i].day, retention, m_weights).state;
+            }
+            update.bind(1, card).bind(2, state.stability).bind(3, state.difficulty);
+            update.bind(4, dayText(state.due)).bind(5, state.reps).bind(6, state.lapses).run();
         }
         t.commit();
         return {};
@@ -730,34 +785,6 @@ std::optional<StoredCard> ReviewStore::find(const CardText& card) {
     s.reset();
     return found;
 }
-
-namespace {
-
-// Milliseconds since 1970 of a stored time "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", read by hand (the
-// trainer reads every review); other forms through the general parser; nothing if unreadable.
-std::optional<qint64> storedMoment(QStringView text) {
-    const auto at = [&](qsizetype i, char c) { return text[i] == QLatin1Char(c); };
-    if (text.size() == 29 && at(4, '-') && at(7, '-') && at(10, 'T') && at(13, ':') &&
-        at(16, ':') && at(19, '.') && (at(23, '+') || at(23, '-')) && at(26, ':')) {
-        const QDate day = leadingDay(text);
-        if (day.isValid()) {
-            const qint64 offset = (digits(text, 24, 2) * 60 + digits(text, 27, 2)) * 60000LL;
-            const qint64 clock =
-                ((digits(text, 11, 2) * 60LL + digits(text, 14, 2)) * 60 + digits(text, 17, 2)) *
-                    1000 +
-                digits(text, 20, 3);
-            return QDate(1970, 1, 1).daysTo(day) * 86400000LL + clock +
-                   (at(23, '+') ? -offset : offset);
-        }
-    }
-    const QDateTime time = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
-    if (!time.isValid()) {
-        return std::nullopt;
-    }
-    return time.toMSecsSinceEpoch();
-}
-
-} // namespace
 
 std::vector<fsrs::HistoryReview> ReviewStore::reviewHistory(QString* failure) {
     std::vector<fsrs::HistoryReview> out;

@@ -120,9 +120,9 @@ class ReviewStore {
     // The weights the schedule uses: the `parameters` setting when it is 21 numbers within
     // their ranges, else the defaults (and `problem`, when given, says what is wrong with it).
     fsrs::Weights parameters(QString* problem = nullptr);
-    // New weights, checked as above; every card's schedule (and each review's record of it) is
-    // worked out again from its own history with them, in one transaction: all, or (the
-    // failure told) nothing changed. Empty on success.
+    // New weights, checked as above; every card's schedule is worked out again from its own
+    // history with them, in one transaction: all, or (the failure told) nothing changed. The
+    // reviews keep the schedule they were given at the time. Empty on success.
     QString setParameters(const fsrs::Weights& weights);
 
     double desiredRetention();
