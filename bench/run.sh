@@ -45,6 +45,10 @@ for b in topic picture navigation results text import package review review_view
     --benchmark_enable_random_interleaving="$interleave" \
     --benchmark_report_aggregates_only=true >"$out/$b.json" 2>/dev/null
 done
+# Training runs for seconds: three repetitions, and the reference trainer's Node binding in the
+# same run (tests/data/fsrs_trainer, after npm install there) for the ratio.
+"$build/bench/trainer_bench" --benchmark_format=json --benchmark_repetitions=3 \
+  --benchmark_report_aggregates_only=true >"$out/trainer.json" 2>/dev/null
 bm() {
   jq -r --arg n "$2_median" --arg f "$3" '.benchmarks[] | select(.name == $n) |
     if ($f == "real_time" or $f == "cpu_time") then
@@ -108,4 +112,8 @@ row "opening that store (checks, schema, statements), CPU" "$(calc %.2f "$(bm re
 row "Quillo's Review view opened on that store (all subjects, 100,000 rows drawn), wall" "$(calc %.0f "$(bm review_view BM_ReviewViewOpened/iterations:5/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "of which its figures, forecast and rows read, all subjects, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:0/real_time real_time)") ms" "" "" ""
 row "the same for one subject of 5,000 cards, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:1/real_time real_time)") ms" "" "" ""
+train=BM_TrainOnStore/iterations:2/real_time; reference=BM_ReferenceTrainOnStore/iterations:1/manual_time
+row "train the learner's weights on that store ($(calc %.0f "$(bm trainer $train items)") items), wall" "$(calc %.1f "$(bm trainer $train real_time)/1000") s" "$(calc %.1f "$(bm trainer $reference real_time)/1000") s (reference trainer, Node binding, same items)" "$(calc %.2f "$(bm trainer $reference ratio)")" "≤ 1.0 and ≤ 30 s"
+row "every card of that store scheduled again after new weights, one transaction, wall" "$(calc %.1f "$(bm trainer BM_SetParameters/iterations:2/real_time real_time)/1000") s" "" "" "≤ 5 s"
+row "of which reading the store and building the items, wall" "$(calc %.0f "$(bm trainer BM_ItemsFromStore/iterations:2/real_time real_time)") ms" "" "" ""
 row "store size per review" "$(calc %.0f "$(bm review BM_BytesPerReview/iterations:1 bytes_per_review)") bytes" "" "" "≤ 200 bytes"

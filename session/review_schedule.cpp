@@ -10,7 +10,7 @@ namespace kovima {
 
 namespace {
 
-const auto& w = ReviewWeights;
+using W = std::array<double, 21>;
 constexpr double MinimumStability = 0.001;
 constexpr double MaximumStability = 36500.0;
 
@@ -20,40 +20,43 @@ double keep8(double x) {
     return std::floor(x * 1e8 + 0.5) / 1e8;
 }
 
-double decay() {
+double decay(const W& w) {
     return -w[20];
 }
 
 // Chosen so that R(S, S) = 0.9: stability is the time to 90 % recall.
-double curveFactor() {
-    static const double factor = keep8(std::pow(0.9, 1.0 / decay()) - 1.0);
-    return factor;
+double curveFactor(const W& w) {
+    if (&w == &ReviewWeights) {
+        static const double factor = keep8(std::pow(0.9, 1.0 / decay(w)) - 1.0);
+        return factor;
+    }
+    return keep8(std::pow(0.9, 1.0 / decay(w)) - 1.0);
 }
 
 int grade(Rating rating) {
     return static_cast<int>(rating);
 }
 
-double initialStability(Rating rating) {
+double initialStability(const W& w, Rating rating) {
     return std::max(w[grade(rating) - 1], 0.1);
 }
 
-double initialDifficultyUnclamped(Rating rating) {
+double initialDifficultyUnclamped(const W& w, Rating rating) {
     return keep8(w[4] - std::exp((grade(rating) - 1) * w[5]) + 1.0);
 }
 
 // Difficulty moves by w6 per grade away from Good, less the closer it is to 10, then drifts a
 // little (w7) back towards the difficulty of a first Easy.
-double nextDifficulty(double d, Rating rating) {
+double nextDifficulty(const W& w, double d, Rating rating) {
     const double delta = -w[6] * (grade(rating) - 3);
     const double damped = d + keep8(delta * (10.0 - d) / 9.0);
     const double reverted =
-        keep8(w[7] * initialDifficultyUnclamped(Rating::Easy) + (1.0 - w[7]) * damped);
+        keep8(w[7] * initialDifficultyUnclamped(w, Rating::Easy) + (1.0 - w[7]) * damped);
     return std::clamp(reverted, 1.0, 10.0);
 }
 
 // Recalled after a day or more: the lower R was, the more stability grows.
-double stabilityAfterRecall(double d, double s, double r, Rating rating) {
+double stabilityAfterRecall(const W& w, double d, double s, double r, Rating rating) {
     const double hardPenalty = rating == Rating::Hard ? w[15] : 1.0;
     const double easyBonus = rating == Rating::Easy ? w[16] : 1.0;
     const double growth = std::exp(w[8]) * (11.0 - d) * std::pow(s, -w[9]) *
@@ -62,7 +65,7 @@ double stabilityAfterRecall(double d, double s, double r, Rating rating) {
 }
 
 // Forgotten after a day or more; never above what a same-day Again would leave.
-double stabilityAfterLapse(double d, double s, double r) {
+double stabilityAfterLapse(const W& w, double d, double s, double r) {
     const double forgotten =
         keep8(std::clamp(w[11] * std::pow(d, -w[12]) * (std::pow(s + 1.0, w[13]) - 1.0) *
                              std::exp((1.0 - r) * w[14]),
@@ -72,7 +75,7 @@ double stabilityAfterLapse(double d, double s, double r) {
 }
 
 // Reviewed again on the same study day: a short-term change, never a loss unless Again.
-double stabilityOnTheSameDay(double s, Rating rating) {
+double stabilityOnTheSameDay(const W& w, double s, Rating rating) {
     double change = std::pow(s, -w[19]) * std::exp(w[17] * (grade(rating) - 3 + w[18]));
     if (rating != Rating::Again) {
         change = std::max(change, 1.0);
@@ -81,8 +84,8 @@ double stabilityOnTheSameDay(double s, Rating rating) {
 }
 
 // The days until R falls to the desired retention, rounded, within 1..MaximumInterval.
-int intervalFor(double stability, double retention) {
-    const double perStability = keep8((std::pow(retention, 1.0 / decay()) - 1.0) / curveFactor());
+int intervalFor(const W& w, double stability, double retention) {
+    const double perStability = keep8((std::pow(retention, 1.0 / decay(w)) - 1.0) / curveFactor(w));
     const double days = std::round(stability * perStability);
     return static_cast<int>(std::clamp(days, 1.0, double(MaximumInterval)));
 }
@@ -93,20 +96,20 @@ bool isRating(int value) {
     return value >= grade(Rating::Again) && value <= grade(Rating::Easy);
 }
 
-double retrievability(double elapsedDays, double stability) {
-    return keep8(std::pow(1.0 + curveFactor() * elapsedDays / stability, decay()));
+double retrievability(double elapsedDays, double stability, const W& w) {
+    return keep8(std::pow(1.0 + curveFactor(w) * elapsedDays / stability, decay(w)));
 }
 
-double retrievabilityOn(const CardState& state, const QDate& studyDay) {
+double retrievabilityOn(const CardState& state, const QDate& studyDay, const W& w) {
     if (state.isNew) {
         return 1.0;
     }
     const auto elapsed = std::max<qint64>(0, state.lastReview.daysTo(studyDay));
-    return retrievability(double(elapsed), state.stability);
+    return retrievability(double(elapsed), state.stability, w);
 }
 
-ReviewOutcome review(const CardState& state, Rating rating, const QDate& studyDay,
-                     double retention) {
+ReviewOutcome review(const CardState& state, Rating rating, const QDate& studyDay, double retention,
+                     const W& w) {
     ReviewOutcome out;
     CardState& next = out.state;
     next = state;
@@ -115,35 +118,35 @@ ReviewOutcome review(const CardState& state, Rating rating, const QDate& studyDa
     next.lastReview = studyDay;
 
     if (state.isNew) {
-        next.stability = initialStability(rating);
-        next.difficulty = std::clamp(initialDifficultyUnclamped(rating), 1.0, 10.0);
-        out.interval = intervalFor(next.stability, retention);
+        next.stability = initialStability(w, rating);
+        next.difficulty = std::clamp(initialDifficultyUnclamped(w, rating), 1.0, 10.0);
+        out.interval = intervalFor(w, next.stability, retention);
     } else {
         const int t = int(std::max<qint64>(0, state.lastReview.daysTo(studyDay)));
         out.elapsedDays = t;
         const double s = state.stability;
         const double d = state.difficulty;
-        const double r = retrievability(t, s);
+        const double r = retrievability(t, s, w);
         // The stability each rating would give: Hard, Good and Easy are compared below.
         auto stabilityFor = [&](Rating g) {
             if (t == 0) {
-                return stabilityOnTheSameDay(s, g);
+                return stabilityOnTheSameDay(w, s, g);
             }
-            return g == Rating::Again ? stabilityAfterLapse(d, s, r)
-                                      : stabilityAfterRecall(d, s, r, g);
+            return g == Rating::Again ? stabilityAfterLapse(w, d, s, r)
+                                      : stabilityAfterRecall(w, d, s, r, g);
         };
         next.stability = stabilityFor(rating);
-        next.difficulty = nextDifficulty(d, rating);
+        next.difficulty = nextDifficulty(w, d, rating);
         if (rating == Rating::Again) {
             ++next.lapses;
-            out.interval = intervalFor(next.stability, retention);
+            out.interval = intervalFor(w, next.stability, retention);
         } else {
             // A better rating never waits less: Hard <= Good - 1, Easy >= Good + 1.
-            const int good = intervalFor(stabilityFor(Rating::Good), retention);
-            const int hard = std::min(intervalFor(stabilityFor(Rating::Hard), retention), good);
+            const int good = intervalFor(w, stabilityFor(Rating::Good), retention);
+            const int hard = std::min(intervalFor(w, stabilityFor(Rating::Hard), retention), good);
             const int goodApart = std::max(good, hard + 1);
             const int easy =
-                std::max(intervalFor(stabilityFor(Rating::Easy), retention), goodApart + 1);
+                std::max(intervalFor(w, stabilityFor(Rating::Easy), retention), goodApart + 1);
             const int chosen = rating == Rating::Hard   ? hard
                                : rating == Rating::Good ? goodApart
                                                         : easy;

@@ -48,14 +48,17 @@ struct ReviewOutcome {
 
 // The state after rating `state` on `studyDay` with the desired retention (0 < retention < 1).
 // A review dated before the last one counts as on the same day.
-ReviewOutcome review(const CardState& state, Rating rating, const QDate& studyDay,
-                     double retention);
+// `weights` are the learner's own when trained (21 numbers within their ranges).
+ReviewOutcome review(const CardState& state, Rating rating, const QDate& studyDay, double retention,
+                     const std::array<double, 21>& weights = ReviewWeights);
 
 // The probability of recall `elapsedDays` after a review that left `stability`.
-double retrievability(double elapsedDays, double stability);
+double retrievability(double elapsedDays, double stability,
+                      const std::array<double, 21>& weights = ReviewWeights);
 
 // The probability of recall of a reviewed card on `studyDay` (1 for a new card).
-double retrievabilityOn(const CardState& state, const QDate& studyDay);
+double retrievabilityOn(const CardState& state, const QDate& studyDay,
+                        const std::array<double, 21>& weights = ReviewWeights);
 
 // The study day `time` belongs to: its local date, the day before until 04:00.
 QDate studyDayOf(const QDateTime& time);

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <tuple>
 
 namespace kovima {
 
@@ -382,8 +383,110 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
     }
 }
 
+namespace {
+
+// Milliseconds since 1970 of a stored time "YYYY-MM-DDTHH:MM:SS.mmm+HH:MM", read by hand (the
+// trainer reads every review); other forms through the general parser; nothing if unreadable.
+std::optional<qint64> storedMoment(QStringView text) {
+    const auto at = [&](qsizetype i, char c) { return text[i] == QLatin1Char(c); };
+    if (text.size() == 29 && at(4, '-') && at(7, '-') && at(10, 'T') && at(13, ':') &&
+        at(16, ':') && at(19, '.') && (at(23, '+') || at(23, '-')) && at(26, ':')) {
+        const QDate day = leadingDay(text);
+        if (day.isValid()) {
+            const qint64 offset = (digits(text, 24, 2) * 60 + digits(text, 27, 2)) * 60000LL;
+            const qint64 clock =
+                ((digits(text, 11, 2) * 60LL + digits(text, 14, 2)) * 60 + digits(text, 17, 2)) *
+                    1000 +
+                digits(text, 20, 3);
+            return QDate(1970, 1, 1).daysTo(day) * 86400000LL + clock +
+                   (at(23, '+') ? -offset : offset);
+        }
+    }
+    const QDateTime time = QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+    if (!time.isValid()) {
+        return std::nullopt;
+    }
+    return time.toMSecsSinceEpoch();
+}
+
+} // namespace
+
 ReviewStore::ReviewStore(sqlite::Database db)
-    : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {}
+    : m_db(std::move(db)), m_statements(std::make_unique<Statements>(m_db)) {
+    m_weights = parameters();
+}
+
+fsrs::Weights ReviewStore::parameters(QString* problem) {
+    try {
+        sqlite::Statement s = m_db.prepare("SELECT value FROM settings WHERE name = 'parameters'");
+        if (!s.step()) {
+            return fsrs::defaultWeights();
+        }
+        if (const auto w = fsrs::weightsFromText(s.text(0), problem)) {
+            return *w;
+        }
+    } catch (const sqlite::Error& error) {
+        if (problem) {
+            *problem = error.message();
+        }
+    }
+    return fsrs::defaultWeights();
+}
+
+QString ReviewStore::setParameters(const fsrs::Weights& weights) {
+    QString problem;
+    if (!fsrs::weightsFromText(fsrs::weightsText(weights), &problem)) {
+        return problem;
+    }
+    const fsrs::Weights before = m_weights;
+    try {
+        sqlite::Transaction t(m_db);
+        sqlite::Statement set =
+            m_db.prepare("INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', ?1)");
+        set.bind(1, fsrs::weightsText(weights)).run();
+        m_weights = weights;
+        const double retention = desiredRetention();
+        // Every review at once, replayed card by card in time order; the reviews keep the
+        // schedule they were given at the time, the cards get the one the new weights give.
+        struct Past {
+            qint64 card;
+            qint64 moment;
+            QDate day;
+            Rating rating;
+        };
+        std::vector<Past> history;
+        sqlite::Statement all = m_db.prepare("SELECT card, reviewed_at, rating FROM reviews");
+        while (all.step()) {
+            const QString at = all.text(1);
+            const int rating = int(all.integer(2));
+            if (isRating(rating)) {
+                history.push_back({all.integer(0), storedMoment(at).value_or(0),
+                                   writtenStudyDay(at), Rating(rating)});
+            }
+        }
+        std::stable_sort(history.begin(), history.end(), [](const Past& x, const Past& y) {
+            return std::tie(x.card, x.moment) < std::tie(y.card, y.moment);
+        });
+        sqlite::Statement update =
+            m_db.prepare("UPDATE cards SET stability = ?2, difficulty = ?3, due = ?4, reps = ?5, "
+                         "lapses = ?6 WHERE id = ?1");
+        for (std::size_t i = 0; i < history.size();) {
+            CardState state;
+            const qint64 card = history[i].card;
+            for (; i < history.size() && history[i].card == card; ++i) {
+                state =
+                    review(state, history[i].rating, history[i].day, retention, m_weights).state;
+            }
+            update.bind(1, card).bind(2, state.stability).bind(3, state.difficulty);
+            update.bind(4, dayText(state.due)).bind(5, state.reps).bind(6, state.lapses).run();
+        }
+        t.commit();
+        return {};
+    } catch (const sqlite::Error& error) {
+        m_weights = before;
+        return error.message();
+    }
+}
 
 ReviewStore::~ReviewStore() {
     // Statements go before the connection they belong to.
@@ -505,7 +608,8 @@ ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating
     // The usual case, a review after the last: one step of the schedule. An older one (an
     // imported history, a clock put back) replays the card's reviews in time order.
     const bool inOrder = !last.isValid() || reviewedAt >= last;
-    const ReviewOutcome outcome = review(state, rating, writtenStudyDay(reviewedAt), retention);
+    const ReviewOutcome outcome =
+        review(state, rating, writtenStudyDay(reviewedAt), retention, m_weights);
     s.insertReview.bind(1, id).bind(2, timeText(reviewedAt)).bind(3, int(rating));
     s.insertReview.bind(4, mode).bind(5, outcome.elapsedDays);
     s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
@@ -543,7 +647,7 @@ void ReviewStore::reschedule(qint64 card, double retention) {
     CardState state;
     for (const Past& past : history) {
         const ReviewOutcome outcome =
-            review(state, past.rating, writtenStudyDay(past.at), retention);
+            review(state, past.rating, writtenStudyDay(past.at), retention, m_weights);
         s.updateReview.bind(1, past.id).bind(2, outcome.elapsedDays);
         s.updateReview.bind(3, outcome.state.stability).bind(4, outcome.state.difficulty);
         s.updateReview.bind(5, dayText(outcome.state.due)).run();
@@ -576,7 +680,7 @@ StoredCard ReviewStore::readCard(const sqlite::Statement& row, const QDate& stud
     const QString last = row.text(12);
     c.state.lastReview = writtenStudyDay(QStringView(last));
     if (studyDay.isValid()) {
-        c.recall = retrievabilityOn(c.state, studyDay);
+        c.recall = retrievabilityOn(c.state, studyDay, m_weights);
     } else {
         c.lastReviewedAt = parseTime(last);
     }
@@ -602,7 +706,7 @@ std::vector<StoredCard> ReviewStore::dueCards(const QDate& studyDay) {
             c.state.reps = int(due.integer(7));
             c.state.lapses = int(due.integer(8));
             c.state.lastReview = writtenStudyDay(QStringView(due.text(9)));
-            c.recall = retrievabilityOn(c.state, studyDay);
+            c.recall = retrievabilityOn(c.state, studyDay, m_weights);
             cards.push_back(std::move(c));
         }
         due.reset();
@@ -680,6 +784,34 @@ std::optional<StoredCard> ReviewStore::find(const CardText& card) {
     }
     s.reset();
     return found;
+}
+
+std::vector<fsrs::HistoryReview> ReviewStore::reviewHistory(QString* failure) {
+    std::vector<fsrs::HistoryReview> out;
+    try {
+        sqlite::Statement s =
+            m_db.prepare("SELECT card, reviewed_at, rating, stability, difficulty FROM reviews");
+        while (s.step()) {
+            fsrs::HistoryReview r;
+            r.card = s.integer(0);
+            const QString time = s.text(1);
+            const auto moment = storedMoment(time);
+            const QDate day = storedStudyDay(time);
+            r.time = moment.value_or(0);
+            r.studyDay =
+                moment && day.isValid() ? QDate(1970, 1, 1).daysTo(day) : fsrs::UnreadableDay;
+            r.rating = int(s.integer(2));
+            r.stability = s.real(3);
+            r.difficulty = s.real(4);
+            out.push_back(r);
+        }
+    } catch (const sqlite::Error& error) {
+        out.clear();
+        if (failure) {
+            *failure = error.message();
+        }
+    }
+    return out;
 }
 
 qint64 ReviewStore::reviewCount() {

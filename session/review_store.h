@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/sqlite.h"
+#include "session/fsrs_trainer.h"
 #include "session/review_schedule.h"
 
 #include <QDate>
@@ -111,6 +112,19 @@ class ReviewStore {
     std::optional<StoredCard> find(const CardText& card);
     qint64 reviewCount();
 
+    // Every review as the trainer reads it, in no particular order: card, moment, study day,
+    // rating and the state stored with it. A time that cannot be read has the study day
+    // fsrs::UnreadableDay. Nothing (and `failure` set) when the file cannot be read.
+    std::vector<fsrs::HistoryReview> reviewHistory(QString* failure = nullptr);
+
+    // The weights the schedule uses: the `parameters` setting when it is 21 numbers within
+    // their ranges, else the defaults (and `problem`, when given, says what is wrong with it).
+    fsrs::Weights parameters(QString* problem = nullptr);
+    // New weights, checked as above; every card's schedule is worked out again from its own
+    // history with them, in one transaction: all, or (the failure told) nothing changed. The
+    // reviews keep the schedule they were given at the time. Empty on success.
+    QString setParameters(const fsrs::Weights& weights);
+
     double desiredRetention();
     // Refused (false) outside MinimumRetention..MaximumRetention or when it cannot be written.
     bool setDesiredRetention(double retention);
@@ -122,6 +136,7 @@ class ReviewStore {
     Recorded addWithin(const CardText& card, Rating rating, const QDateTime& reviewedAt,
                        const QString& mode, double retention);
     void reschedule(qint64 card, double retention);
+    fsrs::Weights m_weights = fsrs::defaultWeights(); // read at opening, changed by setParameters
     StoredCard readCard(const sqlite::Statement& row, const QDate& studyDay) const;
     Recorded stop(const sqlite::Error& error);
 
