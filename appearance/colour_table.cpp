@@ -5,15 +5,6 @@
 #include <QPalette>
 #include <array>
 
-namespace kovima {
-QColor buttonFace() {
-    return QGuiApplication::palette().color(QPalette::Button);
-}
-QColor cream() {
-    return QGuiApplication::palette().color(QPalette::ToolTipBase);
-}
-} // namespace kovima
-
 namespace kovima::colours {
 
 namespace {

@@ -1,16 +1,12 @@
 // The colour names of the appearance settings, their colours, the dark ones, and the size lists.
 #pragma once
 
+#include "base/system_colours.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
 #include <optional>
-
-namespace kovima {
-// The desktop's "Button Face" and tooltip background ("Cream") colours.
-QColor buttonFace();
-QColor cream();
-} // namespace kovima
 
 namespace kovima::colours {
 

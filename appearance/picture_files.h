@@ -1,7 +1,7 @@
 // The default picture library folder setup/pictures.
 #pragma once
 
-#include "app/kovima_folder.h"
+#include "base/kovima_folder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // The appearance settings file setup/config.ini: its 19 lines, their lists, parsing and writing.
 #include "appearance/settings_file.h"
 
-#include "app/text_codec.h"
 #include "appearance/colour_table.h"
+#include "base/text_codec.h"
 
 namespace kovima::settings {
 

@@ -2,9 +2,9 @@
 // font sizes in points as its size lines give them.
 #include "appearance/settings_store.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
 #include "appearance/settings_file.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
 
 #include <cerrno>
 

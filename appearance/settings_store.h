@@ -2,8 +2,8 @@
 // font sizes in points as its size lines give them.
 #pragma once
 
-#include "app/text_codec.h"
 #include "appearance/settings_file.h"
+#include "base/text_codec.h"
 
 #include <QFont>
 #include <QStringList>

@@ -2,7 +2,7 @@
 // picture to decode, memory growth over 20,000 steps, and the search over the loaded topic.
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
-#include "app/seams.h"
+#include "base/seams.h"
 #include "bench/widget_main.h"
 #include "companions/search.h"
 

@@ -1,8 +1,8 @@
 // The review store at scale: 100,000 cards with 1,000,000 reviews written once into a temporary
 // setup/reviews.db, then one mark recorded, the due cards listed, the due topics built, a due
 // topic loaded, and the bytes a review takes.
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 #include "bench/review_library.h"
 #include "content/topic_file.h"
 #include "session/review_keeper.h"

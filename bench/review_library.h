@@ -2,8 +2,8 @@
 // with 1,000,000 reviews, written once into a temporary setup/reviews.db in one transaction.
 #pragma once
 
-#include "app/kovima_folder.h"
-#include "app/sqlite.h"
+#include "base/kovima_folder.h"
+#include "base/sqlite.h"
 #include "session/results_record.h"
 #include "session/review_store.h"
 

@@ -1,6 +1,6 @@
 // Quillo's Review view on a store of 100,000 cards and 1,000,000 reviews: the figures, forecast
 // and rows read for all subjects and for one, and the view opened until it is drawn.
-#include "app/seams.h"
+#include "base/seams.h"
 #include "bench/review_library.h"
 #include "bench/widget_main.h"
 #include "editor/gui/review_view.h"

@@ -4,8 +4,8 @@
 // pace.
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
-#include "app/seams.h"
-#include "app/text_codec.h"
+#include "base/seams.h"
+#include "base/text_codec.h"
 #include "bench/widget_main.h"
 #include "presentation/player/sound_player.h"
 

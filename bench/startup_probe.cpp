@@ -2,7 +2,7 @@
 // replaced, waits for the idle main window, and quits. Timed from outside by bench/run.sh.
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
-#include "app/seams.h"
+#include "base/seams.h"
 
 #include <QApplication>
 #include <QTimer>

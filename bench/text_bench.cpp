@@ -1,7 +1,7 @@
 // Laying out long texts in a text box: a media text at its size bound, and a line without a
 // blank (a pasted blob, a long link) through the Memo and through a bare QTextEdit.
-#include "app/controls/widgets.h"
-#include "app/text_codec.h"
+#include "base/controls/widgets.h"
+#include "base/text_codec.h"
 #include "bench/widget_main.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Speed of the topic check and load on a 1000-record topic, in Windows-1252 and in UTF-8, against
 // reading the file once.
-#include "app/app_state.h"
-#include "app/text_codec.h"
+#include "base/text_codec.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The built-in collection of quotations with their authors, read once from the resources.
 #include "companions/quotations.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "companions/companion_resources.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The search over the loaded topic: the pattern rule, the first-character rule and the label texts.
 #pragma once
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Which folder entries become subjects and topics, and in what order.
 #include "content/catalogue_listing.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QCollator>
 #include <QDir>

@@ -1,8 +1,8 @@
 // Topic files: the quick check, its verdict, the full load into the loaded-topic tables.
 #include "content/topic_file.h"
 
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 
 #include <algorithm>
 #include <array>

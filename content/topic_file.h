@@ -1,7 +1,7 @@
 // Topic files: the quick check, its verdict, the full load into the loaded-topic tables.
 #pragma once
 
-#include "app/app_state.h"
+#include "content/loaded_topic.h"
 #include "content/topic_limit.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Writing a topic file: what would not come back as written, the lines, the bytes in an encoding.
 #pragma once
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 
 #include <QByteArray>

@@ -1,7 +1,7 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
 // there. With "--import FILE" it imports a flashcard export without a window.
-#include "app/controls/error_box.h"
-#include "app/seams.h"
+#include "base/controls/error_box.h"
+#include "base/seams.h"
 #include "editor/gui/editor_window.h"
 #include "editor/imports/import_command.h"
 #include "presentation/player/sound_player.h"

@@ -1,8 +1,8 @@
 // Pictures brought into mediafiles: their names, the file already there, the copy.
 #include "editor/media_file.h"
 
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // the topic of missed questions.
 #include "editor/results_history.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QSet>
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Reading setup/reviews.db for the Review view: cards, forecast, recall and measured retention.
 #include "editor/review_overview.h"
 
-#include "app/kovima_folder.h"
-#include "app/paths.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
 #include "presentation/sound_marks.h"
 #include "session/review_store.h"
 

@@ -2,7 +2,7 @@
 // reviews they will need, how well they are remembered, and the desired retention, read only.
 #pragma once
 
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "session/review_schedule.h"
 
 #include <QDate>

@@ -2,10 +2,10 @@
 // sound a topic names that is not there.
 #include "editor/sound_files.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/paths.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "presentation/sound_marks.h"
 

@@ -1,10 +1,10 @@
 // Subjects and topics in the working folder, found without regard to case through kovima::paths.
 #include "editor/topic_store.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/paths.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
+#include "base/text_codec.h"
 #include "content/catalogue_listing.h"
 #include "content/topic_file.h"
 

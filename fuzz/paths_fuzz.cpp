@@ -1,5 +1,5 @@
 // Fuzz target: the containment rule and the case-insensitive resolver on any name.
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 // Fuzz target: the appearance settings parser and writer on arbitrary bytes.
-#include "app/text_codec.h"
 #include "appearance/settings_file.h"
+#include "base/text_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Fuzz target: the Windows-1252 decoder, line splitter, encoding detection, the readers and
 // writers of either encoding and the character counts of the lines read, on any bytes.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target: the topic check and the topic load run together on arbitrary file bytes, in
 // either encoding.
-#include "app/app_state.h"
-#include "app/text_codec.h"
+#include "base/text_codec.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 
 #include <QByteArray>

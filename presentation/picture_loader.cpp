@@ -1,8 +1,8 @@
 // Decoding JPEG (libjpeg, scaled in the DCT domain) and BMP (Qt) pictures for a box.
 #include "presentation/picture_loader.h"
 
-#include "app/io_error.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/text_codec.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -1,7 +1,7 @@
 // Decoding JPEG and BMP pictures for a box of known size, with guards against huge or broken files.
 #pragma once
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QByteArray>
 #include <QImage>

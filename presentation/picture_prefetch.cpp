@@ -1,9 +1,9 @@
 // Pictures of the neighbouring questions, decoded ahead of time off the user-interface thread.
 #include "presentation/picture_prefetch.h"
 
-#include "app/app_state.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The sounds of the question on show: what plays when, one after another, behind a player seam.
 #pragma once
 
+#include "base/sound_output.h"
 #include "presentation/sound_marks.h"
-#include "presentation/sound_output.h"
 
 #include <QString>
 #include <QStringList>

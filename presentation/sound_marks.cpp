@@ -1,8 +1,8 @@
 // Sound marks in texts, and the regular-file check before a sound reaches the player.
 #include "presentation/sound_marks.h"
 
-#include "app/app_state.h"
-#include "app/paths.h"
+#include "base/paths.h"
+#include "content/loaded_topic.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 // Writes a few weeks of made-up reviews of a working folder's topics into its setup/reviews.db, so
 // that a new demo folder lists DUE FOR REVIEW on its first run.
 // Usage: demo_history WORKING_FOLDER
-#include "app/kovima_folder.h"
+#include "base/kovima_folder.h"
 #include "content/catalogue_listing.h"
 #include "content/topic_file.h"
 #include "session/review_keeper.h"

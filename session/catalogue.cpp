@@ -1,7 +1,7 @@
 // The subject and topic lists: what the folders hold, in the catalogue's order.
 #include "session/catalogue.h"
 
-#include "app/kovima_folder.h"
+#include "base/kovima_folder.h"
 #include "content/catalogue_listing.h"
 
 #include <algorithm>

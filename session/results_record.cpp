@@ -1,9 +1,9 @@
 // The results line of a Practice or Test: its CSV form, reading it back, appending it.
 #include "session/results_record.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 #include "session/sequencing.h"
 
 #include <QSet>

@@ -2,9 +2,9 @@
 // subject built from the due cards found again in their topic files.
 #include "session/review_keeper.h"
 
-#include "app/kovima_folder.h"
-#include "app/paths.h"
-#include "app/text_codec.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
+#include "base/text_codec.h"
 #include "content/catalogue_listing.h"
 #include "content/topic_file.h"
 

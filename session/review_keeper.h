@@ -2,7 +2,7 @@
 // subject built from the due cards found again in their topic files.
 #pragma once
 
-#include "app/app_state.h"
+#include "content/loaded_topic.h"
 #include "session/review_store.h"
 
 #include <QByteArray>

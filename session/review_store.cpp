@@ -2,8 +2,8 @@
 // imported reviews, and the due cards.
 #include "session/review_store.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
 #include "session/results_record.h"
 
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // in an SQLite 3 database that other programs may read (its format is in the README).
 #pragma once
 
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "session/fsrs_trainer.h"
 #include "session/review_schedule.h"
 

@@ -3,8 +3,8 @@
 // knows. The main window applies it in one place after every change.
 #pragma once
 
-#include "app/problem_verdict.h"
 #include "session/arrangement.h"
+#include "session/problem_verdict.h"
 #include "session/session_rules.h"
 #include "session/study_session.h"
 

@@ -1,7 +1,7 @@
 // The order of questions in a session: random draws, once-only and Eliminator choices, the score.
 #pragma once
 
-#include "app/app_state.h"
+#include "content/loaded_topic.h"
 
 #include <QColor>
 #include <QString>

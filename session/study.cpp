@@ -2,10 +2,10 @@
 // results lines they leave.
 #include "session/study.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/paths.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
+#include "base/text_codec.h"
 #include "session/review_schedule.h"
 #include "session/sequencing.h"
 

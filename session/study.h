@@ -3,10 +3,10 @@
 // the learner's data itself and says what changed.
 #pragma once
 
-#include "app/problem_verdict.h"
 #include "content/topic_file.h"
 #include "presentation/font_code.h"
 #include "session/catalogue.h"
+#include "session/problem_verdict.h"
 #include "session/review_keeper.h"
 #include "session/screen_state.h"
 #include "session/study_session.h"

@@ -3,7 +3,7 @@
 // draws what it holds.
 #pragma once
 
-#include "app/app_state.h"
+#include "content/loaded_topic.h"
 #include "session/results_record.h"
 #include "session/sequencing.h"
 #include "session/session_rules.h"

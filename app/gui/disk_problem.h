@@ -1,7 +1,7 @@
 // The disk access problem window TForm8: the working folder cannot be written; the program ends.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QDialog>
 #include <functional>

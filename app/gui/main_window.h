@@ -3,12 +3,13 @@
 // place they are declared.
 #pragma once
 
-#include "app/app_state.h"
-#include "app/controls/widgets.h"
-#include "app/problem_verdict.h"
+#include "app/gui/main_window_state.h"
 #include "appearance/settings_file.h"
+#include "base/controls/widgets.h"
+#include "content/loaded_topic.h"
 #include "presentation/sound_cue.h"
 #include "session/arrangement.h"
+#include "session/problem_verdict.h"
 #include "session/review_keeper.h"
 #include "session/screen_state.h"
 #include "session/session_rules.h"
@@ -189,7 +190,6 @@ class TForm1 : public QWidget {
     // ---- Navigation and keys (app/gui/main_window/navigation.cpp)
     void MemoQuestionClick();
     void MemoAnswerClick();
-    void PnlAnswerClick();
     // Shows the answer of the question on show for marking; false when no answer is waiting.
     bool revealAnswer();
     // Esc and F1 from any control; returns true when the key was used.
@@ -237,8 +237,6 @@ class TForm1 : public QWidget {
     // Keeps the question's sounds for the speaker and the replay key without playing them now
     // (a question shown from the search).
     void HoldQuestionSounds();
-    // Tells a sound problem beside the speaker without stopping the study.
-    void ShowSoundProblem(const QString& text);
 
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
@@ -255,7 +253,6 @@ class TForm1 : public QWidget {
     bool m_activationQueued = false;
     bool m_ending = false;   // the program is ending: a failure is told at once
     QString m_reviewOpening; // shown once the window is on screen
-    void showSpeaker(bool shown);
     void focusTarget(kovima::FocusTarget target);
     unsigned m_focusSerial = 0;    // the study's last focus request taken
     unsigned m_questionSerial = 0; // the study's last showing drawn

@@ -2,8 +2,8 @@
 // found. The main window decides what it says and what follows its closing.
 #include "app/gui/problem_report.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
 
 using namespace kovima;
 

@@ -1,8 +1,8 @@
 // The problem report window TForm10: what the learner can fix.
 #pragma once
 
-#include "app/controls/widgets.h"
-#include "app/problem_verdict.h"
+#include "base/controls/widgets.h"
+#include "session/problem_verdict.h"
 
 #include <QDialog>
 #include <QListWidget>

@@ -1,7 +1,7 @@
 // The shut-down confirmation window TForm12.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QDialog>
 #include <functional>

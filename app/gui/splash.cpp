@@ -1,8 +1,8 @@
 // The splash window shown while the windows are built, with its loading dots.
 #include "app/gui/splash.h"
 
-#include "app/seams.h"
 #include "appearance/colour_table.h"
+#include "base/seams.h"
 
 #include <QFrame>
 

@@ -1,7 +1,7 @@
 // The splash window shown while the windows are built, with its loading dots.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QWidget>
 

@@ -1,8 +1,8 @@
 // Painting controls with a look: a line's entry on the controls that show it, and text sizes.
 #include "appearance/gui/appearance_settings.h"
 
-#include "app/controls/widgets.h"
 #include "appearance/colour_table.h"
+#include "base/controls/widgets.h"
 
 namespace S = kovima::settings;
 

@@ -1,12 +1,12 @@
 // The customise window TForm7: a preview of the main window's look, applied and saved on request.
 #include "appearance/gui/customise_window.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/picture_windows.h"
 #include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
+#include "base/io_error.h"
 
 #include <QKeyEvent>
 #include <algorithm>

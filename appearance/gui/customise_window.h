@@ -1,8 +1,8 @@
 // The customise window TForm7: a preview of the main window's look, applied and saved on request.
 #pragma once
 
-#include "app/controls/widgets.h"
 #include "appearance/settings_file.h"
+#include "base/controls/widgets.h"
 
 #include <QCheckBox>
 #include <QDialog>

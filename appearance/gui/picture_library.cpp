@@ -1,12 +1,12 @@
 // The default picture library: choosing and previewing pictures, adding, replacing and deleting
 // them.
-#include "app/io_error.h"
-#include "app/text_codec.h"
 #include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/customise_window.h"
 #include "appearance/gui/picture_windows.h"
 #include "appearance/picture_files.h"
 #include "appearance/settings_file.h"
+#include "base/io_error.h"
+#include "base/text_codec.h"
 #include "presentation/picture_loader.h"
 
 #include <QFile>

@@ -2,9 +2,9 @@
 // and showing a picture of the library in a picture box.
 #include "appearance/gui/picture_windows.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
 #include "appearance/picture_files.h"
+#include "base/io_error.h"
 #include "presentation/picture_loader.h"
 
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // and showing a picture of the library in a picture box.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QDialog>
 #include <QPushButton>

@@ -1,11 +1,11 @@
 // The about window TForm4: build labels, introduction and version history.
 #include "companions/gui/about_window.h"
 
-#include "app/io_error.h"
-#include "app/product_info.h"
-#include "app/seams.h"
-#include "app/text_codec.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
+#include "base/product_info.h"
+#include "base/seams.h"
+#include "base/text_codec.h"
 #include "companions/companion_resources.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 // The about window TForm4: build labels, introduction and version history.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QDialog>
 #include <QStringList>

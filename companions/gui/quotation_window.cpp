@@ -1,9 +1,9 @@
 // The quotation window TForm13: a random quotation, typed onto the window one character at a time.
 #include "companions/gui/quotation_window.h"
 
-#include "app/io_error.h"
-#include "app/seams.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
+#include "base/seams.h"
 #include "companions/quotations.h"
 
 #include <QShowEvent>

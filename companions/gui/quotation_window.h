@@ -1,7 +1,7 @@
 // The quotation window TForm13: a random quotation, typed onto the window one character at a time.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QDialog>
 #include <QTimer>

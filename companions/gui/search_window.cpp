@@ -2,8 +2,8 @@
 // matches.
 #include "companions/gui/search_window.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
 #include "companions/search.h"
 
 #include <QInputMethodEvent>

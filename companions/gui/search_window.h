@@ -2,8 +2,8 @@
 // matches.
 #pragma once
 
-#include "app/app_state.h"
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
+#include "content/loaded_topic.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -2,8 +2,8 @@
 // (unpacked to a temporary file and read with SQLite) and the media list.
 #include "editor/anki/anki_package.h"
 
-#include "app/sqlite.h"
-#include "app/text_codec.h"
+#include "base/sqlite.h"
+#include "base/text_codec.h"
 #include "editor/anki/protobuf_reader.h"
 
 #include <QDir>

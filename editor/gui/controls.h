@@ -2,7 +2,7 @@
 // and bad news.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QColor>
 

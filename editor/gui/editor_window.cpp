@@ -1,11 +1,11 @@
 // Quillo's main window: its controls, the handlers of the subject, topic and record buttons.
 #include "editor/gui/editor_window.h"
 
-#include "app/controls/widgets.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/seams.h"
-#include "app/text_codec.h"
+#include "base/controls/widgets.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/seams.h"
+#include "base/text_codec.h"
 #include "editor/font_line.h"
 #include "editor/gui/controls.h"
 #include "editor/gui/dialogs.h"

@@ -2,8 +2,8 @@
 // questions".
 #include "editor/gui/results_view.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
 #include "editor/gui/controls.h"
 #include "editor/gui/dialogs.h"
 #include "editor/gui/review_view.h"

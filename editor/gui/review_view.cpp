@@ -2,9 +2,9 @@
 // retention saved back through the review store.
 #include "editor/gui/review_view.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/seams.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/seams.h"
 #include "editor/gui/controls.h"
 #include "editor/gui/dialogs.h"
 #include "session/review_store.h"

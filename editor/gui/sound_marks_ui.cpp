@@ -1,9 +1,9 @@
 // Quillo's sound buttons: Insert sound... brings a file in and writes its mark, Play plays a box.
 #include "editor/gui/sound_marks_ui.h"
 
-#include "app/controls/widgets.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
+#include "base/controls/widgets.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
 #include "editor/gui/controls.h"
 #include "editor/sound_files.h"
 #include "presentation/sound_cue.h"

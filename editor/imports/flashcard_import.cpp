@@ -2,7 +2,7 @@
 // the first row of column names.
 #include "editor/imports/flashcard_import.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "editor/anki/card_text.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // The command-line import: the same plan, defaults and writing as the import dialog.
 #include "editor/imports/import_command.h"
 
-#include "app/io_error.h"
+#include "base/io_error.h"
 #include "editor/anki/anki_package.h"
 #include "editor/imports/import_plan.h"
 #include "editor/imports/package_import.h"

@@ -1,8 +1,8 @@
 // The import plan: defaults from the file, records from the rows, parts of a large deck, writing.
 #include "editor/imports/import_plan.h"
 
-#include "app/app_state.h"
-#include "app/text_codec.h"
+#include "base/text_codec.h"
+#include "content/loaded_topic.h"
 #include "editor/topic_store.h"
 #include "presentation/sound_marks.h"
 

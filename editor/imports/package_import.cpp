@@ -1,9 +1,9 @@
 // Turning a flashcard package into topics, media files and review history.
 #include "editor/imports/package_import.h"
 
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 #include "editor/anki/card_text.h"
 #include "editor/media_file.h"
 #include "editor/topic_store.h"

@@ -1,8 +1,8 @@
 // The automatic advance interval window TForm9.
 #include "session/gui/interval_window.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
 
 using namespace kovima;
 

@@ -1,7 +1,7 @@
 // The automatic advance interval window TForm9.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 #include "session/arrangement.h"
 
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 // The keyboard shortcuts window TForm16.
 #include "session/gui/shortcuts_window.h"
 
-#include "app/io_error.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
 
 #include <QKeySequence>
 

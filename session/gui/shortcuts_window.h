@@ -1,7 +1,7 @@
 // The keyboard shortcuts window TForm16.
 #pragma once
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 #include "session/study_session.h"
 
 #include <QDialog>

@@ -1,8 +1,8 @@
 // Windows-1252 files read exactly as they always have: every topic, media text and settings file
 // of the fuzz corpus and the demo library, against a readable account of what each reads as.
-#include "app/app_state.h"
-#include "app/text_codec.h"
 #include "appearance/settings_file.h"
+#include "base/text_codec.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 #include "support/folder.h"
 

@@ -1,7 +1,7 @@
 // The topic reader without windows: check verdicts, the load into the tables, media check, swap.
 #include "content/topic_file.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "support/folder.h"
 
 #include <QSet>

@@ -2,7 +2,7 @@
 // what was written, in each encoding, on disk too.
 #include "content/topic_writer.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "support/folder.h"
 #include "support/sample_topic.h"

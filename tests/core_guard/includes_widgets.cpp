@@ -1,6 +1,6 @@
 // Compiled as part of the core would be: a Widgets header reached through the Qt include root.
 // The build must stop at the core's guard (tests/CMakeLists.txt, core_rejects_widget_headers).
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QtWidgets/QPushButton>
 

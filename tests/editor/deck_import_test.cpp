@@ -1,6 +1,6 @@
 // Whole decks imported as a teacher would from the command line: the topics written, their
 // question counts, the texts Kovima's own reader gets back, and the messages shown.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "command_run.h"
 #include "content/topic_file.h"
 #include "editor/imports/import_command.h"

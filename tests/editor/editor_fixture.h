@@ -1,7 +1,7 @@
 // Quillo's main window in a temporary working folder, with modal windows answered in order.
 #pragma once
 
-#include "app/seams.h"
+#include "base/seams.h"
 #include "editor/gui/editor_window.h"
 #include "support/fixture.h"
 

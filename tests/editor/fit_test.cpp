@@ -1,7 +1,7 @@
 // Every Quillo window at its default size, in the states a person sees it in: each caption fits
 // its control, and no control runs into another.
 #include "anki/package_builder.h"
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 #include "editor/gui/results_view.h"
 #include "editor/gui/review_view.h"
 #include "editor/imports/gui/import_dialog.h"

@@ -2,7 +2,7 @@
 // results: opening a topic, importing an export, combining topics, the results window. Each shows
 // the error box with a clear text and changes nothing, never blocks (a guard fails the test at once
 // if it does), and reads no more than the bound for its kind of file.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "editor/gui/results_view.h"
 #include "editor/results_history.h"
 #include "editor_fixture.h"

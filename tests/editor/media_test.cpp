@@ -1,6 +1,6 @@
 // The edit window's media: the preview beside the choice, and pictures brought in from anywhere.
-#include "app/controls/widgets.h"
-#include "app/text_codec.h"
+#include "base/controls/widgets.h"
+#include "base/text_codec.h"
 #include "editor/gui/editor_window.h"
 #include "editor/topic_store.h"
 #include "editor_fixture.h"

@@ -1,5 +1,5 @@
 // The editor's topic model: what it writes is what Kovima checks and loads, and what it refuses.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "editor/topic_model.h"
 #include "editor/topic_store.h"

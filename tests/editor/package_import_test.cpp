@@ -1,10 +1,10 @@
 // Flashcard packages imported as a learner moving over would: the topics Kovima reads back, the
 // pictures and sounds beside them, the review history, and bad packages refused whole.
 #include "anki/package_builder.h"
-#include "app/app_state.h"
-#include "app/sqlite.h"
-#include "app/text_codec.h"
+#include "base/sqlite.h"
+#include "base/text_codec.h"
 #include "command_run.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 #include "editor/imports/import_command.h"
 #include "session/review_store.h"

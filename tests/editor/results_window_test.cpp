@@ -1,6 +1,6 @@
 // Quillo's results window opened from the editor: the chart and table of a topic and a subject,
 // plain notes about unreadable lines, and "Study the missed questions" read back by Kovima.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "editor/gui/results_view.h"
 #include "editor_fixture.h"

@@ -1,6 +1,6 @@
 // Subjects and topics on disk: saving atomically in the topic's encoding, names and case.
-#include "app/io_error.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/text_codec.h"
 #include "content/catalogue_listing.h"
 #include "editor/topic_store.h"
 #include "support/fixture.h"

@@ -1,6 +1,6 @@
 // Quillo's window driven as a person would: names typed into dialogs, records edited, saved.
-#include "app/seams.h"
-#include "app/text_codec.h"
+#include "base/seams.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "editor/gui/editor_window.h"
 #include "editor/imports/gui/import_dialog.h"

@@ -1,7 +1,7 @@
 // The picture loader: scaled JPEG decoding, the colour spaces, BMP, and broken or huge files.
 #include "presentation/picture_loader.h"
 
-#include "app/io_error.h"
+#include "base/io_error.h"
 
 #include <QBuffer>
 #include <QFile>

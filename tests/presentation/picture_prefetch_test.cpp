@@ -1,8 +1,8 @@
 // Pictures decoded ahead: the same picture as a direct decode, never a stale one.
 #include "support/folder.h"
 
-#include "app/app_state.h"
-#include "app/paths.h"
+#include "base/paths.h"
+#include "content/loaded_topic.h"
 #include "presentation/picture_prefetch.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "support/folder.h"
 #include "support/hostile.h"
 
-#include "app/app_state.h"
+#include "content/loaded_topic.h"
 #include "content/topic_file.h"
 #include "presentation/sound_cue.h"
 

@@ -1,6 +1,6 @@
 // The results line: its CSV form and quoting, reading files back, recording a session, and the
 // append (new file, foreign file, not a regular file, a full disk, several writers at once).
-#include "app/io_error.h"
+#include "base/io_error.h"
 #include "session/results_record.h"
 #include "support/folder.h"
 

@@ -1,7 +1,7 @@
 // The learner's own weights in the review store: the `parameters` setting read (a bad value named
 // and the defaults used), new weights scheduling every card again from its own history in one
 // transaction, the store's history read for the trainer, and the trained weights round.
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "session/fsrs_trainer.h"
 #include "session/review_store.h"
 #include "support/folder.h"

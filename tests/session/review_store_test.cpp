@@ -1,7 +1,7 @@
 // The review store: recording marks, card identity, the due cards, imported histories, files
 // that are no review database, a folder that cannot be written, a full disk, two writers at once
 // and a process killed while it records.
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "session/results_record.h"
 #include "session/review_store.h"
 #include "support/folder.h"

@@ -1,7 +1,7 @@
 // The study without a window: what a mark leaves in the review store, the results line it writes
 // itself, the due subject known by its kind, the position in a due topic and what it says changed.
-#include "app/io_error.h"
-#include "app/sqlite.h"
+#include "base/io_error.h"
+#include "base/sqlite.h"
 #include "session/results_record.h"
 #include "session/study.h"
 #include "support/folder.h"

@@ -2,7 +2,7 @@
 // working folder.
 #include "support/fixture.h"
 
-#include "presentation/sound_output.h"
+#include "base/sound_output.h"
 
 #include <QAbstractItemView>
 #include <QDialog>

@@ -2,9 +2,9 @@
 // working folder.
 #pragma once
 
-#include "app/controls/widgets.h"
 #include "app/gui/startup.h"
-#include "app/seams.h"
+#include "base/controls/widgets.h"
+#include "base/seams.h"
 #include "support/folder.h"
 #include "support/main_window_access.h"
 

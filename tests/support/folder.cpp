@@ -1,7 +1,7 @@
 // Test fixtures without windows: a temporary working folder, unwritable files and a full disk.
 #include "support/folder.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // Golden files: what a window or a written file must look like, kept under tests/data.
 #include "support/golden.h"
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 
 #include "app/gui/main_window.h"
 #include "app/gui/startup.h"
-#include "app/seams.h"
+#include "base/seams.h"
 
 #include <stdexcept>
 

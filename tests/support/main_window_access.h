@@ -4,7 +4,7 @@
 // state moves, only these functions follow it.
 #pragma once
 
-#include "app/app_state.h"
+#include "app/gui/main_window_state.h"
 #include "session/study.h"
 
 #include <QApplication>

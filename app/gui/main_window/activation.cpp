@@ -4,13 +4,13 @@
 
 #include "app/gui/disk_problem.h"
 #include "app/gui/splash.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/paths.h"
-#include "app/product_info.h"
-#include "app/seams.h"
-#include "app/text_codec.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/paths.h"
+#include "base/product_info.h"
+#include "base/seams.h"
+#include "base/text_codec.h"
 #include "companions/gui/about_window.h"
 
 #include <QDir>

@@ -2,13 +2,13 @@
 // chosen in the customise window applied and saved, and the statistics' contrast.
 #include "app/gui/main_window.h"
 
-#include "app/text_codec.h"
 #include "appearance/colour_table.h"
 #include "appearance/gui/appearance_settings.h"
 #include "appearance/gui/customise_window.h"
 #include "appearance/gui/picture_windows.h"
 #include "appearance/picture_files.h"
 #include "appearance/settings_store.h"
+#include "base/text_codec.h"
 
 namespace S = kovima::settings;
 using namespace kovima;

@@ -1,9 +1,9 @@
 // The Editor and Browser buttons, and the ways of closing the main window.
 #include "app/gui/main_window.h"
 #include "app/gui/shutdown_window.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/seams.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/seams.h"
 
 #include <QFileInfo>
 
@@ -38,6 +38,6 @@ void TForm1::BtnCloseClick() {
     if (Form12->exec() == QDialog::Rejected && study.session().running() &&
         !study.session().endScreenShown()) {
         HoldQuestionSounds();
-        showSpeaker(sounds.hasSounds());
+        study.setQuestionSounds(sounds.hasSounds());
     }
 }

@@ -2,10 +2,10 @@
 #include "app/gui/main_window.h"
 
 #include "app/gui/glyphs.h"
-#include "app/io_error.h"
-#include "app/kovima_folder.h"
-#include "app/seams.h"
 #include "appearance/colour_table.h"
+#include "base/io_error.h"
+#include "base/kovima_folder.h"
+#include "base/seams.h"
 #include "companions/gui/about_window.h"
 #include "companions/gui/quotation_window.h"
 #include "companions/gui/search_window.h"
@@ -71,6 +71,9 @@ Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, 
     return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
 }
 
+// How long a sound problem stays in view.
+constexpr int ProblemShownMs = 8000;
+
 // A marking button's tooltip names its key.
 QString markingTip(const QString& mark, Qt::Key key) {
     return QStringLiteral("%1  (key %2)").arg(mark, QKeySequence(key).toString());
@@ -111,7 +114,11 @@ TForm1::TForm1(std::function<void()> endProgramHook)
         if (study.session().isLearning() || !study.session().answerShown())
             runGuarded([this] { ResumeAutoAdvance(); });
     };
-    sounds.problem = [this](const QString& text) { ShowSoundProblem(text); };
+    // A sound problem is told beside the speaker for a while, without stopping the study.
+    sounds.problem = [this](const QString& text) {
+        study.setSoundProblem(text);
+        m_soundProblemShown.start(ProblemShownMs);
+    };
 }
 
 TForm1::~TForm1() = default;
@@ -385,7 +392,10 @@ void TForm1::connectHandlers() {
                     PnlQuestion->text().toUpper() == QLatin1String("KOVIMA"))
                     Form13->exec();
             }));
-    connect(PnlAnswer, &Panel::clicked, this, guarded([this] { PnlAnswerClick(); }));
+    connect(PnlAnswer, &Panel::clicked, this, guarded([this] {
+                if (revealAnswer())
+                    focusSessionControl();
+            }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
     connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
 }

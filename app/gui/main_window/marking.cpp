@@ -1,6 +1,6 @@
 // Marking answers, the advance after marking, the end screens and the statistics.
 #include "app/gui/main_window.h"
-#include "app/seams.h"
+#include "base/seams.h"
 
 using namespace kovima;
 

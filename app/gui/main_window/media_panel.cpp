@@ -2,9 +2,9 @@
 #include "app/gui/main_window.h"
 #include "presentation/picture_prefetch.h"
 
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
 #include "appearance/colour_table.h"
+#include "base/kovima_folder.h"
+#include "base/text_codec.h"
 #include "content/topic_file.h"
 #include "presentation/picture_loader.h"
 

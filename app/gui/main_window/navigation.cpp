@@ -1,6 +1,6 @@
 // Moving between questions, the box clicks, tooltips and keyboard shortcuts.
 #include "app/gui/main_window.h"
-#include "app/seams.h"
+#include "base/seams.h"
 #include "session/gui/shortcuts_window.h"
 #include "session/sequencing.h"
 
@@ -108,11 +108,6 @@ void TForm1::MemoAnswerClick() {
         if (!ending)
             focusControl(BtnNext);
     }
-}
-
-void TForm1::PnlAnswerClick() {
-    if (revealAnswer())
-        focusSessionControl();
 }
 
 bool TForm1::revealAnswer() {

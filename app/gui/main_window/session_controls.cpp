@@ -1,7 +1,7 @@
 // Starting, stopping and resetting sessions: what the window shows beside the study's view.
 #include "app/gui/main_window.h"
 #include "app/gui/problem_report.h"
-#include "app/seams.h"
+#include "base/seams.h"
 
 #include <QListWidget>
 

@@ -7,9 +7,6 @@ using namespace kovima;
 
 namespace {
 
-// How long a sound problem stays in view.
-constexpr int ProblemShownMs = 8000;
-
 QStringList questionSounds(const StudySession& s) {
     const QuestionRow& row = s.current();
     return questionSoundsOf(row.question, row.media);
@@ -26,7 +23,7 @@ void TForm1::CueQuestionSounds() {
     m_soundPending = false;
     if (!study.session().running() || study.session().endScreenShown()) {
         sounds.stop();
-        showSpeaker(false);
+        study.setQuestionSounds(false);
         return;
     }
     const QStringList question = questionSounds(study.session());
@@ -34,7 +31,7 @@ void TForm1::CueQuestionSounds() {
     const bool withAnswer = study.session().isLearning();
     const bool any = !question.isEmpty() || (withAnswer && !answer.isEmpty());
     // Drawn only when it changes: from one question with sounds to the next nothing is redrawn.
-    showSpeaker(any);
+    study.setQuestionSounds(any);
     if (!any) {
         // Nothing plays now (what played is stopped); the answer's sounds wait for the reveal.
         sounds.questionShown({}, answer, false);
@@ -70,7 +67,7 @@ void TForm1::CueAnswerSounds() {
     // Revealed before the question's sounds began: they are dropped for the answer's.
     if (m_soundPending)
         HoldQuestionSounds();
-    showSpeaker(true);
+    study.setQuestionSounds(true);
     sounds.answerRevealed();
 }
 
@@ -86,16 +83,7 @@ void TForm1::StopSounds() {
     ++m_soundCue;
     m_soundPending = false;
     sounds.stop();
-    showSpeaker(false);
-}
-
-void TForm1::ShowSoundProblem(const QString& text) {
-    study.setSoundProblem(text);
-    m_soundProblemShown.start(ProblemShownMs);
-}
-
-void TForm1::showSpeaker(bool shown) {
-    study.setQuestionSounds(shown);
+    study.setQuestionSounds(false);
 }
 
 void TForm1::ResumeAutoAdvance() {

@@ -6,8 +6,8 @@
 #include "support/fixture.h"
 #include "support/hostile.h"
 
-#include "app/text_codec.h"
 #include "appearance/gui/customise_window.h"
+#include "base/text_codec.h"
 
 #include <QAbstractButton>
 #include <QApplication>

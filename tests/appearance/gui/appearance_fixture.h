@@ -1,9 +1,9 @@
 // Shared set-up for the appearance tests: a working folder that starts quietly, and pictures.
 #pragma once
 
-#include "app/text_codec.h"
 #include "appearance/gui/customise_window.h"
 #include "appearance/settings_file.h"
+#include "base/text_codec.h"
 #include "support/fixture.h"
 
 #include <QColor>

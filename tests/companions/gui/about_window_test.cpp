@@ -1,7 +1,7 @@
 // The about window: build labels, the introduction and history toggle, and the two links.
 #include "support/fixture.h"
 
-#include "app/product_info.h"
+#include "base/product_info.h"
 #include "companions/gui/about_window.h"
 
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 // The subject and topic lists in the running program: listing, choices, Refresh, problem reports.
 #include "app/gui/problem_report.h"
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/catalogue_listing.h"
 #include "session/arrangement.h"
 #include "support/fixture.h"

@@ -1,6 +1,6 @@
 // The main window's topic load: media problems in the report, swap, search forms, final caption.
 #include "app/gui/problem_report.h"
-#include "app/io_error.h"
+#include "base/io_error.h"
 #include "support/fixture.h"
 
 #include <QLabel>

@@ -2,7 +2,7 @@
 // current layout.
 #include "package_builder.h"
 
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 
 #include <QDir>
 #include <QFile>

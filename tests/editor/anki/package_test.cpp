@@ -2,7 +2,7 @@
 // refused, and the damaged or oversized packages that stop with a message and leave nothing behind.
 #include "editor/anki/anki_package.h"
 
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "package_builder.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "support/fixture.h"
 #include "support/hostile.h"
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 #include "presentation/player/sound_player.h"
 
 #include <QElapsedTimer>
@@ -151,15 +151,17 @@ TEST_P(Playback, TheSameFilePlaysEveryTimeItIsAsked) {
     WorkingFolder folder;
     const QString path = folder.path() + "/tone." + GetParam();
     makeTone(path, 0.3);
+    OutputRecording output;
+    ASSERT_TRUE(output.running()) << "parec could not record the output's monitor";
     QtSoundPlayer player;
-    int heard = 0;
-    QObject::connect(&player, &QtSoundPlayer::heard, [&] { ++heard; });
     for (int i = 1; i <= 8; ++i) {
         SCOPED_TRACE(i);
+        output.startAfresh();
         const Ending e = playToEnd(player, path);
         ASSERT_TRUE(e.ended) << "no end reported";
         EXPECT_EQ(e.failure, QString());
-        EXPECT_EQ(heard, i);
+        // Heard at the output, however late the monitor hands it over on a busy machine.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return output.tenthsLouderThan(3000) >= 1; }, 3000));
     }
 }
 

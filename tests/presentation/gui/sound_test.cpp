@@ -2,7 +2,7 @@
 // what stops them, the replay key and speaker, the automatic advance waiting, problems told.
 #include "support/fixture.h"
 
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 #include "presentation/sound_cue.h"
 #include "session/gui/shortcuts_window.h"
 

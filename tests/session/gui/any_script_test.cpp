@@ -2,7 +2,7 @@
 // real glyphs and right-to-left paragraphs read right to left.
 #include "session_fixture.h"
 
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "companions/gui/search_window.h"
 #include "content/topic_file.h"
 

@@ -2,6 +2,7 @@
 // focus goes at every step, held and doubled keys, the focus frame, the shortcuts window per mode.
 #include "session_fixture.h"
 
+#include "appearance/colour_table.h"
 #include "session/gui/shortcuts_window.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 // Marks become reviews: Practice and Test record each mark in setup/reviews.db, Learning nothing;
 // Swop Q & A is the other card, a copy in COMBINED TOPICS the same one; a store that cannot be
 // used is told once.
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 #include "session/review_keeper.h"
 #include "session_fixture.h"
 

@@ -3,8 +3,8 @@
 #include "support/folder.h"
 #include "support/hostile.h"
 
-#include "app/io_error.h"
-#include "app/text_codec.h"
+#include "base/io_error.h"
+#include "base/text_codec.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
 #pragma once
 
-#include "appearance/colour_table.h"
+#include "base/system_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // SQLite 3 connections and statements owned by C++ objects.
-#include "app/sqlite.h"
+#include "base/sqlite.h"
 
 #include <sqlite3.h>
 #include <utility>

@@ -2,12 +2,21 @@
 // names a state of the main window, which the main window draws.
 #pragma once
 
-#include "app/app_state.h"
-
 #include <QString>
 #include <vector>
 
 namespace kovima {
+
+// Problems the learner can fix; each opens the problem report window.
+struct ProblemFlags {
+    bool DefaultPictureMissing = false;
+    bool NothingToStudy = false;
+    bool NoTopics = false;
+    bool CorruptTopic = false;
+    bool TopicUnusable = false;
+    bool EditorMissing = false;
+    bool MediaFilesOk = true;
+};
 
 enum class ProblemRow {
     DefaultPictureMissing, // the program cannot go on

@@ -1,5 +1,5 @@
 // Paths inside the working folder, matched component by component without regard to case.
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFileInfo>

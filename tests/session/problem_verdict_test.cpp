@@ -1,6 +1,6 @@
 // The problem report's verdict: which rows the raised problems call for, whose texts it shows, and
 // whether the file list shows.
-#include "app/problem_verdict.h"
+#include "session/problem_verdict.h"
 
 #include <gtest/gtest.h>
 

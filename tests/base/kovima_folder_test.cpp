@@ -1,7 +1,7 @@
 // The Kovima folder's fixed places: how each is written, found in odd case, missing, made.
 #include "support/folder.h"
 
-#include "app/kovima_folder.h"
+#include "base/kovima_folder.h"
 
 #include <QFileInfo>
 

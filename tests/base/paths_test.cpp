@@ -1,7 +1,7 @@
 // Working-folder paths found without regard to letter case, and names kept inside their folder.
 #include "support/folder.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QFileInfo>
 

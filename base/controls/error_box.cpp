@@ -1,7 +1,7 @@
 // The message box in which a program with windows shows unexpected I/O errors and refused launches.
-#include "app/controls/error_box.h"
+#include "base/controls/error_box.h"
 
-#include "app/seams.h"
+#include "base/seams.h"
 
 #include <QApplication>
 #include <QMessageBox>

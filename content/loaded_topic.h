@@ -1,9 +1,8 @@
-// The loaded topic's tables and the main window's shared state: the last topic check, problems,
-// display and appearance settings. One KovimaState lives in the main window for the whole run.
+// The loaded topic's tables (the session's, filled by the topic reader) and the counters of the
+// last topic check.
 #pragma once
 
-#include "app/kovima_folder.h"
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 #include "content/topic_limit.h"
 
 #include <QString>
@@ -56,44 +55,6 @@ struct TopicCheckCounters {
     // Not a regular file (a folder, named pipe, device, dead link) or larger than any topic:
     // never read, and reported as corrupt.
     bool fileRefused = false;
-};
-
-// Problems the learner can fix; each opens the problem report window.
-struct ProblemFlags {
-    bool DefaultPictureMissing = false;
-    bool NothingToStudy = false;
-    bool NoTopics = false;
-    bool CorruptTopic = false;
-    bool TopicUnusable = false;
-    bool EditorMissing = false;
-    bool MediaFilesOk = true;
-};
-
-// What the question display and media panel remember, and the in-memory appearance settings.
-struct DisplayState {
-    QString LastMediaFile;
-    QString PictureMode;
-    QString MediaTextAlignment;
-    QString DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
-    QString TextBoxSizeSetting;
-    QString QuestionSizeSetting;
-    QString AnswerSizeSetting;
-    QString TextBoxAlignSetting;
-    QString PictureAspectSetting;
-    // Font choices decoded from the last valid font code.
-    std::uint8_t QuestionFontSize = 0;
-    std::uint8_t AnswerFontSize = 0;
-    QString QuestionFontName;
-    QString AnswerFontName;
-    QString QuestionAlign;
-    QString AnswerAlign;
-};
-
-// The main window's state besides the study session (which owns the loaded topic).
-struct KovimaState {
-    DisplayState display;
-    bool DiskNotWritable = false;
-    bool activationDone = false;
 };
 
 } // namespace kovima

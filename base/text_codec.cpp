@@ -1,9 +1,9 @@
 // Text files in Windows-1252 or UTF-8: telling which, decoding, encoding, line splitting; reading
 // files of bounded size that never blocks, and atomic writing that never writes through anything
 // but a regular file.
-#include "app/text_codec.h"
+#include "base/text_codec.h"
 
-#include "app/io_error.h"
+#include "base/io_error.h"
 
 #include <QFile>
 #include <QFileInfo>

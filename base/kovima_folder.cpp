@@ -1,7 +1,7 @@
 // The Kovima folder's fixed folders and files, each written once, found without regard to case.
-#include "app/kovima_folder.h"
+#include "base/kovima_folder.h"
 
-#include "app/paths.h"
+#include "base/paths.h"
 
 #include <QDir>
 #include <QFileInfo>

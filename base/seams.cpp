@@ -1,7 +1,7 @@
 // Side effects that tests replace: sleeping, random draws, launching programs, error boxes, sound.
-#include "app/seams.h"
+#include "base/seams.h"
 
-#include "presentation/sound_output.h"
+#include "base/sound_output.h"
 
 #include <QDateTime>
 #include <QDebug>

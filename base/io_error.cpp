@@ -1,7 +1,7 @@
 // Unexpected input/output errors: thrown where they happen, shown once by the handler guard.
-#include "app/io_error.h"
+#include "base/io_error.h"
 
-#include "app/seams.h"
+#include "base/seams.h"
 
 #include <QDir>
 #include <cstring>

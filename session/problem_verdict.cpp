@@ -1,5 +1,5 @@
 // The problem report's rows and texts for the problems raised.
-#include "app/problem_verdict.h"
+#include "session/problem_verdict.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The small controls every window is built from: panels, labels, memos, picture boxes, gauges.
-#include "app/controls/widgets.h"
+#include "base/controls/widgets.h"
 
 #include <QAbstractItemView>
 #include <QAbstractTextDocumentLayout>
