@@ -194,7 +194,7 @@ double recencyWeight(std::size_t index, std::size_t count) {
     return 0.25 + 0.75 * x * x * x;
 }
 
-ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now) {
+ItemSet itemsFromHistory(const std::vector<HistoryReview>& reviews, qint64 now) {
     ItemSet set;
     std::vector<HistoryReview> kept;
     kept.reserve(reviews.size());
@@ -770,7 +770,9 @@ Run runOrder(const std::vector<Weighted>& items, const std::vector<CardItems>& c
         ranges.emplace_back(from, std::min(n, from + batch));
     }
     std::mt19937_64 random(seed);
-    const double steps = double((n / batch + 1) * options.epochs);
+    // The reference counts its steps with a whole division: one batch more than n / batch fill.
+    const long iterations = static_cast<long>(n / batch + 1) * options.epochs;
+    const auto steps = static_cast<double>(iterations);
 
     Weights w = start;
     Weights m{};

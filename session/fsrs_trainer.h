@@ -65,7 +65,7 @@ QString weightsText(const Weights& w);
 std::optional<Weights> weightsFromText(const QString& text, QString* problem = nullptr);
 
 // The items of `reviews` (any order); reviews after `now` (milliseconds) are left out.
-ItemSet itemsFromHistory(std::vector<HistoryReview> reviews, qint64 now);
+ItemSet itemsFromHistory(const std::vector<HistoryReview>& reviews, qint64 now);
 
 // The items without the outliers: those the first stabilities are fitted on (one review a day
 // or more after the first), those trained on (in their order) and those evaluated (the first
