@@ -161,7 +161,7 @@ TEST_F(ShortcutTest, EscapeRunsTheCloseButton) {
 
 TEST_F(SessionTest, ShortcutsWindowShowsTheKeys) {
     startOnTopic(3);
-    TForm16* window = windowNamed<TForm16>("TForm16");
+    auto* window = windowNamed<TForm16>("TForm16");
     answerModal([&](QWidget* w) {
         EXPECT_EQ(w->size(), QSize(533, 209));
         EXPECT_EQ(w->windowTitle(), "Kovima");
