@@ -125,7 +125,7 @@ void Study::fill(const QDateTime& now) {
 void Study::checkChosen() {
     ProblemFlags& p = m_problems;
     if (m_catalogue.topics().isEmpty()) {
-        clearCheck();
+        m_checked = {};
         p.NothingToStudy = p.NoTopics = p.TopicUnusable = true;
         m_facts.topicUsable = false;
         return;
@@ -256,10 +256,6 @@ void Study::chooseTopic(int index, const QDateTime& now) {
         if (usable)
             requestFocus(FocusTarget::StartStop);
     });
-}
-
-void Study::refreshDue(const QDateTime& now) {
-    operation([&] { updateDue(now); });
 }
 
 void Study::updateDue(const QDateTime& now) {

@@ -110,8 +110,6 @@ class Study : public QObject {
     // A subject or topic chosen from its list (an index into the lists as shown).
     void chooseSubject(int index, const QDateTime& now);
     void chooseTopic(int index, const QDateTime& now);
-    // The due lists built again after a session, the lists showing them.
-    void refreshDue(const QDateTime& now);
     // The problems raised are reported: the screen takes the state they call for, then
     // `problemsFound` asks for the report, then they are cleared.
     void reportProblems();
@@ -142,9 +140,6 @@ class Study : public QObject {
     // Checks the chosen topic (the quick check of a choice): its counters and the number of
     // questions a load would give are kept until the next check.
     const TopicCheck& check();
-    // No topic to check (an empty topic list): nothing counted.
-    void clearCheck() { m_checked = {}; }
-    const TopicCheck& lastCheck() const { return m_checked; }
     // The questions the last check counted (the number a Start will load, not yet loaded).
     std::uint16_t checkedQuestions() const { return checkedQuestionCount(m_checked); }
     // The chosen topic turned out, at its load, to be no regular file or too large: corrupt.
@@ -203,6 +198,7 @@ class Study : public QObject {
     // The catalogue's steps, each without `changed`.
     void fill(const QDateTime& now);
     void checkChosen();
+    // The due lists built again after a session, the lists showing them.
     void updateDue(const QDateTime& now);
     void disarm();
     bool chosenVanished() const;
