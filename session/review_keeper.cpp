@@ -276,11 +276,30 @@ QString ReviewKeeper::open(const QString& workingFolder) {
     return opening.message;
 }
 
-QString ReviewKeeper::recordMark(const CardText& card, bool correct, const QString& mode,
-                                 const QDateTime& at) {
+ReviewKeeper::Recorded ReviewKeeper::recordMark(const CardText& card, bool correct,
+                                                const QString& mode, const QDateTime& at) {
     if (!m_store || !m_store->isRecording())
         return {};
-    return m_store->record(card, correct ? Rating::Good : Rating::Again, at, mode).failure;
+    ReviewStore::Recorded r =
+        m_store->record(card, correct ? Rating::Good : Rating::Again, at, mode);
+    if (!r.recorded)
+        return {std::move(r.failure), std::nullopt};
+    return {std::move(r.failure), std::move(r.undo)};
+}
+
+QString ReviewKeeper::takeBack(const ReviewUndo& undo) {
+    return m_store ? m_store->takeBack(undo) : QString();
+}
+
+ReviewKeeper::Ahead ReviewKeeper::ahead() {
+    if (!m_store || !m_studyDay.isValid())
+        return {};
+    const QDate tomorrow = m_studyDay.addDays(1);
+    Ahead a;
+    a.dueTomorrow = m_store->dueCount(tomorrow);
+    if (const std::optional<StoredCard> next = m_store->nextDue(m_studyDay))
+        a.next = next->state.due;
+    return a;
 }
 
 std::optional<CardText> ReviewKeeper::cardOfDueRow(const QString& list, std::uint16_t row,
@@ -324,6 +343,7 @@ void ReviewKeeper::recompute(const QDate& studyDay, const TopicFileReader& read)
     m_texts.clear();
     m_topicsWithTexts.clear();
     m_studyDay = studyDay;
+    m_dueToday = 0;
     m_finder = std::make_unique<RecordFinder>(read);
     if (!m_store)
         return;
@@ -346,6 +366,9 @@ void ReviewKeeper::recompute(const QDate& studyDay, const TopicFileReader& read)
         if (found >= MinDueCards)
             m_lists.push_back(std::move(list));
     }
+    m_dueToday = !m_lists.empty() && m_lists.front().name == AllSubjectsTopic
+                     ? qint64(m_lists.front().due.size())
+                     : 0;
 }
 
 QStringList ReviewKeeper::dueTopicNames() const {

@@ -98,10 +98,24 @@ class ReviewKeeper {
     QString open(const QString& workingFolder);
     ReviewStore* store() { return m_store.get(); }
 
-    // Records one mark of a Practice or Test. Returns the message to show when recording has just
-    // stopped; afterwards marks are not recorded.
-    QString recordMark(const CardText& card, bool correct, const QString& mode,
-                       const QDateTime& at);
+    // Records one mark of a Practice or Test. `failure` is the message to show when recording has
+    // just stopped (afterwards marks are not recorded); `undo` takes the review back.
+    struct Recorded {
+        QString failure;
+        std::optional<ReviewUndo> undo;
+    };
+    Recorded recordMark(const CardText& card, bool correct, const QString& mode,
+                        const QDateTime& at);
+    // A recorded mark taken back; the message to show when it could not be.
+    QString takeBack(const ReviewUndo& undo);
+    // How many cards are due on the study day of the last recompute, by the store.
+    qint64 dueToday() const { return m_dueToday; }
+    // The day after: the count due by then, and the first day after the study day with a card due.
+    struct Ahead {
+        qint64 dueTomorrow = 0;
+        QDate next;
+    };
+    Ahead ahead();
     // The card that row `row` of the due list `list` was built from, turned as it is shown; none
     // when the list or the row is not there.
     std::optional<CardText> cardOfDueRow(const QString& list, std::uint16_t row, bool swop);
@@ -122,7 +136,8 @@ class ReviewKeeper {
     std::unique_ptr<ReviewStore> m_store;
     std::unique_ptr<RecordFinder> m_finder; // the topic files read since the last recompute
     QDate m_studyDay;                       // of the last recompute
-    QHash<qint64, DueTexts> m_texts;        // the due cards' texts read so far, by card id
+    qint64 m_dueToday = 0;
+    QHash<qint64, DueTexts> m_texts; // the due cards' texts read so far, by card id
     QSet<std::pair<QString, QString>> m_topicsWithTexts; // subject, topic
     std::vector<DueList> m_lists;
     std::map<QString, DueTopic> m_topics; // built so far

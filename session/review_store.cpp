@@ -314,6 +314,7 @@ struct ReviewStore::Statements {
     sqlite::Statement nextDue;
     sqlite::Statement nextDueOfSubject;
     sqlite::Statement reviewCount;
+    sqlite::Statement dueCount;
 
     explicit Statements(sqlite::Database& db)
         : retention(db.prepare("SELECT value FROM settings WHERE name = 'desired_retention'")),
@@ -340,7 +341,8 @@ struct ReviewStore::Statements {
                              "ORDER BY due, id LIMIT 1")),
           nextDueOfSubject(db.prepare("SELECT " KOVIMA_CARD_COLUMNS " FROM cards "
                                       "WHERE due > ?1 AND subject = ?2 ORDER BY due, id LIMIT 1")),
-          reviewCount(db.prepare("SELECT count(*) FROM reviews")) {}
+          reviewCount(db.prepare("SELECT count(*) FROM reviews")),
+          dueCount(db.prepare("SELECT count(*) FROM cards WHERE due <= ?1")) {}
 };
 
 ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
@@ -496,7 +498,7 @@ ReviewStore::~ReviewStore() {
 
 ReviewStore::Recorded ReviewStore::stop(const sqlite::Error& error) {
     m_recording = false;
-    return {false, false, cannotRecord(reasonOf(error))};
+    return {false, false, cannotRecord(reasonOf(error)), {}};
 }
 
 double ReviewStore::desiredRetention() {
@@ -591,19 +593,32 @@ ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating
     qint64 id = 0;
     CardState state;
     QDateTime last;
+    ReviewUndo undo;
     s.findCard.bind(1, question).bind(2, answer).bind(3, direction);
     if (s.findCard.step()) {
         const StoredCard stored = readCard(s.findCard, {});
         id = stored.id;
         state = stored.state;
         last = stored.lastReviewedAt;
+        // The row as written, so that taking the review back restores it to the byte.
+        undo.subject = stored.text.subject;
+        undo.topic = stored.text.topic;
+        undo.label = stored.text.label;
+        undo.stability = s.findCard.real(7);
+        undo.difficulty = s.findCard.real(8);
+        undo.due = s.findCard.text(9);
+        undo.reps = s.findCard.integer(10);
+        undo.lapses = s.findCard.integer(11);
+        undo.lastReview = s.findCard.text(12);
     }
     s.findCard.reset();
     if (id == 0) {
         s.insertCard.bind(1, question).bind(2, answer).bind(3, direction);
         s.insertCard.bind(4, card.subject).bind(5, card.topic).bind(6, card.label).run();
         id = m_db.lastInsertRowId();
+        undo.cardAdded = true;
     }
+    undo.card = id;
 
     // The usual case, a review after the last: one step of the schedule. An older one (an
     // imported history, a clock put back) replays the card's reviews in time order.
@@ -615,8 +630,10 @@ ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating
     s.insertReview.bind(6, outcome.state.stability).bind(7, outcome.state.difficulty);
     s.insertReview.bind(8, dayText(outcome.state.due)).run();
     if (m_db.changes() == 0) {
-        return {false, true, {}};
+        return {false, true, {}, {}};
     }
+    undo.review = m_db.lastInsertRowId();
+    undo.stepped = inOrder;
     if (inOrder) {
         s.updateCard.bind(1, id).bind(2, card.subject).bind(3, card.topic).bind(4, card.label);
         s.updateCard.bind(5, outcome.state.stability).bind(6, outcome.state.difficulty);
@@ -625,7 +642,36 @@ ReviewStore::Recorded ReviewStore::addWithin(const CardText& card, Rating rating
     } else {
         reschedule(id, retention);
     }
-    return {true, false, {}};
+    return {true, false, {}, std::move(undo)};
+}
+
+QString ReviewStore::takeBack(const ReviewUndo& undo) {
+    if (!m_recording || undo.review == 0) {
+        return {};
+    }
+    try {
+        sqlite::Transaction transaction(m_db);
+        sqlite::Statement drop = m_db.prepare("DELETE FROM reviews WHERE id = ?1 AND card = ?2");
+        drop.bind(1, undo.review).bind(2, undo.card).run();
+        if (undo.cardAdded) {
+            sqlite::Statement dropCard =
+                m_db.prepare("DELETE FROM cards WHERE id = ?1 AND NOT EXISTS "
+                             "(SELECT 1 FROM reviews WHERE card = ?1)");
+            dropCard.bind(1, undo.card).run();
+        } else if (undo.stepped) {
+            Statements& s = *m_statements;
+            s.updateCard.bind(1, undo.card).bind(2, undo.subject).bind(3, undo.topic);
+            s.updateCard.bind(4, undo.label).bind(5, undo.stability).bind(6, undo.difficulty);
+            s.updateCard.bind(7, undo.due).bind(8, undo.reps).bind(9, undo.lapses);
+            s.updateCard.bind(10, undo.lastReview).run();
+        } else {
+            reschedule(undo.card, desiredRetention());
+        }
+        transaction.commit();
+        return {};
+    } catch (const sqlite::Error& e) {
+        return stop(e).failure;
+    }
 }
 
 void ReviewStore::reschedule(qint64 card, double retention) {
@@ -812,6 +858,21 @@ std::vector<fsrs::HistoryReview> ReviewStore::reviewHistory(QString* failure) {
         }
     }
     return out;
+}
+
+qint64 ReviewStore::dueCount(const QDate& studyDay) {
+    sqlite::Statement& s = m_statements->dueCount;
+    qint64 count = 0;
+    try {
+        s.bind(1, dayText(studyDay));
+        if (s.step()) {
+            count = s.integer(0);
+        }
+    } catch (const sqlite::Error&) {
+        count = 0;
+    }
+    s.reset();
+    return count;
 }
 
 qint64 ReviewStore::reviewCount() {

@@ -55,6 +55,20 @@ struct DueTexts {
     QString label;
 };
 
+// What one recorded review changed, so that it can be taken back: the review row, and the card's
+// row as it stood before (or that the review made the card).
+struct ReviewUndo {
+    qint64 review = 0;
+    qint64 card = 0;
+    bool cardAdded = false;
+    bool stepped = true; // the card took one step (else it was rescheduled from its history)
+    QString subject, topic, label, due, lastReview;
+    double stability = 0;
+    double difficulty = 0;
+    qint64 reps = 0;
+    qint64 lapses = 0;
+};
+
 class ReviewStore {
   public:
     // What opening found. A store, or none and a message why nothing can be recorded. A message
@@ -74,6 +88,7 @@ class ReviewStore {
         bool recorded = false;
         bool duplicate = false; // an imported review the store already had
         QString failure;        // set once, when recording has just stopped
+        ReviewUndo undo;        // what taking it back restores (when recorded)
     };
     // One mark of a session: the card's new schedule and the review, in one transaction. After a
     // failure (a full disk, a file gone read-only) recording is off for the store's lifetime.
@@ -98,6 +113,11 @@ class ReviewStore {
     };
     HistoryTally importHistory(const std::vector<HistoryReview>& reviews, const QString& mode);
 
+    // A recorded review taken back, in one transaction: the review row gone, the card as it was
+    // before it (gone, when the review made it). Empty on success; a failure stops recording as
+    // record() does, and is told once.
+    QString takeBack(const ReviewUndo& undo);
+
     bool isRecording() const { return m_recording; }
 
     // The cards due on `studyDay` or before, the least likely to be remembered first, without
@@ -108,6 +128,8 @@ class ReviewStore {
                                                       const QString& topic);
     // The card due first after `studyDay`, of one subject or (empty) of all.
     std::optional<StoredCard> nextDue(const QDate& studyDay, const QString& subject = {});
+    // How many cards are due on `studyDay` or before.
+    qint64 dueCount(const QDate& studyDay);
     // The stored card with that identity.
     std::optional<StoredCard> find(const CardText& card);
     qint64 reviewCount();

@@ -86,7 +86,10 @@ Screen screenFor(const SessionView& s, const ScreenFacts& facts) {
     sc.answerPanel.visible = !sc.answerBox.visible;
     for (Shown* area : {&sc.questionBox, &sc.questionPanel, &sc.answerBox, &sc.answerPanel})
         area->enabled = true;
-    if (endScreen) {
+    if ((endScreen || idle) && facts.doneForToday) {
+        sc.questionPanelText = QStringLiteral("Done for today");
+        sc.answerPanelText = *facts.doneForToday;
+    } else if (endScreen) {
         sc.questionPanelText = s.mode == Mode::Test ? QStringLiteral("End of Test")
                                                     : QStringLiteral("End of Practice");
         sc.answerPanelText = QStringLiteral("Thank You!");

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QString>
+#include <optional>
 
 namespace kovima {
 
@@ -39,6 +40,9 @@ struct ScreenFacts {
     bool questionSounds = false;
     // A sound problem is being told (for a few seconds).
     bool soundProblem = false;
+    // The day's reviews are done: what comes next ("12 due tomorrow"), shown on the end screen and
+    // while DUE FOR REVIEW stays chosen with nothing to start.
+    std::optional<QString> doneForToday;
 };
 
 // The part of the session the screen depends on.

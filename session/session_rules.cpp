@@ -56,6 +56,10 @@ StudyKey studyKeyFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat) 
         return StudyKey::MarkCorrect;
     if (digit && key == IncorrectKey)
         return StudyKey::MarkIncorrect;
+    const Qt::KeyboardModifiers held = modifiers & ~Qt::KeypadModifier;
+    if ((held == Qt::ControlModifier && key == UndoMarkKey) ||
+        (held == Qt::AltModifier && key == Qt::Key_Backspace))
+        return StudyKey::UndoMark;
     return StudyKey::None;
 }
 

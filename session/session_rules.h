@@ -53,11 +53,13 @@ NextBack nextBackFor(RunState run, bool learning, Order order, std::uint16_t cou
 // it. Digits, because no control of the main window gives them a meaning of their own and, unlike
 // letters, they stand clear of the accelerators (Alt+C is Close). Shift is allowed with a digit,
 // as on keyboards whose digits are shifted; a key held down counts once.
-enum class StudyKey { None, Reveal, MarkCorrect, MarkIncorrect };
+enum class StudyKey { None, Reveal, MarkCorrect, MarkIncorrect, UndoMark };
 inline constexpr Qt::Key CorrectKey = Qt::Key_1;
 inline constexpr Qt::Key IncorrectKey = Qt::Key_2;
 // Plays the sounds of the question (or of the answer once shown) again.
 inline constexpr Qt::Key ReplaySoundKey = Qt::Key_R;
+// Takes the last mark back: Ctrl+Z, or Alt+Backspace as in the Edit menus of old.
+inline constexpr Qt::Key UndoMarkKey = Qt::Key_Z;
 StudyKey studyKeyFor(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat);
 
 // The number panel: a question's label, "  of  " and the count.

@@ -108,10 +108,14 @@ void Study::finishOperation() {
 
 // ---- The catalogue.
 
-void Study::fill(const QDateTime& now) {
+void Study::fill(const QDateTime& now, bool dueFirst) {
     m_catalogue.listSubjects();
     m_reviews.recompute(studyDayOf(now));
     m_catalogue.listDue(m_reviews.hasDue());
+    m_facts.doneForToday.reset();
+    // The day starts where the work is.
+    if (dueFirst && m_catalogue.dueListed())
+        m_catalogue.chooseSubject(0);
     m_catalogue.listTopics(m_reviews.dueTopicNames());
     if (m_catalogue.topics().isEmpty()) {
         m_problems.NothingToStudy = m_problems.NoTopics = m_problems.TopicUnusable = true;
@@ -163,12 +167,12 @@ bool Study::chosenVanished() const {
 }
 
 void Study::fillCatalogue(const QDateTime& now) {
-    operation([&] { fill(now); });
+    operation([&] { fill(now, true); });
 }
 
-void Study::refresh(const QDateTime& now) {
+void Study::refresh(const QDateTime& now, bool dueFirst) {
     operation([&] {
-        fill(now);
+        fill(now, dueFirst);
         m_session.setAutoAdvance(false);
         m_firstClockCaption = true;
         m_session.setMode(Mode::Learning);
@@ -176,7 +180,7 @@ void Study::refresh(const QDateTime& now) {
         m_session.setOptionTicked(false);
 
         ProblemFlags& p = m_problems;
-        // DUE FOR REVIEW is never chosen by a fill, and comes only with real subjects.
+        // DUE FOR REVIEW comes only with real subjects.
         if (m_catalogue.subjects().isEmpty()) {
             p.NothingToStudy = true;
             reportRaised();
@@ -210,7 +214,17 @@ void Study::refresh(const QDateTime& now) {
 
 void Study::chooseSubject(int index, const QDateTime& now) {
     operation([&] {
-        m_catalogue.chooseSubject(index);
+        if (m_facts.doneForToday) {
+            // The day's reviews are done: DUE FOR REVIEW again changes nothing, another subject
+            // takes its entry away.
+            if (index == 0)
+                return;
+            m_facts.doneForToday.reset();
+            m_catalogue.chooseSubject(index);
+            m_catalogue.listDue(false);
+        } else {
+            m_catalogue.chooseSubject(index);
+        }
         m_subjectMarked = false;
         if (!m_catalogue.dueChosen() &&
             !paths::dirExists(KovimaFolder::subjectRelative(m_catalogue.subject()))) {
@@ -262,14 +276,16 @@ void Study::updateDue(const QDateTime& now) {
     const bool wasChosen = m_catalogue.dueChosen();
     const QString topic = m_catalogue.topic();
     m_reviews.recompute(studyDayOf(now));
+    if (wasChosen && !m_reviews.hasDue()) {
+        // The catalogue never moves by itself: the learner finished the day's reviews here.
+        if (!m_facts.doneForToday)
+            noteDayDone(now);
+        showDayDone();
+        return;
+    }
     m_catalogue.listDue(m_reviews.hasDue());
     if (!wasChosen)
         return;
-    if (!m_reviews.hasDue()) {
-        // Nothing is due any more: back to the first subject, as Refresh chooses it.
-        fill(now);
-        return;
-    }
     m_catalogue.chooseSubject(0);
     m_catalogue.listTopics(m_reviews.dueTopicNames());
     m_catalogue.chooseTopicNamed(topic);
@@ -337,10 +353,42 @@ void Study::show(bool again, bool soundsHeld) {
     m_showing.soundsHeld = soundsHeld;
 }
 
-MarkOutcome Study::marked(MarkOutcome outcome) {
+MarkOutcome Study::marked(MarkOutcome outcome, const QDateTime& now) {
     if (outcome.marked && !outcome.ended)
         show(false);
+    if (outcome.ended) {
+        m_markReviews.clear();
+        if (m_started.isDue()) {
+            m_reviews.recompute(studyDayOf(now));
+            if (!m_reviews.hasDue())
+                noteDayDone(now);
+        }
+    }
     return outcome;
+}
+
+void Study::noteDayDone(const QDateTime& now) {
+    const ReviewKeeper::Ahead ahead = m_reviews.ahead();
+    const QDate tomorrow = studyDayOf(now).addDays(1);
+    QString line;
+    if (ahead.dueTomorrow > 0)
+        line = QStringLiteral("%1 due tomorrow").arg(ahead.dueTomorrow);
+    else if (ahead.next.isValid() && ahead.next > tomorrow)
+        line =
+            QStringLiteral("None due tomorrow, next on %1").arg(ahead.next.toString(Qt::ISODate));
+    else
+        line = QStringLiteral("None due tomorrow");
+    m_facts.doneForToday = line;
+}
+
+void Study::showDayDone() {
+    m_catalogue.clearTopics();
+    m_checked = {};
+    m_checkedFile = {};
+    m_facts.catalogue = CatalogueVerdict::NoTopics;
+    m_facts.topicUsable = false;
+    m_topicCaption = QStringLiteral("TOPIC");
+    showTotal(0);
 }
 
 bool Study::moved(bool moved) {
@@ -496,6 +544,9 @@ bool Study::loadAndStart(const QDateTime& now) {
         m_mediaProblems = loaded.mediaProblems;
     }
     m_started = m_chosen;
+    m_markReviews.clear();
+    m_facts.doneForToday.reset();
+    m_session.setReview(m_chosen.isDue());
     if (!m_session.start(m_chosen.subject, m_chosen.topic, now)) {
         // A topic that loaded no question cannot be studied.
         becomeIdle();
@@ -540,19 +591,40 @@ StartStop Study::startStop(const QDateTime& now) {
 
 bool Study::start(const QDateTime& now) {
     m_started = m_chosen;
+    m_markReviews.clear();
+    m_session.setReview(m_chosen.isDue());
     return operation([&] { return m_session.start(m_chosen.subject, m_chosen.topic, now); });
 }
 
 MarkOutcome Study::markCorrect(const QDateTime& now) {
-    return operation([&] { return marked(m_session.markCorrect(now)); });
+    return operation([&] { return marked(m_session.markCorrect(now), now); });
 }
 
 MarkOutcome Study::markIncorrect(const QDateTime& now) {
-    return operation([&] { return marked(m_session.markIncorrect(now)); });
+    return operation([&] { return marked(m_session.markIncorrect(now), now); });
 }
 
 MarkOutcome Study::markCorrectUnrevealed(const QDateTime& now) {
-    return operation([&] { return marked(m_session.markCorrectUnrevealed(now)); });
+    return operation([&] { return marked(m_session.markCorrectUnrevealed(now), now); });
+}
+
+bool Study::undoMark() {
+    return operation([&] {
+        if (!m_session.canUndoMark() || m_markReviews.empty())
+            return false;
+        if (const std::optional<ReviewUndo>& review = m_markReviews.back()) {
+            const QString failed = m_reviews.takeBack(*review);
+            if (!failed.isEmpty()) {
+                m_failures << failed;
+                return false;
+            }
+        }
+        m_markReviews.pop_back();
+        m_session.undoMark();
+        show(false);
+        requestFocus(FocusTarget::Session);
+        return true;
+    });
 }
 
 void Study::stop(const QDateTime& now) {
@@ -601,11 +673,12 @@ void Study::recordMark(const MarkEvent& mark) {
     if (!card)
         card = cardOfRow(m_session.topic(), mark.row, m_session.swop(), m_started.subject,
                          m_started.topic);
-    const QString failed =
+    ReviewKeeper::Recorded recorded =
         m_reviews.recordMark(*card, mark.correct, modeName(m_session.mode()), mark.at);
+    m_markReviews.push_back(std::move(recorded.undo));
     // The session goes on unrecorded; the learner is told once the mark is drawn.
-    if (!failed.isEmpty())
-        m_failures << failed;
+    if (!recorded.failure.isEmpty())
+        m_failures << recorded.failure;
 }
 
 void Study::writeResults(const ResultsRecord& record) {

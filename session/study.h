@@ -103,10 +103,12 @@ class Study : public QObject {
 
     // ---- The catalogue, as the learner uses it. Each ends with `changed`; a problem that keeps
     // the chosen topic from being studied is reported by `problemsFound` on the way.
-    // The subjects folder read again, its first subject and topic chosen and checked.
+    // The subjects folder read at start: DUE FOR REVIEW and its "All subjects" chosen while cards
+    // are due, otherwise the first subject and topic; the choice checked.
     void fillCatalogue(const QDateTime& now);
     // Refresh: the catalogue read again and judged, the choices back to Learning, Regular.
-    void refresh(const QDateTime& now);
+    // `dueFirst` (the program's start): DUE FOR REVIEW chosen while cards are due.
+    void refresh(const QDateTime& now, bool dueFirst = false);
     // A subject or topic chosen from its list (an index into the lists as shown).
     void chooseSubject(int index, const QDateTime& now);
     void chooseTopic(int index, const QDateTime& now);
@@ -161,6 +163,10 @@ class Study : public QObject {
     MarkOutcome markCorrect(const QDateTime& now);
     MarkOutcome markIncorrect(const QDateTime& now);
     MarkOutcome markCorrectUnrevealed(const QDateTime& now);
+    // The last mark of the running Practice or Test taken back, its review with it (the card as
+    // it was, the review row gone); false when there is none, or the store could not take the
+    // review back (told by `failure`, the mark kept).
+    bool undoMark();
     void stop(const QDateTime& now);
     void close(const QDateTime& now);
     bool next();
@@ -195,8 +201,8 @@ class Study : public QObject {
         QByteArray bytes;
     };
     std::optional<QByteArray> checkedBytesIfUnchanged() const;
-    // The catalogue's steps, each without `changed`.
-    void fill(const QDateTime& now);
+    // The catalogue's steps, each without `changed`. `dueFirst`: DUE FOR REVIEW chosen when listed.
+    void fill(const QDateTime& now, bool dueFirst = false);
     void checkChosen();
     // The due lists built again after a session, the lists showing them.
     void updateDue(const QDateTime& now);
@@ -208,7 +214,11 @@ class Study : public QObject {
     void showTotal(std::uint16_t questions);
     // A question put on show; `again`: its media drawn again too.
     void show(bool again, bool soundsHeld = false);
-    MarkOutcome marked(MarkOutcome outcome);
+    MarkOutcome marked(MarkOutcome outcome, const QDateTime& now);
+    // A review that ended with nothing left due today: what the end screen says next.
+    void noteDayDone(const QDateTime& now);
+    // DUE FOR REVIEW chosen with nothing left due: it stays, with nothing to start.
+    void showDayDone();
     bool moved(bool moved);
     // Back to idle after Stop or a refused Start.
     void becomeIdle();
@@ -243,6 +253,8 @@ class Study : public QObject {
     // The topic the running session was started on (the lists may move meanwhile).
     TopicRef m_started;
     QStringList m_failures;
+    // The reviews of the running session's marks, in order (none for a mark not recorded).
+    std::vector<std::optional<ReviewUndo>> m_markReviews;
 };
 
 } // namespace kovima

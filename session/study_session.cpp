@@ -65,6 +65,7 @@ bool StudySession::start(const QString& subject, const QString& topicName, const
     m_counter = 1;
     m_shownCount = 1;
     m_score = {};
+    m_undo.clear();
     if (n == 0) {
         m_run = RunState::Idle;
         return false;
@@ -95,6 +96,7 @@ void StudySession::stop(const QDateTime& now) {
     m_answerShown = false;
     m_complete = false;
     m_topic.NumberOfQuestions = 0;
+    m_undo.clear();
     resetScore();
 }
 
@@ -156,23 +158,63 @@ bool StudySession::reveal() {
 }
 
 MarkOutcome StudySession::markCorrect(const QDateTime& now) {
-    return m_answerShown ? mark(true, now) : MarkOutcome{};
+    return m_answerShown ? mark(true, now, beforeMark()) : MarkOutcome{};
 }
 
 MarkOutcome StudySession::markIncorrect(const QDateTime& now) {
-    return m_answerShown ? mark(false, now) : MarkOutcome{};
+    return m_answerShown ? mark(false, now, beforeMark()) : MarkOutcome{};
 }
 
 MarkOutcome StudySession::markCorrectUnrevealed(const QDateTime& now) {
     if (m_answerShown || questionCount() == 0)
         return {};
+    BeforeMark before = beforeMark();
     noteTestCompleteOnLastQuestion();
-    return mark(true, now);
+    return mark(true, now, std::move(before));
 }
 
-MarkOutcome StudySession::mark(bool correct, const QDateTime& now) {
+StudySession::BeforeMark StudySession::beforeMark() const {
+    BeforeMark b;
+    b.counter = m_counter;
+    b.shownCount = m_shownCount;
+    b.shownSlot = m_shownList[std::min<size_t>(m_shownCount, m_shownList.size() - 1)];
+    // Only a Random Test walks the once-only list on a mark: a Practice keeps a few bytes a mark,
+    // however long it runs.
+    if (isTest() && isRandom())
+        b.shownFlags = m_shownFlags;
+    b.complete = m_complete;
+    b.answerShown = m_answerShown;
+    b.score = m_score;
+    b.incorrectLabels = m_recording.incorrectLabels.size();
+    b.rowMark = current().mark;
+    return b;
+}
+
+bool StudySession::undoMark() {
+    if (!canUndoMark())
+        return false;
+    BeforeMark b = std::move(m_undo.back());
+    m_undo.pop_back();
+    m_counter = b.counter;
+    m_shownCount = b.shownCount;
+    m_shownList[std::min<size_t>(m_shownCount, m_shownList.size() - 1)] = b.shownSlot;
+    if (!b.shownFlags.empty())
+        m_shownFlags = std::move(b.shownFlags);
+    m_complete = b.complete;
+    // The question comes back as it was marked (its answer on show, unless the question itself
+    // was clicked), waiting for a mark.
+    m_answerShown = b.answerShown;
+    m_score = b.score;
+    while (m_recording.incorrectLabels.size() > b.incorrectLabels)
+        m_recording.incorrectLabels.removeLast();
+    m_topic.QuestionArray[std::clamp<std::uint16_t>(m_counter, 1, MaxQuestions)].mark = b.rowMark;
+    return true;
+}
+
+MarkOutcome StudySession::mark(bool correct, const QDateTime& now, BeforeMark before) {
     if (questionCount() == 0)
         return {};
+    m_undo.push_back(std::move(before));
     MarkOutcome outcome;
     outcome.marked = true;
     outcome.leftRow = m_counter;
@@ -195,6 +237,7 @@ MarkOutcome StudySession::mark(bool correct, const QDateTime& now) {
     if (m_complete) {
         m_run = RunState::Ended;
         outcome.ended = true;
+        m_undo.clear();
         finish(SessionOutcome::Finished, now);
     }
     return outcome;

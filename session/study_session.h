@@ -67,7 +67,11 @@ class StudySession {
     bool optionTicked() const { return m_optionTicked; }
     void setOptionTicked(bool ticked) { m_optionTicked = ticked; }
     bool onceOnly() const { return isLearning() && isRandom() && m_optionTicked; }
-    bool eliminator() const { return isPractice() && m_optionTicked; }
+    // A review (a due topic) is practised as with Eliminator, ticked or not, so that every card is
+    // marked and the session ends.
+    bool eliminator() const { return isPractice() && (m_optionTicked || m_review); }
+    bool review() const { return m_review; }
+    void setReview(bool review) { m_review = review; }
     bool swop() const { return m_swop; }
     void setSwop(bool swop) { m_swop = swop; }
     bool autoAdvance() const { return m_autoAdvance; }
@@ -129,9 +133,27 @@ class StudySession {
     MarkOutcome markIncorrect(const QDateTime& now);
     // A click on a Practice or Test question before its answer is shown counts as correct.
     MarkOutcome markCorrectUnrevealed(const QDateTime& now);
+    // The last mark of the running session taken back: the score, the order of the questions and
+    // the question it left, back on show as it was marked. Each mark once, back to the session's
+    // start; none once the session has ended.
+    bool canUndoMark() const { return m_run == RunState::Running && !m_undo.empty(); }
+    bool undoMark();
 
   private:
-    MarkOutcome mark(bool correct, const QDateTime& now);
+    // What a mark changes, as it stood before the mark.
+    struct BeforeMark {
+        std::uint16_t counter = 1;
+        std::uint16_t shownCount = 1;
+        std::uint16_t shownSlot = 0;  // the once-only list's entry at shownCount
+        std::vector<bool> shownFlags; // kept only where a mark can change them
+        bool complete = false;
+        bool answerShown = false;
+        Score score;
+        qsizetype incorrectLabels = 0;
+        EliminatorMark rowMark = EliminatorMark::Nothing;
+    };
+    BeforeMark beforeMark() const;
+    MarkOutcome mark(bool correct, const QDateTime& now, BeforeMark before);
     void advanceAfterMark(bool correct);
     void chooseOnceOnly(bool endsSession);
     void noteTestCompleteOnLastQuestion();
@@ -145,6 +167,7 @@ class StudySession {
     bool m_optionTicked = false;
     bool m_swop = false;
     bool m_autoAdvance = false;
+    bool m_review = false;
 
     LoadedTopic m_topic;
 
@@ -157,6 +180,7 @@ class StudySession {
     bool m_answerShown = false;
     Score m_score;
     RecordingState m_recording;
+    std::vector<BeforeMark> m_undo; // one per mark of the running session
 };
 
 } // namespace kovima

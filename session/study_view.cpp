@@ -74,6 +74,10 @@ void tipsOf(const StudySession& s, StudyView& v) {
 
 } // namespace
 
+QString dueEntry(qint64 dueToday) {
+    return QStringLiteral("%1 (%2)").arg(DueSubjectName).arg(dueToday);
+}
+
 StudyView view(const Study& study) {
     const StudySession& session = study.session();
     const ScreenFacts& facts = study.facts();
@@ -84,8 +88,11 @@ StudyView view(const Study& study) {
     v.screen = screenFor(viewOf(session), facts);
     const bool halted = facts.halt != Halt::None;
 
-    v.subjects =
-        listOf(catalogue.subjects(), catalogue.subjectIndex(), halted, study.subjectListMarked());
+    QStringList subjects = catalogue.subjects();
+    // The due entry says how many cards are due today.
+    if (catalogue.dueListed() && study.reviews().dueToday() > 0)
+        subjects[0] = dueEntry(study.reviews().dueToday());
+    v.subjects = listOf(subjects, catalogue.subjectIndex(), halted, study.subjectListMarked());
     v.topics = listOf(catalogue.topics(), catalogue.topicIndex(), halted, study.topicListMarked());
     // The disk problem leaves the lists as they were made: empty.
     const bool listed = facts.halt == Halt::None;

@@ -65,4 +65,7 @@ struct StudyView {
 
 StudyView view(const Study& study);
 
+// The due entry of the subject list as shown: "DUE FOR REVIEW (25)".
+QString dueEntry(qint64 dueToday);
+
 } // namespace kovima

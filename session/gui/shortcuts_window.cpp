@@ -25,7 +25,7 @@ struct LabelRow {
     QColor colour;
 };
 
-const std::array<LabelRow, 12> Labels = {{
+const std::array<LabelRow, 14> Labels = {{
     {"Label1", "KEYBOARD SHORTCUTS", {150, 12, 234, 23}, 19, true, Navy}, // centred, a pixel wider
     {"Label2", "Learning Mode  ~  Regular Sequence", {130, 39, 273, 18}, 15, true, Blue},
     {"Label3", "Ctrl-Home:", {16, 72, 0, 0}, 16, true, Qt::black},
@@ -39,6 +39,8 @@ const std::array<LabelRow, 12> Labels = {{
     // The replay key, the same in every mode.
     {"Label11", "", {16, 120, 0, 0}, 16, true, Qt::black},
     {"Label12", "Play the sound again", {112, 120, 0, 0}, 16, false, Red},
+    {"Label13", "Ctrl-Z:", {300, 120, 0, 0}, 16, true, Qt::black},
+    {"Label14", "Take Back Mark", {366, 120, 0, 0}, 16, false, Red},
 }};
 
 // The four keys a mode shows, Label3..Label6 with their meanings in Label7..Label10: two rows of
@@ -109,6 +111,11 @@ TForm16::TForm16() {
     Label10 = made[9];
     Label11 = made[10];
     Label12 = made[11];
+    Label13 = made[12];
+    Label14 = made[13];
+    // Learning has no marks to take back.
+    Label13->setVisible(false);
+    Label14->setVisible(false);
     Label11->setCaption(keyName(ReplaySoundKey));
 
     BtnOk = new QPushButton(QStringLiteral("&Ok"), this);
@@ -132,6 +139,8 @@ void TForm16::showKeysOf(Mode mode) {
         l->move(keys.rightKey, l->y());
     for (Label* l : {Label9, Label10})
         l->move(keys.rightMeaning, l->y());
+    for (Label* l : {Label13, Label14})
+        l->setVisible(mode != Mode::Learning);
 }
 
 void TForm16::BtnOkClick() {

@@ -23,6 +23,8 @@ class TForm16 : public QDialog {
     kovima::Label* Label10;
     kovima::Label* Label11; // the replay key and its meaning, in every mode
     kovima::Label* Label12;
+    kovima::Label* Label13; // the key that takes a mark back, in Practice and Test
+    kovima::Label* Label14;
     QPushButton* BtnOk;
 
     void BtnOkClick();

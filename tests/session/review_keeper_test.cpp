@@ -298,7 +298,8 @@ class ReviewKeeperTest : public ::testing::Test {
                 QString::number(n)};
     }
     void mark(const CardText& c, bool correct, const char* when = "2026-01-10T10:00:00+00:00") {
-        EXPECT_EQ(keeper.recordMark(c, correct, QStringLiteral("Practice"), at(when)), QString());
+        EXPECT_EQ(keeper.recordMark(c, correct, QStringLiteral("Practice"), at(when)).failure,
+                  QString());
     }
     QStringList dueOn(const char* day, const QString& topic) {
         keeper.recompute(QDate::fromString(QString::fromLatin1(day), Qt::ISODate));

@@ -574,6 +574,86 @@ TEST_F(ReviewStoreTest, AFullDiskStopsRecordingWithOneMessageAndLosesNothingComm
     EXPECT_FALSE(reopened->find(card(2)));
 }
 
+// Every row of both tables as text, in order.
+QStringList allRows(const QString& file) {
+    sqlite::Database db = sqlite::Database::open(file, sqlite::Database::Mode::ReadOnly);
+    QStringList rows;
+    for (const char* sql : {"SELECT id || '|' || question || '|' || answer || '|' || direction || "
+                            "'|' || subject || '|' || topic || '|' || label || '|' || stability || "
+                            "'|' || difficulty || '|' || due || '|' || reps || '|' || lapses || "
+                            "'|' || last_review FROM cards ORDER BY id",
+                            "SELECT id || '|' || card || '|' || reviewed_at || '|' || rating || "
+                            "'|' || mode || '|' || elapsed_days || '|' || stability || '|' || "
+                            "difficulty || '|' || due FROM reviews ORDER BY id"}) {
+        sqlite::Statement s = db.prepare(sql);
+        while (s.step())
+            rows << s.text(0);
+    }
+    return rows;
+}
+
+// A mark taken back leaves the store as it was before it, to the byte of every row: a card the
+// review made is gone, a card it stepped gets its row back, a card it rescheduled (a review older
+// than its last) is worked out again from what remains.
+struct TakeBack {
+    const char* name;
+    std::vector<const char*> before; // the card's reviews beforehand (Good each)
+    const char* taken;               // the review taken back
+};
+void PrintTo(const TakeBack& t, std::ostream* os) {
+    *os << t.name;
+}
+
+class TakingBack : public ReviewStoreTest, public ::testing::WithParamInterface<TakeBack> {};
+
+TEST_P(TakingBack, LeavesEveryRowAsItWas) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(
+        store->record(card(9), Rating::Good, at("2024-05-01T10:00:00+00:00"), "Test").recorded);
+    for (const char* when : GetParam().before)
+        ASSERT_TRUE(store->record(card(1), Rating::Good, at(when), "Test").recorded);
+    const QStringList before = allRows(path());
+    const ReviewStore::Recorded taken =
+        store->record(card(1), Rating::Again, at(GetParam().taken), QStringLiteral("Practice"));
+    ASSERT_TRUE(taken.recorded);
+    ASSERT_NE(allRows(path()), before);
+    EXPECT_EQ(store->takeBack(taken.undo), QString());
+    EXPECT_EQ(allRows(path()), before);
+    // The store goes on recording.
+    EXPECT_TRUE(
+        store->record(card(1), Rating::Good, at("2024-06-01T10:00:00+00:00"), "Test").recorded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, TakingBack,
+    ::testing::Values(TakeBack{"new card", {}, "2024-05-06T10:00:00+00:00"},
+                      TakeBack{"known card",
+                               {"2024-05-01T10:00:00+00:00", "2024-05-03T10:00:00+00:00"},
+                               "2024-05-06T10:00:00+00:00"},
+                      TakeBack{"older review",
+                               {"2024-05-01T10:00:00+00:00", "2024-05-09T10:00:00+00:00"},
+                               "2024-05-06T10:00:00+00:00"}));
+
+TEST_F(ReviewStoreTest, ATakeBackThatCannotBeWrittenKeepsTheReviewAndSaysSoOnce) {
+    auto store = open();
+    ASSERT_TRUE(store);
+    const ReviewStore::Recorded taken =
+        store->record(card(1), Rating::Good, at("2024-05-06T10:00:00+00:00"), "Test");
+    ASSERT_TRUE(taken.recorded);
+    const QStringList recorded = allRows(path());
+    {
+        const DiskFull full(0);
+        const QString failed = store->takeBack(taken.undo);
+        EXPECT_TRUE(failed.startsWith(QStringLiteral("Kovima cannot record reviews")))
+            << failed.toStdString();
+    }
+    EXPECT_FALSE(store->isRecording());
+    EXPECT_EQ(store->takeBack(taken.undo), QString()) << "told once";
+    store.reset();
+    EXPECT_EQ(allRows(path()), recorded);
+}
+
 // Records marks 1..count of `offset + n`, one transaction each.
 void recordMany(ReviewStore& store, int offset, int count) {
     for (int n = 1; n <= count; ++n) {

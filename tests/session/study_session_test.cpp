@@ -415,6 +415,111 @@ TEST(Options, TheOneBoxMeansOnceOnlyInRandomLearningAndEliminatorInPractice) {
     }
 }
 
+// A mark taken back: the session stands where it stood before the mark, so that the marks that
+// follow give what they would have given (the same generator draws, as a learner would mark anew).
+struct UndoCase {
+    const char* name;
+    Mode mode;
+    Order order;
+    bool option;
+};
+void PrintTo(const UndoCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Where a session stands, as far as the learner can tell.
+struct Standing {
+    int counter, correct, incorrect, attempted;
+    bool answerShown;
+    std::vector<EliminatorMark> marks;
+    bool operator==(const Standing&) const = default;
+};
+Standing standing(const StudySession& s, int n) {
+    Standing st{s.counter(),         s.score().correct, s.score().incorrect,
+                s.score().attempted, s.answerShown(),   {}};
+    for (int r = 1; r <= n; ++r)
+        st.marks.push_back(s.topic().QuestionArray[static_cast<size_t>(r)].mark);
+    return st;
+}
+
+class UndoMark : public ::testing::TestWithParam<UndoCase> {};
+
+TEST_P(UndoMark, PutsTheSessionBackAsItStoodBeforeTheMark) {
+    const UndoCase& c = GetParam();
+    Bench b;
+    b.choose(c.mode, c.order, c.option);
+    ASSERT_TRUE(b.start(6));
+    EXPECT_FALSE(b.session.canUndoMark());
+    b.answer(false);
+    ASSERT_TRUE(b.session.reveal());
+    const Standing beforeSecond = standing(b.session, 6);
+    b.session.markCorrect(T0);
+    b.answer(true);
+
+    ASSERT_TRUE(b.session.undoMark());
+    ASSERT_TRUE(b.session.undoMark());
+    EXPECT_EQ(standing(b.session, 6), beforeSecond);
+    // Marked again the other way, the score follows the new mark.
+    b.session.markIncorrect(T0);
+    EXPECT_EQ(b.session.score().incorrect, 2);
+    EXPECT_EQ(b.session.score().attempted, 2);
+    // Back to the start and no further.
+    ASSERT_TRUE(b.session.undoMark());
+    ASSERT_TRUE(b.session.undoMark());
+    EXPECT_FALSE(b.session.undoMark());
+    EXPECT_EQ(b.session.score().attempted, 0);
+    EXPECT_TRUE(b.session.answerShown());
+
+    // A whole session after the undos still asks what it should and writes its own score.
+    std::vector<int> asked{b.session.counter()};
+    b.session.markCorrect(T0); // its answer is on show again
+    for (int i = 0; i < 40 && b.session.run() == RunState::Running; ++i)
+        asked.push_back(b.answer(true));
+    if (c.mode == Mode::Test) {
+        EXPECT_EQ(asked.size(), 6u);
+        EXPECT_EQ(std::set<int>(asked.begin(), asked.end()), (std::set<int>{1, 2, 3, 4, 5, 6}));
+    }
+    if (c.mode == Mode::Test || b.session.eliminator()) {
+        EXPECT_EQ(b.session.run(), RunState::Ended);
+        ASSERT_EQ(b.records.size(), 1u);
+        EXPECT_EQ(b.records[0].incorrect, 0) << "the marks taken back are not written";
+        EXPECT_FALSE(b.session.canUndoMark()) << "nothing is taken back past the end";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sessions, UndoMark,
+    ::testing::Values(UndoCase{"Test regular", Mode::Test, Order::Regular, false},
+                      UndoCase{"Test random", Mode::Test, Order::Random, false},
+                      UndoCase{"Practice eliminator", Mode::Practice, Order::Random, true},
+                      UndoCase{"Practice plain", Mode::Practice, Order::Random, false}));
+
+TEST(UndoMark, AQuestionClickedBeforeItsRevealComesBackUnrevealed) {
+    Bench b;
+    b.choose(Mode::Test, Order::Regular);
+    ASSERT_TRUE(b.start(3));
+    ASSERT_TRUE(b.session.markCorrectUnrevealed(T0).marked);
+    ASSERT_TRUE(b.session.undoMark());
+    EXPECT_EQ(b.session.counter(), 1);
+    EXPECT_FALSE(b.session.answerShown());
+    EXPECT_EQ(b.session.score().correct, 0);
+}
+
+TEST(Review, APracticeOverADueListEndsAsWithEliminatorTickedOrNot) {
+    Bench b;
+    b.choose(Mode::Practice, Order::Random, false);
+    b.session.setReview(true);
+    ASSERT_TRUE(b.start(4));
+    std::set<int> correct;
+    for (int i = 0; i < 30 && b.session.run() == RunState::Running; ++i)
+        correct.insert(b.answer(i % 3 != 0) * (i % 3 != 0 ? 1 : 0));
+    correct.erase(0);
+    EXPECT_EQ(b.session.run(), RunState::Ended);
+    EXPECT_EQ(correct, (std::set<int>{1, 2, 3, 4}));
+    ASSERT_EQ(b.records.size(), 1u);
+    EXPECT_TRUE(b.records[0].eliminator);
+}
+
 TEST(Names, ModesAndOrdersReadBackFromTheirListNames) {
     for (Mode m : {Mode::Learning, Mode::Practice, Mode::Test})
         EXPECT_EQ(modeFromName(modeName(m)), m);

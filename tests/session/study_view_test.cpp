@@ -162,7 +162,7 @@ TEST_F(StudyViewTest, ATopicThatTurnedIntoAFolderIsRefusedAndReportedAsCorrupt) 
     EXPECT_FALSE(shown().screen.swop.enabled);
 }
 
-TEST_F(StudyViewTest, DueCardsListTheDueEntryFirstWithoutChoosingIt) {
+TEST_F(StudyViewTest, TheStartChoosesTheDueEntryWithItsCountARefreshDoesNot) {
     study.refresh(now);
     chooseSubject("Science");
     chooseTopic("Volcanoes");
@@ -173,17 +173,22 @@ TEST_F(StudyViewTest, DueCardsListTheDueEntryFirstWithoutChoosingIt) {
         study.markIncorrect(now.addSecs(i));
     }
     ASSERT_EQ(study.startStop(now.addSecs(10)), StartStop::Stopped);
-    study.fillCatalogue(now.addDays(1));
-    const StudyView v = shown();
-    EXPECT_EQ(v.subjects.items,
-              (QStringList{DueSubjectName, QStringLiteral("Art"), QStringLiteral("Science")}));
-    EXPECT_EQ(v.subjects.current, 1) << "the first real subject stays chosen";
+
+    study.refresh(now.addDays(1));
+    EXPECT_EQ(shown().subjects.items,
+              (QStringList{QStringLiteral("DUE FOR REVIEW (4)"), QStringLiteral("Art"),
+                           QStringLiteral("Science")}));
+    EXPECT_EQ(shown().subjects.current, 1) << "Refresh chooses the first real subject";
     EXPECT_FALSE(study.catalogue().dueChosen());
 
-    study.chooseSubject(0, now.addDays(1));
+    study.fillCatalogue(now.addDays(1));
+    const StudyView v = shown();
+    EXPECT_EQ(v.subjects.current, 0);
     EXPECT_TRUE(study.catalogue().dueChosen());
-    EXPECT_EQ(shown().topics.items.first(), AllSubjectsTopic);
-    EXPECT_EQ(shown().number, QStringLiteral("0  of  4"));
+    EXPECT_EQ(v.topics.items.first(), AllSubjectsTopic);
+    EXPECT_EQ(v.topics.current, 0);
+    EXPECT_EQ(v.topicCaption, QStringLiteral("TOPIC  ...  4  QUESTIONS"));
+    EXPECT_EQ(v.number, QStringLiteral("0  of  4"));
 }
 
 } // namespace

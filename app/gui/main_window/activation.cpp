@@ -137,6 +137,7 @@ void TForm1::FormActivate() {
     const bool combined = std::any_of(subjects.begin(), subjects.end(), [](const QString& s) {
         return s.toUpper() == QLatin1String("COMBINED TOPICS");
     });
+    // The day starts where the work is: on the due list while cards are due.
     if (!combined)
-        study.refresh(seams::now());
+        study.refresh(seams::now(), true);
 }

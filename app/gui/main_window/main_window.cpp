@@ -76,7 +76,9 @@ constexpr int ProblemShownMs = 8000;
 
 // A marking button's tooltip names its key.
 QString markingTip(const QString& mark, Qt::Key key) {
-    return QStringLiteral("%1  (key %2)").arg(mark, QKeySequence(key).toString());
+    return QStringLiteral("%1  (key %2; %3 takes a mark back)")
+        .arg(mark, QKeySequence(key).toString(),
+             QKeySequence(Qt::ControlModifier | UndoMarkKey).toString(QKeySequence::NativeText));
 }
 
 } // namespace

@@ -169,6 +169,11 @@ bool TForm1::studyKeyDown(const QObject* watched, const QKeyEvent& e) {
         else
             BmbIncorrectClick();
         return true;
+    case StudyKey::UndoMark:
+        if (!study.session().canUndoMark())
+            return false;
+        study.undoMark();
+        return true;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 // count, and a session on it that records its marks and lists it anew.
 #include "session/results_record.h"
 #include "session/review_keeper.h"
+#include "session/study_view.h"
 #include "support/fixture.h"
 
 using namespace kovima;
@@ -68,12 +69,11 @@ TEST_F(DueReviewTest, ListedFirstWithAllSubjectsThenEachSubject) {
     history({card("Science", "Volcanoes", 1), card("Science", "Volcanoes", 2),
              card("Art", "Painters", 3), card("Art", "Painters", 1)});
     startProgram();
-    EXPECT_EQ(items("CbxSubject"), (QStringList{DueSubjectName, "Art", "Science"}));
-    // The fill still chooses the first real subject and judges it.
-    EXPECT_EQ(find<QComboBox>("CbxSubject")->currentText(), QStringLiteral("Art"));
+    EXPECT_EQ(items("CbxSubject"), (QStringList{dueEntry(4), "Art", "Science"}));
+    // The day starts on the due list, judged as any topic.
+    EXPECT_EQ(find<QComboBox>("CbxSubject")->currentText(), dueEntry(4));
     EXPECT_TRUE(watch.descriptions.isEmpty());
 
-    ASSERT_TRUE(choose(find<QComboBox>("CbxSubject"), DueSubjectName));
     EXPECT_EQ(items("CbxTopic"), (QStringList{AllSubjectsTopic, "Art", "Science"}));
     EXPECT_EQ(topicLabel(), QStringLiteral("TOPIC  ...  4  QUESTIONS"));
     EXPECT_EQ(find<Panel>("PnlNumber")->text(), QStringLiteral("0  of  4"));
@@ -92,7 +92,7 @@ TEST_F(DueReviewTest, ACardWithoutItsRecordIsLeftOutAndOneCardIsNoTopic) {
 TEST_F(DueReviewTest, StudyingItRecordsTheMarksAndListsItAnew) {
     history({card("Science", "Volcanoes", 1), card("Art", "Painters", 2, true)});
     startProgram();
-    ASSERT_TRUE(choose(find<QComboBox>("CbxSubject"), DueSubjectName));
+    ASSERT_EQ(find<QComboBox>("CbxSubject")->currentText(), dueEntry(2));
     ASSERT_EQ(find<QComboBox>("CbxTopic")->currentText(), AllSubjectsTopic);
     ASSERT_TRUE(choose(find<QComboBox>("CbxMode"), QStringLiteral("Test")));
     click(find<QPushButton>("BtnStartStop"));
@@ -113,10 +113,11 @@ TEST_F(DueReviewTest, StudyingItRecordsTheMarksAndListsItAnew) {
     EXPECT_EQ(swopped->state.reps, 2);
     EXPECT_EQ(swopped->text.topic, QStringLiteral("Painters"));
 
-    // Reset: both cards are now due later, and the subject goes.
+    // Reset: both cards are now due later; the subject stays, with nothing left to start.
     click(find<QPushButton>("BtnStartStop"));
-    EXPECT_EQ(items("CbxSubject"), (QStringList{"Art", "Science"}));
-    EXPECT_EQ(find<QComboBox>("CbxSubject")->currentText(), QStringLiteral("Art"));
+    EXPECT_EQ(items("CbxSubject"), (QStringList{DueSubjectName, "Art", "Science"}));
+    EXPECT_EQ(find<QComboBox>("CbxSubject")->currentText(), DueSubjectName);
+    EXPECT_FALSE(find<QPushButton>("BtnStartStop")->isEnabled());
 }
 
 // A due topic's records keep their own topics' labels ("20", "14" ...): the number panel counts the
@@ -132,7 +133,7 @@ TEST_F(DueReviewTest, TheNumberPanelShowsThePositionInTheDueTopic) {
     };
     history({labelled(1), labelled(3), labelled(4)});
     startProgram();
-    ASSERT_TRUE(choose(find<QComboBox>("CbxSubject"), DueSubjectName));
+    ASSERT_EQ(find<QComboBox>("CbxSubject")->currentText(), dueEntry(3));
     ASSERT_TRUE(choose(find<QComboBox>("CbxMode"), QStringLiteral("Test")));
     click(find<QPushButton>("BtnStartStop"));
     QStringList numbers;

@@ -521,8 +521,8 @@ TEST_F(KeyboardTest, MarkingButtonsNameTheirKeys) {
     setMode("Practice");
     pressStartStop();
     press(Qt::Key_Space);
-    EXPECT_EQ(tooltipOver("BmbCorrect"), "Correct  (key 1)");
-    EXPECT_EQ(tooltipOver("BmbIncorrect"), "Incorrect  (key 2)");
+    EXPECT_EQ(tooltipOver("BmbCorrect"), "Correct  (key 1; Ctrl+Z takes a mark back)");
+    EXPECT_EQ(tooltipOver("BmbIncorrect"), "Incorrect  (key 2; Ctrl+Z takes a mark back)");
 }
 
 struct WindowCase {
