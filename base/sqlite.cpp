@@ -1,6 +1,8 @@
 // SQLite 3 connections and statements owned by C++ objects.
 #include "base/sqlite.h"
 
+#include <QUrl>
+
 #include <sqlite3.h>
 #include <utility>
 
@@ -142,9 +144,17 @@ Database Database::open(const QString& path, Mode mode) {
     case Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
+    case Mode::Immutable:
+        flags |= SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+        break;
     }
+    // A URI names the file percent-encoded, so that no character of the path reads as a parameter.
+    const QByteArray name =
+        mode == Mode::Immutable
+            ? QUrl::fromLocalFile(path).toEncoded(QUrl::FullyEncoded) + "?immutable=1"
+            : path.toUtf8();
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const Error error(db != nullptr ? sqlite3_extended_errcode(db) : rc, describe(db, rc));
         sqlite3_close(db);

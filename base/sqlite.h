@@ -71,7 +71,9 @@ class Statement {
 
 class Database {
   public:
-    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly };
+    // Immutable: read-only, trusting that nobody writes the file meanwhile (no locks, no journal),
+    // for a file in a folder that cannot be written, where SQLite cannot make its lock files.
+    enum class Mode { ReadWriteCreate, ReadWrite, ReadOnly, Immutable };
 
     // Opens (or creates) the database at `path`; throws Error.
     static Database open(const QString& path, Mode mode = Mode::ReadWriteCreate);

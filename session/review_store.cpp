@@ -287,6 +287,26 @@ Attempt attempt(const QString& path) {
     return out;
 }
 
+// The store of this layout opened only to read it, or nothing when it cannot be read. Read-only
+// first, so that a writer elsewhere is seen through its journal; a folder that cannot be written
+// (where SQLite cannot make its shared-memory file) is read as an unchanging file.
+sqlite::Database openToRead(const QString& path) {
+    for (const auto mode : {sqlite::Database::Mode::ReadOnly, sqlite::Database::Mode::Immutable}) {
+        try {
+            sqlite::Database db = sqlite::Database::open(path, mode);
+            sqlite::Statement version =
+                db.prepare("SELECT value FROM settings WHERE name = 'schema_version'");
+            if (version.step() && version.integer(0) == ReviewStoreVersion) {
+                version = sqlite::Statement();
+                return db;
+            }
+            return {};
+        } catch (const sqlite::Error&) {
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 QString cardIdentityText(const QString& text) {
@@ -372,6 +392,19 @@ ReviewStore::Opening ReviewStore::open(const QString& workingFolder) {
         first = attempt(path);
         if (first.damage != Damage::None) {
             first.failure = cannotRecord(damageWords(first.damage));
+        }
+    }
+    if (!first.db.isOpen() && moved.isEmpty()) {
+        // A store that can be read but not written still shows what is due: it is studied with
+        // nothing recorded, and the learner is told that once.
+        if (sqlite::Database db = openToRead(path); db.isOpen()) {
+            try {
+                std::unique_ptr<ReviewStore> store(new ReviewStore(std::move(db)));
+                store->m_recording = false;
+                return {std::move(store), first.failure};
+            } catch (const sqlite::Error&) {
+                // Not even readable: as if it were not there.
+            }
         }
     }
     if (!first.db.isOpen()) {

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -529,21 +530,47 @@ TEST_F(ReviewStoreTest, AFolderThatCannotBeWrittenRecordsNothingAndSaysSoOnce) {
     EXPECT_FALSE(QFileInfo::exists(path()));
 }
 
-TEST_F(ReviewStoreTest, AStoreInAFolderGoneReadOnlyIsNeitherChangedNorMovedAside) {
+// A store that can be read but not written (its folder gone read-only, or the file alone) is read
+// for the due cards, records nothing, and is neither changed nor moved aside.
+struct ReadOnlyCase {
+    const char* name;
+    bool folderToo;
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class ReadOnlyStore : public ReviewStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, IsReadForTheDueCardsAndNeitherChangedNorMovedAside) {
     writeHealthyStore(folder.path(), 3);
     const QByteArray before = folder.readBytes(ReviewStoreFileName);
     const ReadOnly file(path());
-    const ReadOnly setup(path(QStringLiteral("setup")));
-    if (!setup.effective() || !file.effective()) {
+    std::optional<ReadOnly> setup;
+    if (GetParam().folderToo)
+        setup.emplace(path(QStringLiteral("setup")));
+    if (!file.effective() || (setup && !setup->effective())) {
         GTEST_SKIP() << "the folder stays writable here";
     }
-    const ReviewStore::Opening opening = ReviewStore::open(folder.path());
-    EXPECT_FALSE(opening.store);
+    ReviewStore::Opening opening = ReviewStore::open(folder.path());
+    ASSERT_TRUE(opening.store);
     EXPECT_TRUE(opening.message.startsWith(QStringLiteral("Kovima cannot record reviews")))
         << opening.message.toStdString();
+    EXPECT_FALSE(opening.store->isRecording());
+    EXPECT_EQ(opening.store->dueCards(QDate(2024, 6, 30)).size(), 3u);
+    const ReviewStore::Recorded mark = opening.store->record(
+        card(1), Rating::Good, at("2024-06-30T10:00:00+00:00"), QStringLiteral("Test"));
+    EXPECT_FALSE(mark.recorded);
+    EXPECT_TRUE(mark.failure.isEmpty()) << "told once, at the opening";
+    opening.store.reset();
     EXPECT_EQ(folder.readBytes(ReviewStoreFileName), before);
-    EXPECT_EQ(QDir(path(QStringLiteral("setup"))).entryList(QDir::Files).size(), 1);
+    if (setup) {
+        EXPECT_EQ(QDir(path(QStringLiteral("setup"))).entryList(QDir::Files).size(), 1);
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"file and folder", true},
+                                           ReadOnlyCase{"file alone", false}));
 
 TEST_F(ReviewStoreTest, AFullDiskStopsRecordingWithOneMessageAndLosesNothingCommitted) {
     auto store = open();

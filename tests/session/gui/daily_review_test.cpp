@@ -6,6 +6,7 @@
 #include "session/review_keeper.h"
 #include "session/study_view.h"
 #include "support/fixture.h"
+#include "support/folder.h"
 #include "support/main_window_access.h"
 
 #include <QCheckBox>
@@ -55,9 +56,9 @@ class DailyReviewTest : public ProgramTest {
     }
     // Every row of the store, as text, in order: what a review and its undo must leave alike.
     QStringList storeRows() {
-        sqlite::Database db = sqlite::Database::open(
-            KovimaFolder(folder.path()).path(KovimaFolder::ReviewsFile),
-            sqlite::Database::Mode::ReadOnly);
+        sqlite::Database db =
+            sqlite::Database::open(KovimaFolder(folder.path()).path(KovimaFolder::ReviewsFile),
+                                   sqlite::Database::Mode::ReadOnly);
         QStringList rows;
         for (const char* sql :
              {"SELECT id, question, answer, direction, subject, topic, label, stability, "
@@ -77,9 +78,9 @@ class DailyReviewTest : public ProgramTest {
     }
     // The ratings of the reviews recorded today, by card number (the question's own).
     QMap<int, QList<int>> ratingsToday() {
-        sqlite::Database db = sqlite::Database::open(
-            KovimaFolder(folder.path()).path(KovimaFolder::ReviewsFile),
-            sqlite::Database::Mode::ReadOnly);
+        sqlite::Database db =
+            sqlite::Database::open(KovimaFolder(folder.path()).path(KovimaFolder::ReviewsFile),
+                                   sqlite::Database::Mode::ReadOnly);
         sqlite::Statement s = db.prepare(
             "SELECT cards.question, reviews.rating FROM reviews JOIN cards ON cards.id = "
             "reviews.card WHERE reviews.reviewed_at >= '2026-03-20T10' ORDER BY reviews.id");
@@ -108,7 +109,9 @@ class DailyReviewTest : public ProgramTest {
     }
     QString subject() { return find<QComboBox>("CbxSubject")->currentText(); }
     QString startStop() { return find<QPushButton>("BtnStartStop")->text(); }
-    int questionNumber() { return find<Memo>("MemoQuestion")->lines().value(0).section(' ', 1).toInt(); }
+    int questionNumber() {
+        return find<Memo>("MemoQuestion")->lines().value(0).section(' ', 1).toInt();
+    }
     bool answerShown() { return find<Memo>("MemoAnswer")->isVisible(); }
 
     QDateTime now = at(20);
@@ -140,9 +143,9 @@ TEST_F(DailyReviewTest, OpensOnTheFirstSubjectWhenNothingIsDue) {
 
 struct DueDay {
     const char* mode;
-    Qt::Key firstMark;        // the first card's mark; every later one is Correct
-    QString tomorrow;         // the end screen's second line
-    QList<int> firstRatings;  // the first card's ratings today
+    Qt::Key firstMark;       // the first card's mark; every later one is Correct
+    QString tomorrow;        // the end screen's second line
+    QList<int> firstRatings; // the first card's ratings today
 };
 
 class DueDayByKeys : public DailyReviewTest, public ::testing::WithParamInterface<DueDay> {};
@@ -258,6 +261,32 @@ TEST_F(DailyReviewTest, AReviewLeavingOtherListsDueEndsAsAnyTestAndStaysOnTheDue
     EXPECT_EQ(find<QComboBox>("CbxTopic")->currentText(), AllSubjectsTopic);
 }
 
+// ---- The store, whatever happens to it
+
+TEST_F(DailyReviewTest, AStoreThatCannotBeWrittenIsStillStudiedAndToldOnce) {
+    history(4);
+    const QString file = KovimaFolder(folder.path()).path(KovimaFolder::ReviewsFile);
+    const QByteArray before = folder.readBytes(QStringLiteral("setup/reviews.db"));
+    const ReadOnly readOnly(file);
+    if (!readOnly.effective())
+        GTEST_SKIP() << "the file stays writable here";
+    startProgram();
+    EXPECT_EQ(subject(), QStringLiteral("DUE FOR REVIEW (4)"));
+    ASSERT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_TRUE(log.errorBoxes[0].startsWith(QStringLiteral("Kovima cannot record reviews")))
+        << log.errorBoxes[0].toStdString();
+    ASSERT_TRUE(choose(find<QComboBox>("CbxMode"), QStringLiteral("Test")));
+    click(find<QPushButton>("BtnStartStop"));
+    for (int i = 0; i < 4; ++i) {
+        press(Qt::Key_Space);
+        press(Qt::Key_1);
+    }
+    EXPECT_EQ(text("PnlQuestion"), QStringLiteral("End of Test"));
+    EXPECT_EQ(text("LblCorrect"), QStringLiteral("4"));
+    EXPECT_EQ(log.errorBoxes.size(), 1) << "no word at each mark";
+    EXPECT_EQ(folder.readBytes(QStringLiteral("setup/reviews.db")), before);
+}
+
 // ---- Undo the last mark
 
 struct UndoKey {
@@ -305,8 +334,7 @@ TEST_P(UndoByKey, TakesBackTheMarkItsScoreAndItsReview) {
 INSTANTIATE_TEST_SUITE_P(Keys, UndoByKey,
                          ::testing::Values(UndoKey{Qt::Key_Z, Qt::ControlModifier, Qt::Key_1},
                                            UndoKey{Qt::Key_Z, Qt::ControlModifier, Qt::Key_2},
-                                           UndoKey{Qt::Key_Backspace, Qt::AltModifier,
-                                                   Qt::Key_2}));
+                                           UndoKey{Qt::Key_Backspace, Qt::AltModifier, Qt::Key_2}));
 
 TEST_F(DailyReviewTest, UndoGoesBackToTheStartOfTheSessionAndNoFurther) {
     history(4);
