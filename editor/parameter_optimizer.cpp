@@ -35,7 +35,7 @@ std::unique_ptr<ReviewStore> openStore(const QString& workingFolder, bool& missi
 
 // Forwards the trainer's steps as one part of the work, at most once per hundredth.
 std::function<void(fsrs::TrainingProgress)> partProgress(const ProgressCallback& progress,
-                                                        const QString& step) {
+                                                         const QString& step) {
     if (!progress)
         return {};
     return [progress, step, last = -1](fsrs::TrainingProgress p) mutable {
@@ -77,9 +77,9 @@ std::optional<HealthCheck> checkHealth(const std::vector<fsrs::TrainingItem>& it
         const auto later = slice(items, trainEnd, testEnd);
         const auto result = fsrs::train(
             earlier, training, cancel,
-            partProgress(progress, QStringLiteral("Checking on later reviews (%1 of %2)")
-                                       .arg(k)
-                                       .arg(HealthSplits)));
+            partProgress(
+                progress,
+                QStringLiteral("Checking on later reviews (%1 of %2)").arg(k).arg(HealthSplits)));
         if (result.outcome == fsrs::TrainingResult::Outcome::Cancelled)
             return std::nullopt;
         const auto trained = fsrs::evaluate(later, result.weights);
@@ -166,9 +166,9 @@ OptimizeReport optimizeStore(const QString& workingFolder, const OptimizeOptions
     }
     // Weights that cannot be judged are never taken; the ones in use are taken over ones that
     // cannot be judged.
-    const bool kept = report.trainedFigures &&
-                      (!report.currentFigures ||
-                       report.trainedFigures->logLoss <= report.currentFigures->logLoss);
+    const bool kept =
+        report.trainedFigures && (!report.currentFigures ||
+                                  report.trainedFigures->logLoss <= report.currentFigures->logLoss);
     report.outcome = kept ? Outcome::Kept : Outcome::NotKept;
     if (kept && !options.dryRun) {
         if (progress)
@@ -314,9 +314,8 @@ BackgroundRun::~BackgroundRun() {
     }
 }
 
-bool BackgroundRun::start(std::function<std::function<void()>(const std::atomic<bool>&,
-                                                              const ProgressCallback&)>
-                              work) {
+bool BackgroundRun::start(
+    std::function<std::function<void()>(const std::atomic<bool>&, const ProgressCallback&)> work) {
     if (m_running)
         return false;
     if (m_thread && m_thread->thread.joinable())

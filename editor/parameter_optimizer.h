@@ -41,7 +41,7 @@ inline constexpr int HealthSplits = 3;
 
 struct OptimizeReport {
     enum class Outcome {
-        NoStore,   // no reviews yet
+        NoStore, // no reviews yet
         Unreadable,
         TooLittle, // nothing to train on: the weights in use stay
         Cancelled, // nothing changed
@@ -50,13 +50,13 @@ struct OptimizeReport {
         SaveFailed,
     };
     Outcome outcome = Outcome::NoStore;
-    int items = 0;         // items of the history (before the outlier filter)
-    int trainedItems = 0;  // items trained on
-    int leftOut = 0;       // reviews left out as damaged
+    int items = 0;            // items of the history (before the outlier filter)
+    int trainedItems = 0;     // items trained on
+    int leftOut = 0;          // reviews left out as damaged
     bool initialOnly = false; // too few items for more than w0..w3
     bool dryRun = false;
     bool saved = false;
-    bool usedDefaults = true; // the weights in use were the defaults
+    bool usedDefaults = true;  // the weights in use were the defaults
     QString parametersProblem; // what is wrong with a bad `parameters` value, when there is one
     fsrs::Weights current = fsrs::defaultWeights();
     fsrs::Weights trained = fsrs::defaultWeights();
@@ -71,8 +71,8 @@ struct OptimizeReport {
 
 struct OptimizeOptions {
     bool dryRun = false;
-    qint64 now = 0;        // milliseconds since 1970; reviews after it are left out
-    bool health = true;    // run the health check when there are HealthItems items or more
+    qint64 now = 0;     // milliseconds since 1970; reviews after it are left out
+    bool health = true; // run the health check when there are HealthItems items or more
     fsrs::TrainingOptions training;
 };
 

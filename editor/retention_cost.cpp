@@ -32,6 +32,9 @@ constexpr double DifficultyStep = 0.5;
 constexpr int DifficultyPoints =
     int((fsrs::MaximumDifficulty - fsrs::MinimumDifficulty) / DifficultyStep) + 1;
 
+// A day's cells: stability by difficulty, twice (see `later`).
+const size_t PerDay = 2 * size_t(StabilityPoints) * size_t(DifficultyPoints);
+
 int retentionCount() {
     return int(std::lround((kovima::MaximumRetention - kovima::MinimumRetention) / CostStep)) + 1;
 }
@@ -56,7 +59,8 @@ struct Curve {
 };
 
 int intervalOf(double stability, double perStability) {
-    return int(std::clamp(std::round(stability * perStability), 1.0, double(kovima::MaximumInterval)));
+    return int(
+        std::clamp(std::round(stability * perStability), 1.0, double(kovima::MaximumInterval)));
 }
 
 // Where a state falls on the grid: the lower neighbours and the share of the upper ones.
@@ -67,21 +71,25 @@ struct GridPoint {
     double upperD = 0;
 };
 
+double gridStability(int s) {
+    return GridLowestStability * std::exp(s * StabilityStep);
+}
+
 GridPoint gridPoint(double stability, double difficulty) {
     GridPoint g;
-    const double x = std::clamp((std::log(stability) - std::log(GridLowestStability)) / StabilityStep,
-                                0.0, double(StabilityPoints - 1));
+    const double x =
+        std::clamp((std::log(stability) - std::log(GridLowestStability)) / StabilityStep, 0.0,
+                   double(StabilityPoints - 1));
     g.s = std::min(int(x), StabilityPoints - 2);
-    g.upperS = x - g.s;
+    // The neighbours by the logarithm, the shares by the stability itself: the shares' mean
+    // stability is the state's, and so, nearly, their mean interval.
+    const double low = gridStability(g.s);
+    g.upperS = std::clamp((stability - low) / (gridStability(g.s + 1) - low), 0.0, 1.0);
     const double y = std::clamp((difficulty - fsrs::MinimumDifficulty) / DifficultyStep, 0.0,
                                 double(DifficultyPoints - 1));
     g.d = std::min(int(y), DifficultyPoints - 2);
     g.upperD = y - g.d;
     return g;
-}
-
-double gridStability(int s) {
-    return GridLowestStability * std::exp(s * StabilityStep);
 }
 
 double gridDifficulty(int d) {
@@ -92,6 +100,7 @@ double gridDifficulty(int d) {
 struct Outcome {
     double stability = 0;
     int interval = 0;
+    int later = 0; // 1 when the schedule set the interval a day after the one of its stability
     GridPoint at;
 };
 
@@ -113,6 +122,14 @@ Review reviewOf(const fsrs::ModelWeights<double>& w, double stability, double di
         o.interval = intervalOf(after.stability, perStability);
         o.at = gridPoint(after.stability, after.difficulty);
     }
+    // The schedule waits a day longer after Good than Hard would: where both round to the same
+    // interval (short ones), Good gets one day more.
+    const auto hard = fsrs::nextMemory(w, before, elapsed, 2);
+    const int hardInterval = std::min(intervalOf(hard.stability, perStability), r.good.interval);
+    if (hardInterval + 1 > r.good.interval) {
+        r.good.interval = hardInterval + 1;
+        r.good.later = 1;
+    }
     return r;
 }
 
@@ -121,15 +138,19 @@ class Year {
   public:
     Year(const fsrs::Weights& weights, double retention)
         : m_w(weights), m_curve(weights), m_perStability(m_curve.perStability(retention)) {
-        m_mass.assign(size_t(CostDays) * size_t(StabilityPoints) * DifficultyPoints, 0.0);
+        m_mass.assign(size_t(CostDays) * PerDay, 0.0);
         // The review of a share on its due day: due after the interval its stability gives.
-        m_reviews.reserve(size_t(StabilityPoints) * DifficultyPoints);
-        for (int s = 0; s < StabilityPoints; ++s) {
-            for (int d = 0; d < DifficultyPoints; ++d) {
-                const double stability = gridStability(s);
-                m_reviews.push_back(reviewOf(m_w, stability, gridDifficulty(d),
-                                             intervalOf(stability, m_perStability), m_curve,
-                                             m_perStability));
+        // Shares that waited a day longer (`later`) are reviewed at a lower recall: they are
+        // kept apart, in the second half of each day's cells.
+        m_reviews.reserve(PerDay);
+        for (int later = 0; later < 2; ++later) {
+            for (int s = 0; s < StabilityPoints; ++s) {
+                for (int d = 0; d < DifficultyPoints; ++d) {
+                    const double stability = gridStability(s);
+                    m_reviews.push_back(reviewOf(m_w, stability, gridDifficulty(d),
+                                                 intervalOf(stability, m_perStability) + later,
+                                                 m_curve, m_perStability));
+                }
             }
         }
     }
@@ -147,12 +168,11 @@ class Year {
 
     // Carries the year through; false when cancelled.
     bool run(const std::atomic<bool>* cancel) {
-        const size_t perDay = size_t(StabilityPoints) * DifficultyPoints;
         for (int day = 0; day < CostDays; ++day) {
             if (cancel != nullptr && day % 32 == 0 && cancel->load())
                 return false;
-            double* cells = &m_mass[size_t(day) * perDay];
-            for (size_t c = 0; c < perDay; ++c) {
+            double* cells = &m_mass[size_t(day) * PerDay];
+            for (size_t c = 0; c < PerDay; ++c) {
                 if (cells[c] == 0)
                     continue;
                 const double mass = cells[c];
@@ -180,10 +200,10 @@ class Year {
             m_knowledge += mass * m_curve.recall(CostDays - day, o.stability);
             return;
         }
-        const size_t perDay = size_t(StabilityPoints) * DifficultyPoints;
-        double* cells = &m_mass[size_t(due) * perDay];
+        double* cells = &m_mass[size_t(due) * PerDay];
         const GridPoint& g = o.at;
-        const size_t low = size_t(g.s) * DifficultyPoints + size_t(g.d);
+        const size_t low =
+            size_t(o.later) * (PerDay / 2) + size_t(g.s) * DifficultyPoints + size_t(g.d);
         const size_t high = low + DifficultyPoints;
         cells[low] += mass * (1 - g.upperS) * (1 - g.upperD);
         cells[low + 1] += mass * (1 - g.upperS) * g.upperD;

@@ -259,7 +259,7 @@ ProgramRun quillo(const WorkingFolder& folder, const QStringList& arguments) {
 // The two numbers of a "log loss X, RMSE(bins) Y" line that starts with `start`.
 std::pair<double, double> printedFigures(const QString& out, const QString& start) {
     const QRegularExpression line(QRegularExpression::escape(start) +
-                                  ": log loss (\\d\\.\\d{6}), RMSE\\(bins\\) (\\d\\.\\d{6})$",
+                                      ": log loss (\\d\\.\\d{6}), RMSE\\(bins\\) (\\d\\.\\d{6})$",
                                   QRegularExpression::MultilineOption);
     const auto m = line.match(out);
     EXPECT_TRUE(m.hasMatch()) << start.toStdString() << " in\n" << out.toStdString();
@@ -272,7 +272,8 @@ TEST(OptimizeCommand, PrintsTheFiguresADryRunSavesNothingAndARealRunSavesWhatItP
     const auto [defaultLoss, defaultRmse] = tableFigures("initial_only", "defaults_evaluation");
     const auto [newLoss, newRmse] = tableFigures("initial_only", "one_batch_evaluation");
 
-    const ProgramRun dry = quillo(folder, {QStringLiteral("--optimize"), QStringLiteral("--dry-run")});
+    const ProgramRun dry =
+        quillo(folder, {QStringLiteral("--optimize"), QStringLiteral("--dry-run")});
     EXPECT_EQ(dry.exit, 0) << dry.err.toStdString();
     EXPECT_TRUE(dry.out.startsWith("Items: 40 (20 trained on, 0 reviews left out)\n"))
         << dry.out.toStdString();
@@ -297,7 +298,8 @@ TEST(OptimizeCommand, PrintsTheFiguresADryRunSavesNothingAndARealRunSavesWhatItP
     EXPECT_NE(m.captured(1), fsrs::weightsText(fsrs::defaultWeights()));
 
     // Again: the weights in use are now the trained ones, judged as such.
-    const ProgramRun again = quillo(folder, {QStringLiteral("--optimize"), QStringLiteral("--dry-run")});
+    const ProgramRun again =
+        quillo(folder, {QStringLiteral("--optimize"), QStringLiteral("--dry-run")});
     EXPECT_EQ(again.exit, 0);
     const auto inUse = printedFigures(again.out, "Current parameters");
     EXPECT_NEAR(inUse.first, newLoss, 2e-5);
@@ -322,9 +324,11 @@ TEST(OptimizeCommand, NothingToTrainOnAndAWrongCommandLineAreSaidWithTheirStatus
     const ProgramRun extra = quillo(few, {QStringLiteral("--optimize"), QStringLiteral("now")});
     EXPECT_EQ(extra.exit, 2);
     EXPECT_EQ(extra.err, "Usage: quillo --optimize [--dry-run]\n");
-    const ProgramRun unknown = quillo(few, {QStringLiteral("--optimize"), QStringLiteral("--fast")});
+    const ProgramRun unknown =
+        quillo(few, {QStringLiteral("--optimize"), QStringLiteral("--fast")});
     EXPECT_EQ(unknown.exit, 2);
-    EXPECT_TRUE(unknown.err.startsWith("quillo: Unknown option 'fast'.")) << unknown.err.toStdString();
+    EXPECT_TRUE(unknown.err.startsWith("quillo: Unknown option 'fast'."))
+        << unknown.err.toStdString();
 }
 
 } // namespace
