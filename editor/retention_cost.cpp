@@ -110,22 +110,49 @@ struct Review {
     Outcome again;
 };
 
-Review reviewOf(const fsrs::ModelWeights<double>& w, double stability, double difficulty,
-                double elapsed, const Curve& curve, double perStability) {
+// What a review of one memory needs that no retention changes: its stability, difficulty and
+// the powers of them the model takes.
+struct Memory {
+    double stability = 0;
+    double difficulty = 0;
+    double growthPower = 0; // S ^ -w9
+    double lapseBase = 0;   // w11 * D ^ -w12 * ((S + 1) ^ w13 - 1)
+};
+
+Memory memoryOf(const fsrs::Weights& w, double stability, double difficulty) {
+    return {stability, difficulty, std::pow(stability, -w[9]),
+            w[11] * std::pow(difficulty, -w[12]) * (std::pow(stability + 1.0, w[13]) - 1.0)};
+}
+
+// FSRS-6's step after a review a day or more after the last, for Again, Hard and Good alone
+// (Kovima's marks are Again and Good; Hard sets how far Good is pushed), the terms shared.
+Review reviewOf(const fsrs::Weights& w, const Memory& m, double elapsed, const Curve& curve,
+                double perStability) {
     Review r;
-    r.recall = curve.recall(elapsed, stability);
-    const fsrs::Memory<double> before{stability, difficulty};
-    for (const int rating : {1, 3}) {
-        const auto after = fsrs::nextMemory(w, before, elapsed, rating);
-        Outcome& o = rating == 1 ? r.again : r.good;
-        o.stability = after.stability;
-        o.interval = intervalOf(after.stability, perStability);
-        o.at = gridPoint(after.stability, after.difficulty);
-    }
+    r.recall = curve.recall(elapsed, m.stability);
+    const double s = m.stability;
+    const double d = m.difficulty;
+    const double growth =
+        std::exp(w[8]) * (11.0 - d) * m.growthPower * (std::exp((1.0 - r.recall) * w[10]) - 1.0);
+    const auto stable = [](double x) {
+        return std::clamp(x, fsrs::MinimumStability, fsrs::MaximumStability);
+    };
+    const double good = stable(s * (growth + 1.0));
+    const double hard = stable(s * (growth * w[15] + 1.0));
+    const double forgotten = m.lapseBase * std::exp((1.0 - r.recall) * w[14]);
+    const double again = stable(std::min(s / std::exp(w[17] * w[18]), forgotten));
+    // Difficulty: unchanged by Good before it drifts back (w7) toward that of a first Easy.
+    const double easiest = w[4] - std::exp(w[5] * 3.0) + 1.0;
+    const auto reverted = [&](double damped) {
+        return std::clamp(w[7] * easiest + (1.0 - w[7]) * damped, fsrs::MinimumDifficulty,
+                          fsrs::MaximumDifficulty);
+    };
+    r.good = {good, intervalOf(good, perStability), 0, gridPoint(good, reverted(d))};
+    r.again = {again, intervalOf(again, perStability), 0,
+               gridPoint(again, reverted(d + (10.0 - d) / 9.0 * 2.0 * w[6]))};
     // The schedule waits a day longer after Good than Hard would: where both round to the same
     // interval (short ones), Good gets one day more.
-    const auto hard = fsrs::nextMemory(w, before, elapsed, 2);
-    const int hardInterval = std::min(intervalOf(hard.stability, perStability), r.good.interval);
+    const int hardInterval = std::min(intervalOf(hard, perStability), r.good.interval);
     if (hardInterval + 1 > r.good.interval) {
         r.good.interval = hardInterval + 1;
         r.good.later = 1;
@@ -147,7 +174,7 @@ class Year {
             for (int s = 0; s < StabilityPoints; ++s) {
                 for (int d = 0; d < DifficultyPoints; ++d) {
                     const double stability = gridStability(s);
-                    m_reviews.push_back(reviewOf(m_w, stability, gridDifficulty(d),
+                    m_reviews.push_back(reviewOf(m_w, memoryOf(m_w, stability, gridDifficulty(d)),
                                                  intervalOf(stability, m_perStability) + later,
                                                  m_curve, m_perStability));
                 }
@@ -155,14 +182,14 @@ class Year {
         }
     }
 
-    void addCard(const ReviewReader::Memory& card) {
+    void addCard(const ReviewReader::Memory& card, const Memory& memory) {
         const int first = std::max(0, intervalOf(card.stability, m_perStability) - card.elapsed);
         if (first >= CostDays) {
             m_knowledge += m_curve.recall(CostDays + card.elapsed, card.stability);
             return;
         }
-        const Review r = reviewOf(m_w, card.stability, card.difficulty,
-                                  double(first + card.elapsed), m_curve, m_perStability);
+        const Review r =
+            reviewOf(m_w, memory, double(first + card.elapsed), m_curve, m_perStability);
         reviewed(first, 1.0, r);
     }
 
@@ -211,7 +238,7 @@ class Year {
         cells[high + 1] += mass * g.upperS * g.upperD;
     }
 
-    fsrs::ModelWeights<double> m_w;
+    fsrs::Weights m_w;
     Curve m_curve;
     double m_perStability;
     std::vector<double> m_mass;
@@ -237,6 +264,10 @@ std::vector<RetentionPoint> retentionCost(const std::vector<ReviewReader::Memory
                                           const std::atomic<bool>* cancel) {
     const int count = retentionCount();
     std::vector<RetentionPoint> points(static_cast<size_t>(count));
+    std::vector<Memory> memories;
+    memories.reserve(cards.size());
+    for (const auto& card : cards)
+        memories.push_back(memoryOf(weights, card.stability, card.difficulty));
     std::atomic<int> next{0};
     std::atomic<bool> stopped{false};
     // The retentions are independent: one year each, side by side on the cores there are.
@@ -244,8 +275,8 @@ std::vector<RetentionPoint> retentionCost(const std::vector<ReviewReader::Memory
         for (int i = next++; i < count; i = next++) {
             const double retention = retentionAt(i);
             Year year(weights, retention);
-            for (const auto& card : cards)
-                year.addCard(card);
+            for (size_t c = 0; c < cards.size(); ++c)
+                year.addCard(cards[c], memories[c]);
             if (!year.run(cancel)) {
                 stopped = true;
                 return;
