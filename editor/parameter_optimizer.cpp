@@ -100,14 +100,14 @@ std::optional<HealthCheck> checkHealth(const std::vector<fsrs::TrainingItem>& it
         e->logLoss /= judged;
         e->rmseBins /= judged;
     }
-    // A calibration error of 5 % or less is about what trained weights reach on the public
-    // benchmark; over 10 % the predictions are far off whatever the log loss says.
-    if (health.trained.rmseBins > 0.10)
-        health.fit = HealthCheck::Fit::Poorly;
-    else if (health.trained.rmseBins <= 0.05 && health.trained.logLoss <= health.defaults.logLoss)
+    // Judged against the defaults on the same later reviews: weights that predict them no worse
+    // have learnt something of this learner; a little worse is as good as no training.
+    if (health.trained.logLoss <= health.defaults.logLoss)
         health.fit = HealthCheck::Fit::Well;
-    else
+    else if (health.trained.logLoss <= health.defaults.logLoss + HealthTolerance)
         health.fit = HealthCheck::Fit::Fairly;
+    else
+        health.fit = HealthCheck::Fit::Poorly;
     return health;
 }
 
@@ -275,9 +275,10 @@ QString verdictText(const OptimizeReport& report) {
 }
 
 QString healthText(const HealthCheck& health) {
-    const QString how = health.fit == HealthCheck::Fit::Well     ? QStringLiteral("well")
-                        : health.fit == HealthCheck::Fit::Fairly ? QStringLiteral("fairly well")
-                                                                 : QStringLiteral("poorly");
+    const QString how = health.fit == HealthCheck::Fit::Well ? QStringLiteral("well")
+                        : health.fit == HealthCheck::Fit::Fairly
+                            ? QStringLiteral("about as well as the defaults")
+                            : QStringLiteral("less well than the defaults");
     return QStringLiteral("Trained on earlier reviews, the parameters predict the later ones %1: "
                           "RMSE(bins) %2 %, log loss %3 (the defaults: %4 %, %5), over %6 "
                           "split%7 in time order.")
@@ -293,7 +294,7 @@ QStringList weightLines(const fsrs::Weights& w, int perLine) {
     for (int i = 0; i < fsrs::WeightCount; ++i) {
         line << QStringLiteral("w%1 %2").arg(i).arg(fixed(w[size_t(i)], 4));
         if (int(line.size()) == perLine || i + 1 == fsrs::WeightCount) {
-            lines << line.join(QStringLiteral("   "));
+            lines << line.join(QStringLiteral("  "));
             line.clear();
         }
     }

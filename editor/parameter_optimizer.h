@@ -27,7 +27,9 @@ struct OptimizeProgress {
 };
 
 // Whether weights trained on a learner's earlier reviews predict the later ones: the figures on
-// the later reviews, summed over a few time-ordered splits, beside the defaults' on the same.
+// the later reviews, averaged over a few time-ordered splits, beside the defaults' on the same.
+// Well: a log loss no higher than the defaults'; Fairly: at most HealthTolerance higher.
+inline constexpr double HealthTolerance = 0.005;
 struct HealthCheck {
     int splits = 0;
     fsrs::Evaluation trained;

@@ -16,21 +16,22 @@ const QColor ReviewsColour(0x1f, 0x5f, 0xbf);
 const QColor KnowledgeColour(0x2e, 0x8b, 0x3e);
 const QColor DesiredColour(0xb0, 0x40, 0x00);
 
-// A round top for the reviews axis: 1, 2 or 5 times a power of ten at or above `value`.
-double niceTop(double value) {
-    if (value <= 0)
-        return 1;
-    const double power = std::pow(10.0, std::floor(std::log10(value)));
-    for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-        if (step * power >= value)
+constexpr int Ticks = 4; // steps up each axis
+
+// A round step for an axis of Ticks steps reaching `value`: 1, 2, 2.5 or 5 times a power of ten.
+double niceStep(double value) {
+    const double least = std::max(value, 1e-9) / Ticks;
+    const double power = std::pow(10.0, std::floor(std::log10(least)));
+    for (const double step : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+        if (step * power >= least)
             return step * power;
     }
     return 10 * power;
 }
 
 QString axisNumber(double value) {
-    return value >= 10 || value == std::floor(value) ? QString::number(value, 'f', 0)
-                                                     : QString::number(value, 'g', 2);
+    return value == std::floor(value) ? QString::number(value, 'f', 0)
+                                      : QString::number(value, 'g', 3);
 }
 
 } // namespace
@@ -72,7 +73,8 @@ QRect RetentionChart::plot() const {
     const QFontMetrics fm(font());
     const int left = fm.horizontalAdvance(QStringLiteral("0000")) + 14;
     const int right = fm.horizontalAdvance(QStringLiteral("100 %")) + 14;
-    const int top = fm.height() * 2 + 8;
+    // The title and the legend above, and half a line for the top labels of the scales.
+    const int top = fm.height() * 5 / 2 + 10;
     const int bottom = fm.height() + 10;
     return QRect(left, top, width() - left - right, height() - top - bottom);
 }
@@ -110,31 +112,48 @@ void RetentionChart::paintEvent(QPaintEvent*) {
         return;
     }
     double highest = 0;
-    for (const auto& point : m_points)
-        highest = std::max(highest, point.reviewsPerDay);
-    const double top = niceTop(highest * 1.05);
+    double leastKnown = 1;
     const int cards = std::max(m_cards, 1);
+    for (const auto& point : m_points) {
+        highest = std::max(highest, point.reviewsPerDay);
+        leastKnown = std::min(leastKnown, point.knowledge / cards);
+    }
+    const double reviewStep = niceStep(highest * 1.05);
+    const double top = reviewStep * Ticks;
+    // The share remembered changes by a few hundredths: its scale ends at 100 % and goes down
+    // only as far as it needs, in steps of 5, 10 or 25 %.
+    double knownStep = 0.25;
+    for (const double step : {0.05, 0.10}) {
+        if (1 - Ticks * step <= leastKnown - 0.01) {
+            knownStep = step;
+            break;
+        }
+    }
+    const double knownFloor = 1 - Ticks * knownStep;
     const auto yReviews = [&](double v) { return p.bottom() - v / top * p.height(); };
-    const auto yKnown = [&](double v) { return p.bottom() - v / cards * p.height(); };
+    const auto yKnown = [&](double v) {
+        return p.bottom() - (v / cards - knownFloor) / (1 - knownFloor) * p.height();
+    };
 
     // The frame, the grid and the three scales.
     QColor grid = text;
     grid.setAlpha(40);
     painter.setPen(grid);
-    for (int i = 0; i <= 4; ++i) {
-        const double y = p.bottom() - i * p.height() / 4.0;
+    for (int i = 0; i <= Ticks; ++i) {
+        const double y = p.bottom() - i * p.height() / double(Ticks);
         painter.drawLine(QPointF(p.left(), y), QPointF(p.right(), y));
     }
     painter.setPen(text);
     painter.drawRect(p);
-    for (int i = 0; i <= 4; ++i) {
-        const double y = p.bottom() - i * p.height() / 4.0;
+    for (int i = 0; i <= Ticks; ++i) {
+        const double y = p.bottom() - i * p.height() / double(Ticks);
         painter.setPen(ReviewsColour);
         painter.drawText(QRectF(0, y - fm.height() / 2.0, p.left() - 6, fm.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, axisNumber(top * i / 4));
+                         Qt::AlignRight | Qt::AlignVCenter, axisNumber(reviewStep * i));
         painter.setPen(KnowledgeColour);
         painter.drawText(QRectF(p.right() + 6, y - fm.height() / 2.0, 60, fm.height()),
-                         Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("%1 %").arg(i * 25));
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("%1 %").arg(qRound((knownFloor + i * knownStep) * 100)));
     }
     painter.setPen(text);
     for (int percent = 70; percent <= 95; percent += 5) {
@@ -148,7 +167,7 @@ void RetentionChart::paintEvent(QPaintEvent*) {
     // The legend, under the title.
     const int legendY = fm.height() + 6;
     const QString reviewsName = QStringLiteral("reviews a day");
-    const QString knownName = QStringLiteral("cards remembered after a year");
+    const QString knownName = QStringLiteral("remembered after a year");
     int x = p.left();
     for (const auto& [colour, name] :
          {std::pair{ReviewsColour, reviewsName}, std::pair{KnowledgeColour, knownName}}) {

@@ -305,6 +305,7 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     LblRetentionCost = named(new QLabel(this), "LblRetentionCost");
     LblRetentionCost->setWordWrap(true);
     auto* retentionBox = new QGroupBox(QStringLiteral("Desired retention, every subject"), this);
+    retentionBox->setMinimumWidth(360);
     auto* retentionLayout = new QVBoxLayout(retentionBox);
     auto* retentionLine = new QHBoxLayout;
     retentionLine->addWidget(retentionCaption);
@@ -339,26 +340,34 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     buttons->addWidget(BtnCancelOptimize);
     buttons->addWidget(BtnResetParameters);
     buttons->addWidget(PrgOptimize, 1);
+    buttons->addStretch();
     auto* trainedFigures = new QFormLayout;
-    trainedFigures->addRow(QStringLiteral("In use:"), LblCurrentFigures);
+    trainedFigures->addRow(QStringLiteral("Current:"), LblCurrentFigures);
     trainedFigures->addRow(QStringLiteral("New:"), LblNewFigures);
     auto* parametersBox = new QGroupBox(QStringLiteral("Parameters, every subject"), this);
-    auto* parametersLayout = new QVBoxLayout(parametersBox);
-    parametersLayout->addLayout(buttons);
-    parametersLayout->addWidget(LblOptimizeStep);
-    parametersLayout->addLayout(trainedFigures);
-    parametersLayout->addWidget(LblOptimizeVerdict);
-    parametersLayout->addWidget(LblHealth);
-    parametersLayout->addWidget(LblParametersSource);
-    parametersLayout->addWidget(LblParameters);
-    parametersLayout->addStretch();
+    // What Optimize did on the left, the parameters in use on the right.
+    auto* runLayout = new QVBoxLayout;
+    runLayout->addLayout(buttons);
+    runLayout->addWidget(LblOptimizeStep);
+    runLayout->addLayout(trainedFigures);
+    runLayout->addWidget(LblOptimizeVerdict);
+    runLayout->addWidget(LblHealth);
+    runLayout->addStretch();
+    auto* inUseLayout = new QVBoxLayout;
+    inUseLayout->addWidget(LblParametersSource);
+    inUseLayout->addWidget(LblParameters);
+    inUseLayout->addStretch();
+    auto* parametersLayout = new QHBoxLayout(parametersBox);
+    parametersLayout->addLayout(runLayout, 1);
+    parametersLayout->addSpacing(12);
+    parametersLayout->addLayout(inUseLayout);
     m_optimizeRun = new BackgroundRun(this);
     m_costRun = new BackgroundRun(this);
 
     ChartForecast = named(new QChartView(this), "ChartForecast");
     ChartForecast->setRenderHint(QPainter::Antialiasing);
-    ChartForecast->setMinimumHeight(240);
-    ChartForecast->setMinimumWidth(480);
+    ChartForecast->setMinimumHeight(200);
+    ChartForecast->setMinimumWidth(400);
 
     m_model = new ReviewCardsModel(this);
     TblCards = named(new QTableView(this), "TblCards");
@@ -376,18 +385,15 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
 
     auto* top = new QHBoxLayout;
     top->addLayout(figures);
-    top->addWidget(ChartForecast, 1);
-
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(parametersBox, 1);
-    middle->addWidget(retentionBox, 1);
+    top->addWidget(ChartForecast, 3);
+    top->addWidget(retentionBox, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(LblReviewNote);
     layout->addLayout(top, 3);
-    layout->addLayout(middle, 3);
-    layout->addWidget(TblCards, 2);
+    layout->addWidget(parametersBox);
+    layout->addWidget(TblCards, 3);
 
     using kovima::guarded;
     connect(CbxReviewSubject, &QComboBox::currentIndexChanged, this, [this] {
@@ -789,6 +795,7 @@ void ReviewView::resetToDefaults() {
         auto report = std::make_shared<ResetReport>(resetParameters(folder));
         return std::function<void()>([this, report] {
             setWorking(false);
+            LblCurrentFigures->setText(QStringLiteral("-"));
             LblNewFigures->setText(QStringLiteral("-"));
             LblHealth->clear();
             LblOptimizeVerdict->setPalette(palette());

@@ -152,12 +152,14 @@ TEST(Optimize, AGeneratedLearnerTrainsAsWellAsTheReferenceAndGetsAHealthLine) {
     EXPECT_EQ(r.health->splits, HealthSplits);
     // This learner's reviews were drawn from a memory close to the defaults': weights trained on
     // a quarter to three quarters of them do a little worse on the next part than the defaults
-    // do, and the line says so rather than "well".
+    // do (by less than 0.005), and the line says so rather than "well".
     EXPECT_GT(r.health->trained.logLoss, r.health->defaults.logLoss);
+    EXPECT_LT(r.health->trained.logLoss, r.health->defaults.logLoss + 0.005);
     EXPECT_EQ(r.health->fit, HealthCheck::Fit::Fairly);
     EXPECT_TRUE(QRegularExpression(
-                    "^Trained on earlier reviews, the parameters predict the later ones fairly "
-                    "well: RMSE\\(bins\\) \\d+\\.\\d\\d %, log loss 0\\.\\d{4} \\(the defaults: "
+                    "^Trained on earlier reviews, the parameters predict the later ones about as "
+                    "well as the defaults: RMSE\\(bins\\) \\d+\\.\\d\\d %, log loss 0\\.\\d{4} "
+                    "\\(the defaults: "
                     "\\d+\\.\\d\\d %, 0\\.\\d{4}\\), over 3 splits in time order\\.$")
                     .match(healthText(*r.health))
                     .hasMatch())

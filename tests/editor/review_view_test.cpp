@@ -295,7 +295,7 @@ TEST_F(ReviewViewTest,
     openReview(QString(), [this](ReviewView& v) {
         EXPECT_EQ(v.LblParametersSource->text(),
                   "In use, the defaults (an average learner's memory):");
-        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120   w1 1.2931   w2 2.3065"))
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"))
             << v.LblParameters->text().toStdString();
         EXPECT_EQ(v.LblParameters->text().count(u'\n'), 2) << "21 parameters, 7 to a line";
         EXPECT_FALSE(v.BtnResetParameters->isEnabled()) << "the defaults are in use";
@@ -320,7 +320,7 @@ TEST_F(ReviewViewTest,
         EXPECT_EQ(v.LblHealth->text(),
                   "No health line: it needs 300 reviews to learn from, and there are 40.");
         EXPECT_EQ(v.LblParametersSource->text(), "In use, trained on your reviews:");
-        EXPECT_FALSE(v.LblParameters->text().startsWith("w0 0.2120   w1 1.2931   w2 2.3065"));
+        EXPECT_FALSE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"));
         EXPECT_TRUE(v.LblParameters->text().contains("w4 6.4133")) << "w4 on stays the default";
         EXPECT_TRUE(v.BtnResetParameters->isEnabled());
         EXPECT_NE(storedParameters(folder.path()), "(none)");
@@ -332,7 +332,7 @@ TEST_F(ReviewViewTest,
         EXPECT_NE(v.LblOptimizeVerdict->palette().color(QPalette::WindowText), GoodColour);
         EXPECT_EQ(v.LblParametersSource->text(),
                   "In use, the defaults (an average learner's memory):");
-        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120   w1 1.2931   w2 2.3065"));
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"));
         EXPECT_FALSE(v.BtnResetParameters->isEnabled());
     });
     EXPECT_EQ(storedParameters(folder.path()), fsrs::weightsText(fsrs::defaultWeights()));
