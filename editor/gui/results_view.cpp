@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSet>
 #include <QTabWidget>
 #include <QTableView>
@@ -292,10 +291,8 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TabResults);
     layout->addLayout(buttons);
-    // The Review tab holds two charts, the parameters and the cards: room for them where the
-    // screen has it.
-    const QRect room = screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1100, 860);
-    resize(std::min(1100, room.width()), std::min(860, room.height()));
+    // The Review tab holds two charts, the parameters and the cards.
+    resize(1100, 820);
 
     using kovima::guarded;
     connect(CbxResultsSubject, &QComboBox::currentIndexChanged, this, [this] {
