@@ -86,7 +86,7 @@ std::optional<HealthCheck> checkHealth(const std::vector<fsrs::TrainingItem>& it
         const auto defaults = fsrs::evaluate(later, fsrs::defaultWeights());
         if (!trained || !defaults)
             continue;
-        const double weight = double(later.size());
+        const auto weight = double(later.size());
         health.trained.logLoss += trained->logLoss * weight;
         health.trained.rmseBins += trained->rmseBins * weight;
         health.defaults.logLoss += defaults->logLoss * weight;

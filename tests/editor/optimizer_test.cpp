@@ -261,7 +261,7 @@ ProgramRun quillo(const WorkingFolder& folder, const QStringList& arguments) {
 // The two numbers of a "log loss X, RMSE(bins) Y" line that starts with `start`.
 std::pair<double, double> printedFigures(const QString& out, const QString& start) {
     const QRegularExpression line(QRegularExpression::escape(start) +
-                                      ": log loss (\\d\\.\\d{6}), RMSE\\(bins\\) (\\d\\.\\d{6})$",
+                                      R"(: log loss (\d\.\d{6}), RMSE\(bins\) (\d\.\d{6})$)",
                                   QRegularExpression::MultilineOption);
     const auto m = line.match(out);
     EXPECT_TRUE(m.hasMatch()) << start.toStdString() << " in\n" << out.toStdString();
