@@ -436,7 +436,11 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     setWorking(false);
 }
 
-ReviewView::~ReviewView() = default;
+ReviewView::~ReviewView() {
+    // The runs end (cancelled, and waited for) while what they report to is still whole.
+    delete m_optimizeRun;
+    delete m_costRun;
+}
 
 void ReviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
