@@ -166,6 +166,70 @@ TEST(Optimize, AGeneratedLearnerTrainsAsWellAsTheReferenceAndGetsAHealthLine) {
         << healthText(*r.health).toStdString();
 }
 
+// The defaults' figures in the health line are those of each later quarter (after the first,
+// half and three quarters of the items), averaged by their items; the trained weights are judged
+// on the same, and the line says how they compare.
+TEST(Optimize, TheHealthLineJudgesEachNextQuarterAgainstTheDefaults) {
+    struct Case {
+        const char* history;
+        QDate now;
+        HealthCheck::Fit fit;
+        const char* how;
+    };
+    const Case cases[] = {
+        {"learner_b", QDate(2024, 7, 1), HealthCheck::Fit::Well, "well"},
+        {"learner_a", QDate(2400, 1, 1), HealthCheck::Fit::Fairly, "about as well as the defaults"},
+        // A learner who remembered everything for 300 days and then nothing.
+        {"changed", QDate(2400, 1, 1), HealthCheck::Fit::Poorly, "less well than the defaults"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.history) + " " + c.now.toString(Qt::ISODate).toStdString());
+        const WorkingFolder folder;
+        if (c.history == std::string("changed")) {
+            // Card c is seen on day c and again five days later: remembered for the first 300
+            // cards, forgotten by the last 100.
+            std::vector<quillo::test::TableReview> reviews;
+            const QDateTime start(QDate(2024, 1, 1), QTime(10, 0), Qt::UTC);
+            for (int card = 0; card < 400; ++card) {
+                reviews.push_back({card, start.addDays(card), kovima::Rating::Good});
+                reviews.push_back({card, start.addDays(card + 5),
+                                   card < 300 ? kovima::Rating::Good : kovima::Rating::Again});
+            }
+            quillo::test::writeReviews(folder.path(), reviews);
+        } else {
+            writeTableHistory(folder.path(), QString::fromLatin1(c.history));
+        }
+        auto opened = kovima::ReviewStore::open(folder.path());
+        const auto items =
+            fsrs::itemsFromHistory(opened.store->reviewHistory(),
+                                   QDateTime(c.now, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch())
+                .items;
+        const auto health = checkHealth(items, {});
+        ASSERT_TRUE(health);
+        EXPECT_EQ(health->splits, 3);
+        double loss = 0;
+        double rmse = 0;
+        double count = 0;
+        const size_t n = items.size();
+        for (size_t k = 1; k <= 3; ++k) {
+            const std::vector<fsrs::TrainingItem> later(items.begin() + qsizetype(n * k / 4),
+                                                        items.begin() + qsizetype(n * (k + 1) / 4));
+            const auto e = fsrs::evaluate(later, fsrs::defaultWeights());
+            ASSERT_TRUE(e);
+            loss += e->logLoss * double(later.size());
+            rmse += e->rmseBins * double(later.size());
+            count += double(later.size());
+        }
+        EXPECT_NEAR(health->defaults.logLoss, loss / count, 1e-12);
+        EXPECT_NEAR(health->defaults.rmseBins, rmse / count, 1e-12);
+        EXPECT_EQ(health->fit, c.fit);
+        EXPECT_TRUE(healthText(*health).startsWith(
+            QStringLiteral("Trained on earlier reviews, the parameters predict the later ones %1: ")
+                .arg(QString::fromLatin1(c.how))))
+            << healthText(*health).toStdString();
+    }
+}
+
 TEST(Optimize, TheHealthLineNeedsThreeHundredItems) {
     // The outliers table has 284 items, 16 short of the health line's 300.
     const WorkingFolder folder;

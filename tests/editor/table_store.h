@@ -16,27 +16,22 @@ namespace quillo::test {
 
 inline const QString TrainerTables = QStringLiteral(KOVIMA_TEST_DATA "/fsrs_trainer/");
 
-inline void writeTableHistory(const QString& folder, const QString& name) {
-    QFile file(TrainerTables + "histories/" + name + ".csv");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    QTextStream in(&file);
-    in.readLine(); // the heading
+// A review of card `card` (a number) as the tables give it.
+struct TableReview {
+    int card = 0;
+    QDateTime at;
+    kovima::Rating rating = kovima::Rating::Good;
+};
+
+inline void writeReviews(const QString& folder, const std::vector<TableReview>& given) {
     std::vector<kovima::ReviewStore::HistoryReview> reviews;
-    while (!in.atEnd()) {
-        const QStringList f = in.readLine().split(u',');
-        if (f.size() != 3)
-            continue;
+    for (const TableReview& g : given) {
         kovima::ReviewStore::HistoryReview r;
-        r.card = {QStringLiteral("Question %1").arg(f[0]),
-                  QStringLiteral("Answer %1").arg(f[0]),
-                  false,
-                  QStringLiteral("Science"),
-                  QStringLiteral("Volcanoes"),
-                  f[0]};
-        r.rating = kovima::Rating(f[2].toInt());
-        // The clock as written decides the study day: kept in the table's own offset.
-        const QDateTime at = QDateTime::fromString(f[1], Qt::ISODateWithMs);
-        r.reviewedAt = QDateTime(at.date(), at.time(), Qt::OffsetFromUTC, at.offsetFromUtc());
+        const QString n = QString::number(g.card);
+        r.card = {QStringLiteral("Question ") + n, QStringLiteral("Answer ") + n, false,
+                  QStringLiteral("Science"),       QStringLiteral("Volcanoes"),   n};
+        r.rating = g.rating;
+        r.reviewedAt = g.at;
         reviews.push_back(r);
     }
     auto opening = kovima::ReviewStore::open(folder);
@@ -44,6 +39,25 @@ inline void writeTableHistory(const QString& folder, const QString& name) {
     const auto tally = opening.store->importHistory(reviews, QStringLiteral("Table"));
     ASSERT_TRUE(tally.failure.isEmpty()) << tally.failure.toStdString();
     ASSERT_EQ(tally.added, int(reviews.size()));
+}
+
+inline void writeTableHistory(const QString& folder, const QString& name) {
+    QFile file(TrainerTables + "histories/" + name + ".csv");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QTextStream in(&file);
+    in.readLine(); // the heading
+    std::vector<TableReview> reviews;
+    while (!in.atEnd()) {
+        const QStringList f = in.readLine().split(u',');
+        if (f.size() != 3)
+            continue;
+        // The clock as written decides the study day: kept in the table's own offset.
+        const QDateTime at = QDateTime::fromString(f[1], Qt::ISODateWithMs);
+        reviews.push_back({f[0].toInt(),
+                           QDateTime(at.date(), at.time(), Qt::OffsetFromUTC, at.offsetFromUtc()),
+                           kovima::Rating(f[2].toInt())});
+    }
+    writeReviews(folder, reviews);
 }
 
 // The reference's figures of the table `name`: "defaults_evaluation" or "one_batch_evaluation".
