@@ -153,6 +153,8 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
     Statement cards = m_db.prepare(sql.constData());
     bindScope(cards, scope);
     double recallSum = 0;
+    // The forgetting curve of the learner's own parameters when they have been trained.
+    const fsrs::Weights weights = parameters();
     while (cards.step()) {
         ReviewCardRow row;
         row.swopped = cards.integer(2) != 0;
@@ -171,7 +173,7 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
         state.isNew = false;
         state.stability = row.stability;
         state.lastReview = kovima::storedStudyDay(row.lastReview);
-        row.recall = kovima::retrievabilityOn(state, out.today);
+        row.recall = kovima::retrievabilityOn(state, out.today, weights);
         recallSum += row.recall;
 
         const qint64 ahead = out.today.daysTo(row.due);
