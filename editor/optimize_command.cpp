@@ -23,7 +23,9 @@ QString figuresLine(const std::optional<fsrs::Evaluation>& e) {
 } // namespace
 
 bool isOptimizeCommand(const QStringList& arguments) {
-    return arguments.mid(1).contains(QStringLiteral("--optimize"));
+    const QStringList given = arguments.mid(1);
+    return given.contains(QStringLiteral("--optimize")) ||
+           given.contains(QStringLiteral("--dry-run"));
 }
 
 int runOptimizeCommand(const QStringList& arguments, QTextStream& out, QTextStream& err) {

@@ -6,7 +6,7 @@
 
 namespace quillo {
 
-// True when the command line asks for --optimize.
+// True when the command line asks for --optimize (or gives --dry-run, which only it takes).
 bool isOptimizeCommand(const QStringList& arguments);
 
 // Trains the weights of the working folder's review store (the current directory) and keeps

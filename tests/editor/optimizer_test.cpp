@@ -390,6 +390,9 @@ TEST(OptimizeCommand, NothingToTrainOnAndAWrongCommandLineAreSaidWithTheirStatus
     const ProgramRun extra = quillo(few, {QStringLiteral("--optimize"), QStringLiteral("now")});
     EXPECT_EQ(extra.exit, 2);
     EXPECT_EQ(extra.err, "Usage: quillo --optimize [--dry-run]\n");
+    const ProgramRun alone = quillo(few, {QStringLiteral("--dry-run")});
+    EXPECT_EQ(alone.exit, 2);
+    EXPECT_EQ(alone.err, "Usage: quillo --optimize [--dry-run]\n");
     const ProgramRun unknown =
         quillo(few, {QStringLiteral("--optimize"), QStringLiteral("--fast")});
     EXPECT_EQ(unknown.exit, 2);
