@@ -678,7 +678,8 @@ void ReviewView::showParameters() {
     QString problem;
     bool defaults = true;
     const fsrs::Weights w = storeParameters(QDir::currentPath(), &defaults, &problem);
-    m_defaultsInUse = defaults;
+    // A bad setting is mended by Reset, which writes the defaults it stands for.
+    m_defaultsInUse = defaults && problem.isEmpty();
     LblParametersSource->setText(
         !problem.isEmpty()
             ? QStringLiteral("The parameters setting is not used (%1); the defaults are:")

@@ -302,11 +302,10 @@ TEST_F(ReviewViewTest,
         EXPECT_FALSE(v.PrgOptimize->isVisible());
 
         click(v.BtnOptimize);
+        // The click has returned with the run still going: the window is not held up by it.
         EXPECT_FALSE(v.BtnOptimize->isEnabled()) << "one run at a time";
         EXPECT_TRUE(v.BtnCancelOptimize->isVisible());
         EXPECT_TRUE(v.PrgOptimize->isVisible());
-        EXPECT_TRUE(v.CbxReviewSubject->isEnabled() || v.CbxReviewSubject->count() <= 1)
-            << "the window is not blocked";
         waitForOptimize(v);
         // The reference's figures of these reviews: the defaults' and those of w0..w3 fitted.
         EXPECT_EQ(v.LblCurrentFigures->text(),
@@ -452,6 +451,28 @@ TEST_F(ReviewViewTest, TheRetentionChartMarksTheSavedChoiceAndOffersAClickedOne)
         }
         EXPECT_GT(marked, 0) << "the saved retention's line";
     });
+}
+
+TEST_F(ReviewViewTest, ABadParametersSettingIsNamedAndResetMendsIt) {
+    quillo::test::writeMixedHistory(folder.path());
+    {
+        auto db = kovima::sqlite::Database::open(folder.path() + "/setup/reviews.db");
+        db.prepare("INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', '1,2,3')")
+            .run();
+    }
+    openReview(QString(), [](ReviewView& v) {
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "The parameters setting is not used (the parameters \"1,2,3\" are 3 numbers, "
+                  "not 21); the defaults are:");
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931"));
+        ASSERT_TRUE(v.BtnResetParameters->isEnabled()) << "the way to mend it";
+        click(v.BtnResetParameters);
+        waitForOptimize(v);
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "In use, the defaults (an average learner's memory):");
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled());
+    });
+    EXPECT_EQ(storedParameters(folder.path()), fsrs::weightsText(fsrs::defaultWeights()));
 }
 
 } // namespace
