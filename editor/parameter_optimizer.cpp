@@ -6,7 +6,6 @@
 #include "session/review_store.h"
 
 #include <QMetaObject>
-#include <QPointer>
 #include <algorithm>
 #include <thread>
 

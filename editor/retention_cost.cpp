@@ -11,9 +11,7 @@
 #include "editor/retention_cost.h"
 
 #include "base/kovima_folder.h"
-#include "session/review_store.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <thread>
