@@ -369,6 +369,11 @@ TEST(OptimizeCommand, PrintsTheFiguresADryRunSavesNothingAndARealRunSavesWhatItP
     EXPECT_EQ(again.exit, 0);
     const auto inUse = printedFigures(again.out, "Current parameters");
     EXPECT_NEAR(inUse.first, newLoss, 2e-5);
+    // Training again finds the same weights: no worse, so they would be kept.
+    EXPECT_TRUE(again.out.contains(QStringLiteral(
+        "\nThe new parameters would be kept: their log loss (0.4655) is the same as that of the "
+        "parameters in use (0.4655).")))
+        << again.out.toStdString();
 }
 
 TEST(OptimizeCommand, NothingToTrainOnAndAWrongCommandLineAreSaidWithTheirStatus) {
