@@ -1,9 +1,11 @@
 // Quillo's Review view on a store of 100,000 cards and 1,000,000 reviews: the figures, forecast
-// and rows read for all subjects and for one, and the view opened until it is drawn.
+// and rows read for all subjects and for one, the view opened until it is drawn, and the cost
+// of each desired retention worked out for every card.
 #include "base/seams.h"
 #include "bench/review_library.h"
 #include "bench/widget_main.h"
 #include "editor/gui/review_view.h"
+#include "editor/retention_cost.h"
 #include "editor/review_overview.h"
 
 #include <QTableView>
@@ -66,6 +68,23 @@ void BM_ReviewViewOpened(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_ReviewViewOpened)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The retention chart's figures, from opening the file on: 28 retentions, a year each, for every
+// card of the store (the view works them out on a thread of their own).
+void BM_RetentionCost(benchmark::State& state) {
+    const QString folder = library().dir.path();
+    int cards = 0;
+    size_t points = 0;
+    for (auto _ : state) {
+        const quillo::RetentionCost cost = quillo::storeRetentionCost(folder, Today);
+        cards = cost.cards;
+        points = cost.points.size();
+        benchmark::DoNotOptimize(cost.points.data());
+    }
+    state.counters["cards"] = cards;
+    state.counters["retentions"] = double(points);
+}
+BENCHMARK(BM_RetentionCost)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 

@@ -112,6 +112,7 @@ row "opening that store (checks, schema, statements), CPU" "$(calc %.2f "$(bm re
 row "Quillo's Review view opened on that store (all subjects, 100,000 rows drawn), wall" "$(calc %.0f "$(bm review_view BM_ReviewViewOpened/iterations:5/real_time real_time)") ms" "" "" "≤ 1000 ms"
 row "of which its figures, forecast and rows read, all subjects, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:0/real_time real_time)") ms" "" "" ""
 row "the same for one subject of 5,000 cards, wall" "$(calc %.0f "$(bm review_view BM_ReviewViewData/one_subject:1/real_time real_time)") ms" "" "" ""
+row "what each desired retention costs over a year, that store (28 retentions), wall" "$(calc %.0f "$(bm review_view BM_RetentionCost/iterations:3/real_time real_time)") ms" "" "" "≤ 2000 ms"
 train=BM_TrainOnStore/iterations:2/real_time; reference=BM_ReferenceTrainOnStore/iterations:1/manual_time
 row "train the learner's weights on that store ($(calc %.0f "$(bm trainer $train items)") items), wall" "$(calc %.1f "$(bm trainer $train real_time)/1000") s" "$(calc %.1f "$(bm trainer $reference real_time)/1000") s (reference trainer, Node binding, same items)" "$(calc %.2f "$(bm trainer $reference ratio)")" "≤ 1.0 and ≤ 30 s"
 row "every card of that store scheduled again after new weights, one transaction, wall" "$(calc %.1f "$(bm trainer BM_SetParameters/iterations:2/real_time real_time)/1000") s" "" "" "≤ 5 s"

@@ -1,9 +1,11 @@
 // Quillo, the topic editor: started in Kovima's working folder, it writes subjects and topics
-// there. With "--import FILE" it imports a flashcard export without a window.
+// there. With "--import FILE" it imports a flashcard export without a window, with "--optimize"
+// it trains the review schedule's parameters.
 #include "base/controls/error_box.h"
 #include "base/seams.h"
 #include "editor/gui/editor_window.h"
 #include "editor/imports/import_command.h"
+#include "editor/optimize_command.h"
 #include "presentation/player/sound_player.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
         QCoreApplication::setApplicationName(QStringLiteral("Quillo"));
         QTextStream out(stdout);
         QTextStream err(stderr);
+        if (quillo::isOptimizeCommand(arguments))
+            return quillo::runOptimizeCommand(QCoreApplication::arguments(), out, err);
         return quillo::runImportCommand(QCoreApplication::arguments(), out, err);
     }
     QApplication app(argc, argv);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace quillo {
@@ -133,14 +134,7 @@ ReviewOverview ReviewReader::overview(const ReviewScope& scope, const QDate& tod
     // One snapshot: a mark Kovima records meanwhile is either in every figure or in none.
     m_db.execute("BEGIN");
     try {
-        Statement retention =
-            m_db.prepare("SELECT value FROM settings WHERE name = 'desired_retention'");
-        if (retention.step()) {
-            const double value = retention.real(0);
-            if (value >= kovima::MinimumRetention && value <= kovima::MaximumRetention)
-                out.desiredRetention = value;
-        }
-        retention = Statement();
+        out.desiredRetention = desiredRetention();
         readCards(scope, out);
         readRetention(scope, out);
     } catch (...) {
@@ -159,6 +153,8 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
     Statement cards = m_db.prepare(sql.constData());
     bindScope(cards, scope);
     double recallSum = 0;
+    // The forgetting curve of the learner's own parameters when they have been trained.
+    const fsrs::Weights weights = parameters();
     while (cards.step()) {
         ReviewCardRow row;
         row.swopped = cards.integer(2) != 0;
@@ -177,7 +173,7 @@ void ReviewReader::readCards(const ReviewScope& scope, ReviewOverview& out) {
         state.isNew = false;
         state.stability = row.stability;
         state.lastReview = kovima::storedStudyDay(row.lastReview);
-        row.recall = kovima::retrievabilityOn(state, out.today);
+        row.recall = kovima::retrievabilityOn(state, out.today, weights);
         recallSum += row.recall;
 
         const qint64 ahead = out.today.daysTo(row.due);
@@ -293,6 +289,51 @@ void ReviewReader::readRetention(const ReviewScope& scope, ReviewOverview& out) 
         out.dueReviews += card.dueReviews;
         out.rememberedDueReviews += card.remembered;
     }
+}
+
+double ReviewReader::desiredRetention() {
+    Statement retention =
+        m_db.prepare("SELECT value FROM settings WHERE name = 'desired_retention'");
+    if (retention.step()) {
+        const double value = retention.real(0);
+        if (value >= kovima::MinimumRetention && value <= kovima::MaximumRetention)
+            return value;
+    }
+    return kovima::DefaultRetention;
+}
+
+kovima::fsrs::Weights ReviewReader::parameters(QString* problem) {
+    Statement value = m_db.prepare("SELECT value FROM settings WHERE name = 'parameters'");
+    if (value.step()) {
+        if (const auto w = kovima::fsrs::weightsFromText(value.text(0), problem))
+            return *w;
+    }
+    return kovima::fsrs::defaultWeights();
+}
+
+std::vector<ReviewReader::Memory> ReviewReader::memories(const QDate& today, int* unusable) {
+    Statement cards = m_db.prepare("SELECT stability, difficulty, last_review FROM cards");
+    std::vector<Memory> out;
+    int left = 0;
+    while (cards.step()) {
+        const double stability = cards.real(0);
+        const double difficulty = cards.real(1);
+        const QDate last = kovima::storedStudyDay(cards.text(2));
+        if (!std::isfinite(stability) || stability <= 0 || !std::isfinite(difficulty) ||
+            !last.isValid()) {
+            ++left;
+            continue;
+        }
+        const qint64 elapsed = std::max<qint64>(0, last.daysTo(today));
+        out.push_back(
+            {std::clamp(stability, kovima::fsrs::MinimumStability, kovima::fsrs::MaximumStability),
+             std::clamp(difficulty, kovima::fsrs::MinimumDifficulty,
+                        kovima::fsrs::MaximumDifficulty),
+             int(std::min<qint64>(elapsed, kovima::fsrs::MaximumGapDays))});
+    }
+    if (unusable)
+        *unusable = left;
+    return out;
 }
 
 std::optional<double> parseRetention(const QString& text) {

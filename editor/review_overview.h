@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/sqlite.h"
+#include "session/fsrs_model.h"
 #include "session/review_schedule.h"
 
 #include <QDate>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace quillo {
+
+namespace fsrs = kovima::fsrs;
 
 // The days the forecast covers: today and the 29 after it.
 constexpr int ForecastDays = 30;
@@ -77,6 +80,20 @@ class ReviewReader {
     // Everything the view shows of `scope` on the study day `today`. Throws sqlite::Error when
     // the file cannot be read.
     ReviewOverview overview(const ReviewScope& scope, const QDate& today);
+    // The weights the schedule uses: the `parameters` setting, or the defaults (and `problem`
+    // says what is wrong with a bad value). Throws sqlite::Error.
+    fsrs::Weights parameters(QString* problem = nullptr);
+    // The `desired_retention` setting, or the default when it is missing or out of range.
+    double desiredRetention();
+    // Every card's memory on the study day `today`, for the cost of a desired retention; cards
+    // whose state cannot be used (no finite stability, no readable last review) are counted in
+    // `unusable`. Throws sqlite::Error.
+    struct Memory {
+        double stability = 0;
+        double difficulty = 0;
+        int elapsed = 0; // whole study days since its last review, 0 or more
+    };
+    std::vector<Memory> memories(const QDate& today, int* unusable = nullptr);
 
   private:
     explicit ReviewReader(kovima::sqlite::Database db) : m_db(std::move(db)) {}

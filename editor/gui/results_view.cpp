@@ -291,7 +291,8 @@ ResultsWindow::ResultsWindow(const QString& subject, const QString& topic, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(TabResults);
     layout->addLayout(buttons);
-    resize(960, 680);
+    // The Review tab holds two charts, the parameters and the cards.
+    resize(1100, 820);
 
     using kovima::guarded;
     connect(CbxResultsSubject, &QComboBox::currentIndexChanged, this, [this] {

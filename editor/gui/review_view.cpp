@@ -1,5 +1,5 @@
-// The Review view: figures, forecast chart and card table of setup/reviews.db, and the desired
-// retention saved back through the review store.
+// The Review view: figures, forecast chart and card table of setup/reviews.db, the desired
+// retention saved back through the review store beside its cost, and the parameters trained.
 #include "editor/gui/review_view.h"
 
 #include "base/io_error.h"
@@ -7,6 +7,7 @@
 #include "base/seams.h"
 #include "editor/gui/controls.h"
 #include "editor/gui/dialogs.h"
+#include "editor/gui/retention_chart.h"
 #include "session/review_store.h"
 
 #include <QAbstractTableModel>
@@ -17,12 +18,15 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDir>
+#include <QFontDatabase>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -295,12 +299,75 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     figures->addRow(QStringLiteral("Due today:"), LblReviewDue);
     figures->addRow(QStringLiteral("Average probability of recall today:"), LblReviewRecall);
     figures->addRow(QStringLiteral("Measured retention:"), LblReviewRetention);
-    figures->addRow(retentionCaption, retentionRow);
+
+    // The desired retention beside what each choice would cost.
+    ChartRetention = new RetentionChart(this);
+    LblRetentionCost = named(new QLabel(this), "LblRetentionCost");
+    LblRetentionCost->setWordWrap(true);
+    auto* retentionBox = new QGroupBox(QStringLiteral("Desired retention, every subject"), this);
+    retentionBox->setMinimumWidth(360);
+    auto* retentionLayout = new QVBoxLayout(retentionBox);
+    auto* retentionLine = new QHBoxLayout;
+    retentionLine->addWidget(retentionCaption);
+    retentionLine->addLayout(retentionRow, 1);
+    retentionLayout->addLayout(retentionLine);
+    retentionLayout->addWidget(ChartRetention, 1);
+    retentionLayout->addWidget(LblRetentionCost);
+
+    // The parameters, trained on every subject's reviews.
+    BtnOptimize = named(new QPushButton(QStringLiteral("&Optimize"), this), "BtnOptimize");
+    BtnOptimize->setToolTip(QStringLiteral(
+        "Train the scheduling parameters on every review and keep them when they predict your "
+        "reviews no worse than the parameters in use"));
+    BtnCancelOptimize = named(new QPushButton(QStringLiteral("Cancel"), this), "BtnCancelOptimize");
+    BtnResetParameters =
+        named(new QPushButton(QStringLiteral("Reset to defa&ults"), this), "BtnResetParameters");
+    PrgOptimize = named(new QProgressBar(this), "PrgOptimize");
+    LblOptimizeStep = named(new QLabel(this), "LblOptimizeStep");
+    LblCurrentFigures = named(new QLabel(QStringLiteral("-"), this), "LblCurrentFigures");
+    LblNewFigures = named(new QLabel(QStringLiteral("-"), this), "LblNewFigures");
+    LblOptimizeVerdict = named(new QLabel(this), "LblOptimizeVerdict");
+    LblOptimizeVerdict->setWordWrap(true);
+    LblHealth = named(new QLabel(this), "LblHealth");
+    LblHealth->setWordWrap(true);
+    LblParametersSource = named(new QLabel(this), "LblParametersSource");
+    LblParametersSource->setWordWrap(true);
+    LblParameters = named(new QLabel(this), "LblParameters");
+    LblParameters->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    LblParameters->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(BtnOptimize);
+    buttons->addWidget(BtnCancelOptimize);
+    buttons->addWidget(BtnResetParameters);
+    buttons->addWidget(PrgOptimize, 1);
+    buttons->addStretch();
+    auto* trainedFigures = new QFormLayout;
+    trainedFigures->addRow(QStringLiteral("Current:"), LblCurrentFigures);
+    trainedFigures->addRow(QStringLiteral("New:"), LblNewFigures);
+    auto* parametersBox = new QGroupBox(QStringLiteral("Parameters, every subject"), this);
+    // What Optimize did on the left, the parameters in use on the right.
+    auto* runLayout = new QVBoxLayout;
+    runLayout->addLayout(buttons);
+    runLayout->addWidget(LblOptimizeStep);
+    runLayout->addLayout(trainedFigures);
+    runLayout->addWidget(LblOptimizeVerdict);
+    runLayout->addWidget(LblHealth);
+    runLayout->addStretch();
+    auto* inUseLayout = new QVBoxLayout;
+    inUseLayout->addWidget(LblParametersSource);
+    inUseLayout->addWidget(LblParameters);
+    inUseLayout->addStretch();
+    auto* parametersLayout = new QHBoxLayout(parametersBox);
+    parametersLayout->addLayout(runLayout, 1);
+    parametersLayout->addSpacing(12);
+    parametersLayout->addLayout(inUseLayout);
+    m_optimizeRun = new BackgroundRun(this);
+    m_costRun = new BackgroundRun(this);
 
     ChartForecast = named(new QChartView(this), "ChartForecast");
     ChartForecast->setRenderHint(QPainter::Antialiasing);
-    ChartForecast->setMinimumHeight(240);
-    ChartForecast->setMinimumWidth(480);
+    ChartForecast->setMinimumHeight(200);
+    ChartForecast->setMinimumWidth(400);
 
     m_model = new ReviewCardsModel(this);
     TblCards = named(new QTableView(this), "TblCards");
@@ -318,13 +385,15 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
 
     auto* top = new QHBoxLayout;
     top->addLayout(figures);
-    top->addWidget(ChartForecast, 1);
+    top->addWidget(ChartForecast, 3);
+    top->addWidget(retentionBox, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(choices);
     layout->addWidget(LblReviewNote);
     layout->addLayout(top, 3);
-    layout->addWidget(TblCards, 2);
+    layout->addWidget(parametersBox);
+    layout->addWidget(TblCards, 3);
 
     using kovima::guarded;
     connect(CbxReviewSubject, &QComboBox::currentIndexChanged, this, [this] {
@@ -337,9 +406,41 @@ ReviewView::ReviewView(const QString& subject, const QString& topic, QWidget* pa
     });
     connect(BtnSaveRetention, &QPushButton::clicked, this, guarded([this] { saveRetention(); }));
     connect(EdtRetention, &QLineEdit::returnPressed, this, guarded([this] { saveRetention(); }));
+    connect(BtnOptimize, &QPushButton::clicked, this, guarded([this] { optimize(); }));
+    connect(BtnResetParameters, &QPushButton::clicked, this,
+            guarded([this] { resetToDefaults(); }));
+    connect(BtnCancelOptimize, &QPushButton::clicked, this, [this] {
+        m_optimizeRun->cancel();
+        LblOptimizeStep->setText(QStringLiteral("Cancelling..."));
+        BtnCancelOptimize->setEnabled(false);
+    });
+    connect(m_optimizeRun, &BackgroundRun::progressed, this, [this](const OptimizeProgress& p) {
+        if (!m_optimizeRun->isRunning())
+            return; // a late report of a run already ended
+        LblOptimizeStep->setText(p.step + QStringLiteral("..."));
+        PrgOptimize->setRange(0, p.total); // 0 to 0: busy, no measure
+        PrgOptimize->setValue(p.done);
+    });
+    connect(m_costRun, &BackgroundRun::finished, this, [this] {
+        if (m_costAgain) {
+            m_costAgain = false;
+            computeCost();
+        }
+    });
+    connect(ChartRetention, &RetentionChart::retentionClicked, this, [this](double retention) {
+        m_offered = retention;
+        EdtRetention->setText(retentionText(retention));
+        ChartRetention->offer(retention);
+        showCost();
+    });
+    setWorking(false);
 }
 
-ReviewView::~ReviewView() = default;
+ReviewView::~ReviewView() {
+    // The runs end (cancelled, and waited for) while what they report to is still whole.
+    delete m_optimizeRun;
+    delete m_costRun;
+}
 
 void ReviewView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -363,6 +464,8 @@ void ReviewView::reload() {
     m_missing = opening.missing;
     m_problem = opening.problem;
     fillSubjects(subject, topic);
+    showParameters();
+    computeCost();
 }
 
 void ReviewView::fillSubjects(const QString& subject, const QString& topic) {
@@ -437,6 +540,7 @@ void ReviewView::showChoice() {
     // A damaged file is left to Kovima, which moves it aside when it next starts.
     EdtRetention->setEnabled(m_problem.isEmpty());
     BtnSaveRetention->setEnabled(m_problem.isEmpty());
+    setWorking(m_optimizeRun->isRunning());
     if (overview) {
         m_desired = overview->desiredRetention;
         showFigures(*overview);
@@ -552,9 +656,162 @@ void ReviewView::saveRetention() {
                         .arg(kovima::KovimaFolder::relative(kovima::KovimaFolder::ReviewsFile)));
     opening.store.reset();
     EdtRetention->setText(retentionText(*retention));
+    m_offered.reset();
+    ChartRetention->offer(std::nullopt);
     reload();
     if (!opening.message.isEmpty())
         tell(this, opening.message);
+}
+
+void ReviewView::setWorking(bool working) {
+    // Training and saving take the store for a while: one at a time, and not on a damaged file.
+    const bool usable = m_problem.isEmpty() && !m_missing;
+    BtnOptimize->setEnabled(!working && usable);
+    BtnResetParameters->setEnabled(!working && usable && !m_defaultsInUse);
+    BtnCancelOptimize->setEnabled(working);
+    BtnCancelOptimize->setVisible(working);
+    PrgOptimize->setVisible(working);
+    LblOptimizeStep->setVisible(working);
+}
+
+void ReviewView::showParameters() {
+    QString problem;
+    bool defaults = true;
+    const fsrs::Weights w = storeParameters(QDir::currentPath(), &defaults, &problem);
+    // A bad setting is mended by Reset, which writes the defaults it stands for.
+    m_defaultsInUse = defaults && problem.isEmpty();
+    LblParametersSource->setText(
+        !problem.isEmpty()
+            ? QStringLiteral("The parameters setting is not used (%1); the defaults are:")
+                  .arg(problem)
+        : defaults ? QStringLiteral("In use, the defaults (an average learner's memory):")
+                   : QStringLiteral("In use, trained on your reviews:"));
+    LblParameters->setText(weightLines(w, 7).join(u'\n'));
+    LblParameters->setToolTip(fsrs::weightsText(w));
+    setWorking(m_optimizeRun->isRunning());
+}
+
+void ReviewView::computeCost() {
+    if (m_costRun->isRunning()) {
+        // The store changed under the run: its figures are stale, a new one follows it.
+        m_costAgain = true;
+        m_costRun->cancel();
+        return;
+    }
+    ChartRetention->showMessage(QStringLiteral("Working out what each retention costs..."));
+    LblRetentionCost->clear();
+    const QString folder = QDir::currentPath();
+    const QDate today = kovima::studyDayOf(kovima::seams::now());
+    m_costRun->start([this, folder, today](const std::atomic<bool>& cancel,
+                                           const ProgressCallback&) -> std::function<void()> {
+        auto cost = std::make_shared<RetentionCost>(storeRetentionCost(folder, today, &cancel));
+        if (cancel)
+            return {};
+        return [this, cost] {
+            m_cost = std::move(*cost);
+            showCost();
+        };
+    });
+}
+
+void ReviewView::showCost() {
+    if (!m_cost.problem.isEmpty())
+        return ChartRetention->showMessage(m_cost.problem);
+    if (m_cost.points.empty()) {
+        LblRetentionCost->clear();
+        return ChartRetention->showMessage(
+            QStringLiteral("No cards yet: the cost of each retention is shown once cards have "
+                           "been reviewed."));
+    }
+    ChartRetention->showCost(m_cost.points, m_cost.cards, m_cost.desired);
+    const auto line = [this](double retention, const QString& which) {
+        const RetentionPoint* p = m_cost.at(retention);
+        return QStringLiteral("At %1 (%2): %3 reviews a day, %4 of %5 cards remembered after a "
+                              "year (%6).")
+            .arg(retentionText(p->retention), which,
+                 QString::number(p->reviewsPerDay, 'f', p->reviewsPerDay < 10 ? 1 : 0),
+                 number(qRound64(p->knowledge)), number(m_cost.cards),
+                 percent(p->knowledge / std::max(m_cost.cards, 1)));
+    };
+    QStringList lines{line(m_cost.desired, QStringLiteral("saved"))};
+    if (m_offered && std::abs(*m_offered - m_cost.desired) > CostStep / 2)
+        lines << line(*m_offered, QStringLiteral("clicked, not saved"));
+    LblRetentionCost->setText(lines.join(u'\n'));
+}
+
+void ReviewView::optimize() {
+    setWorking(true);
+    LblOptimizeStep->setText(QStringLiteral("Starting..."));
+    PrgOptimize->setRange(0, 0);
+    LblNewFigures->setText(QStringLiteral("-"));
+    LblOptimizeVerdict->clear();
+    LblHealth->clear();
+    OptimizeOptions options;
+    options.now = kovima::seams::now().toMSecsSinceEpoch();
+    const QString folder = QDir::currentPath();
+    m_optimizeRun->start(
+        [this, folder, options](const std::atomic<bool>& cancel, const ProgressCallback& progress) {
+            auto report =
+                std::make_shared<OptimizeReport>(optimizeStore(folder, options, &cancel, progress));
+            return std::function<void()>([this, report] { showReport(*report); });
+        });
+}
+
+void ReviewView::showReport(const OptimizeReport& report) {
+    setWorking(false);
+    using Outcome = OptimizeReport::Outcome;
+    const bool judged = report.outcome == Outcome::Kept || report.outcome == Outcome::NotKept ||
+                        report.outcome == Outcome::SaveFailed ||
+                        report.outcome == Outcome::TooLittle;
+    LblCurrentFigures->setText(
+        judged ? figuresText(report.currentFigures) +
+                     (report.usedDefaults ? QStringLiteral(" (the defaults)") : QString())
+               : QStringLiteral("-"));
+    LblNewFigures->setText(report.outcome == Outcome::Kept || report.outcome == Outcome::NotKept ||
+                                   report.outcome == Outcome::SaveFailed
+                               ? figuresText(report.trainedFigures)
+                               : QStringLiteral("-"));
+    LblOptimizeVerdict->setText(verdictText(report));
+    QPalette palette = LblOptimizeVerdict->palette();
+    palette.setColor(QPalette::WindowText, report.outcome == Outcome::Kept ? GoodColour
+                                           : report.outcome == Outcome::SaveFailed
+                                               ? BadColour
+                                               : this->palette().color(QPalette::WindowText));
+    LblOptimizeVerdict->setPalette(palette);
+    if (report.health)
+        LblHealth->setText(QStringLiteral("Health: ") + healthText(*report.health));
+    else if (judged && report.outcome != Outcome::TooLittle)
+        LblHealth->setText(QStringLiteral("No health line: it needs %1 reviews to learn from, "
+                                          "and there are %2.")
+                               .arg(HealthItems)
+                               .arg(report.items));
+    if (report.saved)
+        reload();
+    else
+        showParameters();
+}
+
+void ReviewView::resetToDefaults() {
+    setWorking(true);
+    LblOptimizeStep->setText(QStringLiteral("Scheduling every card again..."));
+    PrgOptimize->setRange(0, 0);
+    const QString folder = QDir::currentPath();
+    m_optimizeRun->start([this, folder](const std::atomic<bool>&, const ProgressCallback&) {
+        auto report = std::make_shared<ResetReport>(resetParameters(folder));
+        return std::function<void()>([this, report] {
+            setWorking(false);
+            LblCurrentFigures->setText(QStringLiteral("-"));
+            LblNewFigures->setText(QStringLiteral("-"));
+            LblHealth->clear();
+            LblOptimizeVerdict->setPalette(palette());
+            LblOptimizeVerdict->setText(
+                report->saved ? QStringLiteral("The default parameters are in use again; every "
+                                               "card was scheduled again with them.")
+                              : QStringLiteral("The default parameters could not be saved: %1.")
+                                    .arg(report->problem));
+            reload();
+        });
+    });
 }
 
 } // namespace quillo

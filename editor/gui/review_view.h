@@ -1,22 +1,28 @@
 // The Review view of Quillo's results window: the review schedule of a subject or topic, its
-// 30-day forecast, the cards in a sortable table, and the desired retention.
+// 30-day forecast, the cards in a sortable table, the desired retention with its cost, and the
+// learner's own parameters trained on the store.
 #pragma once
 
+#include "editor/parameter_optimizer.h"
+#include "editor/retention_cost.h"
 #include "editor/review_overview.h"
 
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class QChartView;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QTableView;
 
 namespace quillo {
 
 class ReviewCardsModel;
+class RetentionChart;
 
 class ReviewView : public QWidget {
     Q_OBJECT
@@ -37,6 +43,21 @@ class ReviewView : public QWidget {
     QPushButton* BtnSaveRetention;
     QChartView* ChartForecast;
     QTableView* TblCards;
+    RetentionChart* ChartRetention;
+    QLabel* LblRetentionCost; // the figures of the saved (and a clicked) retention
+
+    // The parameters: trained on every subject's reviews on a thread of their own.
+    QPushButton* BtnOptimize;
+    QPushButton* BtnCancelOptimize;
+    QPushButton* BtnResetParameters;
+    QProgressBar* PrgOptimize;
+    QLabel* LblOptimizeStep;
+    QLabel* LblCurrentFigures;
+    QLabel* LblNewFigures;
+    QLabel* LblOptimizeVerdict;
+    QLabel* LblHealth;
+    QLabel* LblParametersSource;
+    QLabel* LblParameters; // the 21 in use, read-only
 
     // Reads the store again and shows the current choice.
     void reload();
@@ -51,6 +72,13 @@ class ReviewView : public QWidget {
     void showFigures(const ReviewOverview& overview);
     void showForecast(const ReviewOverview* overview);
     void saveRetention();
+    void showParameters();
+    void computeCost();
+    void showCost();
+    void optimize();
+    void resetToDefaults();
+    void showReport(const OptimizeReport& report);
+    void setWorking(bool working);
 
     QString m_subject;
     QString m_topic;
@@ -61,6 +89,12 @@ class ReviewView : public QWidget {
     QString m_problem;
     double m_desired = kovima::DefaultRetention;
     ReviewCardsModel* m_model;
+    BackgroundRun* m_optimizeRun;
+    BackgroundRun* m_costRun;
+    bool m_costAgain = false;
+    bool m_defaultsInUse = true;
+    RetentionCost m_cost;
+    std::optional<double> m_offered;
 };
 
 } // namespace quillo

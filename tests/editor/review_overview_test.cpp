@@ -3,6 +3,7 @@
 // are missing or cannot be read (never created or moved by looking).
 #include "editor/review_overview.h"
 #include "review_history.h"
+#include "session/review_store.h"
 #include "support/folder.h"
 
 #include <QDir>
@@ -67,6 +68,23 @@ TEST(ReviewOverview, ForecastCountsEachCardOnItsDueDayAndOverdueOnesToday) {
     const ReviewOverview later = overviewOf(folder.path(), {}, QDate(2024, 3, 8));
     EXPECT_EQ(later.dueToday, 4);
     EXPECT_EQ(later.forecast[1], 1);
+}
+
+TEST(ReviewOverview, RecallFollowsTheLearnersOwnCurveOnceTrained) {
+    WorkingFolder folder;
+    importReviews(folder.path(),
+                  {{reviewCard("S", "T", "old"), Rating::Good, reviewTime(2, 1, 10)}});
+    {
+        auto opening = kovima::ReviewStore::open(folder.path());
+        fsrs::Weights steeper = fsrs::defaultWeights();
+        steeper[20] = 0.5;
+        ASSERT_TRUE(opening.store->setParameters(steeper).isEmpty());
+    }
+    // Thirty days after a first Good (stability w2 = 2.3065): (1 + f 30 / 2.3065) ^ -0.5 with
+    // f = 0.9 ^ (-1 / 0.5) - 1, instead of 0.668 on the default curve.
+    const ReviewOverview o = overviewOf(folder.path(), {}, QDate(2024, 3, 2));
+    EXPECT_NEAR(rowOf(o, "old")->recall, 0.49684517, 1e-6);
+    EXPECT_NEAR(o.averageRecall, 0.49684517, 1e-6);
 }
 
 TEST(ReviewOverview, MeasuredRetentionCountsOnlyReviewsMadeWhenTheCardWasDue) {

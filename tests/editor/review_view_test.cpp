@@ -1,10 +1,14 @@
 // The Review view of Quillo's results window, opened from the editor and driven by clicks and
 // keys: its figures and forecast for a small store, sorting the cards, saving the desired
-// retention (and refusing one out of range), and a folder with no store.
+// retention (and refusing one out of range), a folder with no store, the retention chart and
+// Optimize on stores of the trainer's oracle histories.
+#include "editor/gui/controls.h"
 #include "editor/gui/results_view.h"
+#include "editor/gui/retention_chart.h"
 #include "editor/gui/review_view.h"
 #include "editor_fixture.h"
 #include "review_history.h"
+#include "table_store.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -15,7 +19,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -245,6 +251,10 @@ TEST_F(ReviewViewTest, WithoutAStoreTheViewSaysNoReviewsYetAndCreatesNoFile) {
         EXPECT_EQ(v.LblReviewCards->text(), "-");
         EXPECT_EQ(forecast(v), QList<qreal>(ForecastDays, 0));
         EXPECT_TRUE(v.BtnSaveRetention->isEnabled());
+        EXPECT_FALSE(v.BtnOptimize->isEnabled()) << "nothing to train on";
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled());
+        QTRY_VERIFY(v.ChartRetention->message().startsWith("No cards yet"));
+        EXPECT_TRUE(v.ChartRetention->points().empty());
     });
     EXPECT_FALSE(QFileInfo::exists(folder.path() + "/setup/reviews.db"));
 }
@@ -257,10 +267,212 @@ TEST_F(ReviewViewTest, AStoreThatCannotBeReadIsNamedAndNeitherChangedNorMoved) {
             << v.LblReviewNote->text().toStdString();
         EXPECT_FALSE(v.BtnSaveRetention->isEnabled()) << "saving would move the file aside";
         EXPECT_FALSE(v.EdtRetention->isEnabled());
+        EXPECT_FALSE(v.BtnOptimize->isEnabled()) << "so would training";
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled());
         EXPECT_EQ(v.TblCards->model()->rowCount(), 0);
     });
     EXPECT_EQ(folder.readBytes(QStringLiteral("setup/reviews.db")), "not a database\n");
     EXPECT_EQ(QDir(folder.path() + "/setup").entryList(QDir::Files), QStringList{"reviews.db"});
+}
+
+// Waits, as a person watches the window, until the run started by a click has ended.
+void waitForOptimize(ReviewView& v) {
+    QTRY_VERIFY_WITH_TIMEOUT(v.BtnOptimize->isEnabled(), 60000);
+    EXPECT_FALSE(v.PrgOptimize->isVisible());
+    EXPECT_FALSE(v.BtnCancelOptimize->isVisible());
+}
+
+QString storedParameters(const QString& folder) {
+    auto db = kovima::sqlite::Database::open(folder + "/setup/reviews.db",
+                                             kovima::sqlite::Database::Mode::ReadOnly);
+    auto s = db.prepare("SELECT value FROM settings WHERE name = 'parameters'");
+    return s.step() ? s.text(0) : QStringLiteral("(none)");
+}
+
+TEST_F(ReviewViewTest,
+       OptimizeShowsBothFiguresKeepsTheBetterParametersAndResetPutsTheDefaultsBack) {
+    quillo::test::writeTableHistory(folder.path(), QStringLiteral("initial_only"));
+    openReview(QString(), [this](ReviewView& v) {
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "In use, the defaults (an average learner's memory):");
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"))
+            << v.LblParameters->text().toStdString();
+        EXPECT_EQ(v.LblParameters->text().count(u'\n'), 2) << "21 parameters, 7 to a line";
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled()) << "the defaults are in use";
+        EXPECT_FALSE(v.PrgOptimize->isVisible());
+
+        click(v.BtnOptimize);
+        // The click has returned with the run still going: the window is not held up by it.
+        EXPECT_FALSE(v.BtnOptimize->isEnabled()) << "one run at a time";
+        EXPECT_TRUE(v.BtnCancelOptimize->isVisible());
+        EXPECT_TRUE(v.PrgOptimize->isVisible());
+        waitForOptimize(v);
+        // The reference's figures of these reviews: the defaults' and those of w0..w3 fitted.
+        EXPECT_EQ(v.LblCurrentFigures->text(),
+                  "log loss 0.5004, RMSE(bins) 10.95 % (the defaults)");
+        EXPECT_EQ(v.LblNewFigures->text(), "log loss 0.4655, RMSE(bins) 1.08 %");
+        EXPECT_EQ(v.LblOptimizeVerdict->text(),
+                  "The new parameters are kept: their log loss (0.4655) is lower than that of the "
+                  "parameters in use (0.5004). Only w0 to w3 were trained: fewer than 64 reviews "
+                  "to learn from.");
+        EXPECT_EQ(v.LblOptimizeVerdict->palette().color(QPalette::WindowText), GoodColour);
+        EXPECT_EQ(v.LblHealth->text(),
+                  "No health line: it needs 300 reviews to learn from, and there are 40.");
+        EXPECT_EQ(v.LblParametersSource->text(), "In use, trained on your reviews:");
+        EXPECT_FALSE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"));
+        EXPECT_TRUE(v.LblParameters->text().contains("w4 6.4133")) << "w4 on stays the default";
+        EXPECT_TRUE(v.BtnResetParameters->isEnabled());
+        EXPECT_NE(storedParameters(folder.path()), "(none)");
+
+        click(v.BtnResetParameters);
+        waitForOptimize(v);
+        EXPECT_EQ(v.LblOptimizeVerdict->text(), "The default parameters are in use again; every "
+                                                "card was scheduled again with them.");
+        EXPECT_NE(v.LblOptimizeVerdict->palette().color(QPalette::WindowText), GoodColour);
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "In use, the defaults (an average learner's memory):");
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931  w2 2.3065"));
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled());
+    });
+    EXPECT_EQ(storedParameters(folder.path()), fsrs::weightsText(fsrs::defaultWeights()));
+}
+
+TEST_F(ReviewViewTest, OptimizeSaysWhenTheParametersInUseFitBetterAndKeepsThem) {
+    // After the last review of the outliers table.
+    kovima::seams::setClock(
+        [] { return QDateTime(QDate(2025, 6, 1), QTime(12, 0), Qt::LocalTime); });
+    quillo::test::writeTableHistory(folder.path(), QStringLiteral("outliers"));
+    // Weights fitted on these very reviews without the pull toward the defaults, on all of them
+    // at once and for longer: they fit them better than what Optimize finds.
+    QString fittedText;
+    {
+        auto opened = kovima::ReviewStore::open(folder.path());
+        const auto items =
+            fsrs::itemsFromHistory(opened.store->reviewHistory(),
+                                   QDateTime(QDate(2025, 6, 1), QTime(0, 0)).toMSecsSinceEpoch())
+                .items;
+        fsrs::TrainingOptions closer;
+        closer.gamma = 0;
+        closer.epochs = 40;
+        closer.batchSize = 100000;
+        closer.orders = 1;
+        const fsrs::Weights fitted = fsrs::train(items, closer).weights;
+        ASSERT_TRUE(opened.store->setParameters(fitted).isEmpty());
+        fittedText = fsrs::weightsText(fitted);
+    }
+    openReview(QString(), [](ReviewView& v) {
+        EXPECT_EQ(v.LblParametersSource->text(), "In use, trained on your reviews:");
+        click(v.BtnOptimize);
+        waitForOptimize(v);
+        EXPECT_TRUE(v.LblOptimizeVerdict->text().startsWith(
+            "The parameters in use are kept: their log loss ("))
+            << v.LblOptimizeVerdict->text().toStdString();
+        EXPECT_FALSE(v.LblCurrentFigures->text().endsWith("(the defaults)"));
+        EXPECT_NE(v.LblNewFigures->text(), "-");
+        EXPECT_NE(v.LblOptimizeVerdict->palette().color(QPalette::WindowText), GoodColour);
+    });
+    EXPECT_EQ(storedParameters(folder.path()), fittedText);
+}
+
+TEST_F(ReviewViewTest, CancellingOptimizeChangesNothingAndSaysSo) {
+    kovima::seams::setClock(
+        [] { return QDateTime(QDate(2400, 1, 1), QTime(12, 0), Qt::LocalTime); });
+    quillo::test::writeTableHistory(folder.path(), QStringLiteral("learner_a"));
+    openReview(QString(), [](ReviewView& v) {
+        click(v.BtnOptimize);
+        ASSERT_TRUE(v.BtnCancelOptimize->isEnabled());
+        click(v.BtnCancelOptimize);
+        EXPECT_FALSE(v.BtnCancelOptimize->isEnabled());
+        waitForOptimize(v);
+        EXPECT_EQ(v.LblOptimizeVerdict->text(), "Cancelled: nothing was changed.");
+        EXPECT_EQ(v.LblNewFigures->text(), "-");
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "In use, the defaults (an average learner's memory):");
+    });
+    EXPECT_EQ(storedParameters(folder.path()), "(none)");
+}
+
+TEST_F(ReviewViewTest, OptimizeOnTooFewReviewsSaysSo) {
+    quillo::test::writeTableHistory(folder.path(), QStringLiteral("few"));
+    openReview(QString(), [](ReviewView& v) {
+        click(v.BtnOptimize);
+        waitForOptimize(v);
+        EXPECT_EQ(v.LblOptimizeVerdict->text(),
+                  "Too little to train on: 5 reviews of a card a day or more after an earlier one "
+                  "(0 once unusual intervals are set aside); at least 8 are needed. The "
+                  "parameters in use stay.");
+        EXPECT_EQ(v.LblNewFigures->text(), "-");
+        EXPECT_TRUE(v.LblHealth->text().isEmpty());
+    });
+    EXPECT_EQ(storedParameters(folder.path()), "(none)");
+}
+
+TEST_F(ReviewViewTest, TheRetentionChartMarksTheSavedChoiceAndOffersAClickedOne) {
+    quillo::test::writeMixedHistory(folder.path());
+    openReview(QString(), [](ReviewView& v) {
+        RetentionChart* chart = v.ChartRetention;
+        QTRY_COMPARE_WITH_TIMEOUT(chart->points().size(), size_t(28), 20000);
+        EXPECT_DOUBLE_EQ(chart->desired(), 0.90);
+        EXPECT_TRUE(QRegularExpression("^At 0\\.90 \\(saved\\): \\d+\\.\\d reviews a day, \\d of 6 "
+                                       "cards remembered after a year \\(\\d+ %\\)\\.$")
+                        .match(v.LblRetentionCost->text())
+                        .hasMatch())
+            << v.LblRetentionCost->text().toStdString();
+
+        // A click on the chart at 0.80 puts it in the box and shows its cost beside the saved
+        // one's, dashed on the chart; nothing is saved yet.
+        const QPoint at(chart->xOf(0.80), chart->height() / 2);
+        QTest::mouseClick(chart, Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(v.EdtRetention->text(), "0.80");
+        ASSERT_TRUE(chart->offered());
+        EXPECT_DOUBLE_EQ(*chart->offered(), 0.80);
+        const QStringList lines = v.LblRetentionCost->text().split(u'\n');
+        ASSERT_EQ(lines.size(), 2);
+        EXPECT_TRUE(lines[0].startsWith("At 0.90 (saved): "));
+        EXPECT_TRUE(lines[1].startsWith("At 0.80 (clicked, not saved): "));
+        // Lower retention, fewer reviews.
+        const auto perDay = [](const QString& line) {
+            return line.section(QStringLiteral(": "), 1).section(u' ', 0, 0).toDouble();
+        };
+        EXPECT_LT(perDay(lines[1]), perDay(lines[0]));
+
+        // Saved: the mark moves there, drawn in its colour across the plot.
+        click(v.BtnSaveRetention);
+        QTRY_COMPARE_WITH_TIMEOUT(chart->points().size(), size_t(28), 20000);
+        QTRY_VERIFY(v.LblRetentionCost->text().startsWith("At 0.80 (saved): "));
+        EXPECT_EQ(v.LblRetentionCost->text().count(u'\n'), 0);
+        EXPECT_DOUBLE_EQ(chart->desired(), 0.80);
+        const QImage drawn = chart->grab().toImage();
+        int marked = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor c = drawn.pixelColor(chart->xOf(0.80) + dx, chart->height() * 2 / 3);
+            if (c.red() > 150 && c.green() < 120 && c.blue() < 80)
+                ++marked;
+        }
+        EXPECT_GT(marked, 0) << "the saved retention's line";
+    });
+}
+
+TEST_F(ReviewViewTest, ABadParametersSettingIsNamedAndResetMendsIt) {
+    quillo::test::writeMixedHistory(folder.path());
+    {
+        auto db = kovima::sqlite::Database::open(folder.path() + "/setup/reviews.db");
+        db.prepare("INSERT OR REPLACE INTO settings(name, value) VALUES ('parameters', '1,2,3')")
+            .run();
+    }
+    openReview(QString(), [](ReviewView& v) {
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "The parameters setting is not used (the parameters \"1,2,3\" are 3 numbers, "
+                  "not 21); the defaults are:");
+        EXPECT_TRUE(v.LblParameters->text().startsWith("w0 0.2120  w1 1.2931"));
+        ASSERT_TRUE(v.BtnResetParameters->isEnabled()) << "the way to mend it";
+        click(v.BtnResetParameters);
+        waitForOptimize(v);
+        EXPECT_EQ(v.LblParametersSource->text(),
+                  "In use, the defaults (an average learner's memory):");
+        EXPECT_FALSE(v.BtnResetParameters->isEnabled());
+    });
+    EXPECT_EQ(storedParameters(folder.path()), fsrs::weightsText(fsrs::defaultWeights()));
 }
 
 } // namespace
