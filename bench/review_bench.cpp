@@ -138,11 +138,11 @@ void BM_LoadDueTopic(benchmark::State& state) {
             state.SkipWithError("no due topic");
             return;
         }
-        const QByteArray bytes = dueTopicBytes(*all);
-        const TopicCheck check = checkTopic(bytes);
+        const std::vector<QuestionRow> rows = dueTopicRows(*all);
+        const TopicCheck check = checkRecords(rows);
         LoadOptions options;
         options.mediaExists = [](const QString&) { return true; };
-        const LoadResult result = loadTopic(bytes, *loaded, options);
+        const LoadResult result = loadRecords(rows, *loaded, options);
         benchmark::DoNotOptimize(check.counters.questionLines);
         benchmark::DoNotOptimize(result.questions);
         cards = all->cards.size();

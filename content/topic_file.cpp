@@ -267,36 +267,37 @@ std::uint16_t forEachRecord(QStringView text,
     }
 }
 
-LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
-    LoadResult result;
-    // The whole file is decoded once; every text is then a copy of a part of it.
-    TextEncoding encoding = TextEncoding::Windows1252;
-    const QString text = decodedTopic(bytes, encoding);
-    result.questions = forEachRecord(text, [&](const RecordView& record) {
-        const auto r = static_cast<size_t>(record.number);
-        QuestionRow& row = topic.QuestionArray[r];
-        row.label = record.label.toString();
-        row.media = record.media.toString();
-        if (!mediaLinePasses(row.media, options.mediaExists))
-            result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
+namespace {
 
-        // Ten characters, as the display counts them when it decodes the code.
-        row.font = record.font.toString();
-        if (characterCount(row.font) == 10)
-            result.hasCustomFonts = true;
+// One record into row `record.number` of the tables.
+void loadRecord(const RecordView& record, LoadedTopic& topic, const LoadOptions& options,
+                LoadResult& result) {
+    const auto r = static_cast<size_t>(record.number);
+    QuestionRow& row = topic.QuestionArray[r];
+    row.label = record.label.toString();
+    row.media = record.media.toString();
+    if (!mediaLinePasses(row.media, options.mediaExists))
+        result.mediaProblems << QStringLiteral("Q%1: %2").arg(r).arg(row.media);
 
-        QString question = joinedText(record.questionLines);
-        QString answer = joinedText(record.answerLines);
-        if (options.buildSearchForms) {
-            topic.SearchQuestionText[r] = searchForm(record.questionLines, question);
-            topic.SearchAnswerText[r] = searchForm(record.answerLines, answer);
-        }
-        row.question = question;
-        row.answer = answer;
-        topic.OriginalQuestion[r] = std::move(question);
-        topic.OriginalAnswer[r] = std::move(answer);
-    });
+    // Ten characters, as the display counts them when it decodes the code.
+    row.font = record.font.toString();
+    if (characterCount(row.font) == 10)
+        result.hasCustomFonts = true;
 
+    QString question = joinedText(record.questionLines);
+    QString answer = joinedText(record.answerLines);
+    if (options.buildSearchForms) {
+        topic.SearchQuestionText[r] = searchForm(record.questionLines, question);
+        topic.SearchAnswerText[r] = searchForm(record.answerLines, answer);
+    }
+    row.question = question;
+    row.answer = answer;
+    topic.OriginalQuestion[r] = std::move(question);
+    topic.OriginalAnswer[r] = std::move(answer);
+}
+
+void finishLoad(LoadedTopic& topic, const LoadResult& result, TextEncoding encoding,
+                const LoadOptions& options) {
     topic.NumberOfQuestions = result.questions;
     topic.encoding = encoding;
     if (result.hasCustomFonts)
@@ -308,6 +309,60 @@ LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOpti
             std::swap(topic.OriginalQuestion[i], topic.OriginalAnswer[i]);
         }
     }
+}
+
+std::vector<QStringView> linesOf(const QString& joined) {
+    std::vector<QStringView> lines;
+    for (QStringView line : QStringView(joined).split(LineSeparator))
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options) {
+    LoadResult result;
+    // The whole file is decoded once; every text is then a copy of a part of it.
+    TextEncoding encoding = TextEncoding::Windows1252;
+    const QString text = decodedTopic(bytes, encoding);
+    result.questions = forEachRecord(
+        text, [&](const RecordView& record) { loadRecord(record, topic, options, result); });
+    finishLoad(topic, result, encoding, options);
+    return result;
+}
+
+TopicCheck checkRecords(const std::vector<QuestionRow>& records) {
+    TopicCheck check;
+    TopicCheckCounters& c = check.counters;
+    c.tooManyRecords = records.size() > MaxQuestions;
+    const auto n = static_cast<std::uint16_t>(std::min<size_t>(records.size(), MaxQuestions));
+    c.questionLines = c.answerLines = n;
+    c.endMarkSeen = true;
+    c.nonEmptyLines = n;
+    for (size_t i = 0; i < n; ++i) {
+        const QString& font = records[i].font;
+        if (font.compare(QLatin1String("FONT"), Qt::CaseInsensitive) == 0 ||
+            font.compare(QLatin1String("RESERVED"), Qt::CaseInsensitive) == 0)
+            ++c.defaultFontLines;
+    }
+    return check;
+}
+
+LoadResult loadRecords(const std::vector<QuestionRow>& records, LoadedTopic& topic,
+                       const LoadOptions& options) {
+    LoadResult result;
+    const size_t n = std::min<size_t>(records.size(), MaxQuestions);
+    for (size_t i = 0; i < n; ++i) {
+        const QuestionRow& row = records[i];
+        const std::vector<QStringView> question = linesOf(row.question);
+        const std::vector<QStringView> answer = linesOf(row.answer);
+        loadRecord(
+            {static_cast<std::uint16_t>(i + 1), row.label, row.media, row.font, question, answer},
+            topic, options, result);
+    }
+    result.questions = static_cast<std::uint16_t>(n);
+    // Records of topics of either encoding: the wider case rule of UTF-8 holds for them all.
+    finishLoad(topic, result, TextEncoding::Utf8WithBom, options);
     return result;
 }
 

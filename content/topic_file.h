@@ -106,4 +106,10 @@ QString joinedLines(const std::vector<QStringView>& lines);
 // only when asked for.
 LoadResult loadTopic(const QByteArray& bytes, LoadedTopic& topic, const LoadOptions& options);
 
+// A topic made of records read before (a due list's, each in the direction it is studied, texts
+// joined): checked and loaded as a topic file of those records would be, without one.
+TopicCheck checkRecords(const std::vector<QuestionRow>& records);
+LoadResult loadRecords(const std::vector<QuestionRow>& records, LoadedTopic& topic,
+                       const LoadOptions& options);
+
 } // namespace kovima

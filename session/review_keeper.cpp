@@ -176,19 +176,16 @@ DueTopic dueTopicOf(const DueList& list,
     return topic;
 }
 
-QByteArray dueTopicBytes(const DueTopic& topic) {
-    QStringList lines;
+std::vector<QuestionRow> dueTopicRows(const DueTopic& topic) {
+    std::vector<QuestionRow> rows;
+    rows.reserve(topic.cards.size());
     for (const DueCard& card : topic.cards) {
-        const QuestionRow& record = card.record;
-        const bool swopped = card.stored.text.swopped;
-        lines << QStringLiteral("[Q") + record.label << record.media << record.font;
-        lines << (swopped ? record.answer : record.question).split(LineSeparator);
-        lines << QStringLiteral("[A");
-        lines << (swopped ? record.question : record.answer).split(LineSeparator);
+        QuestionRow row = card.record;
+        if (card.stored.text.swopped)
+            std::swap(row.question, row.answer);
+        rows.push_back(std::move(row));
     }
-    lines << TopicEndMark;
-    // Every character of a topic fits in UTF-8.
-    return *encodeLines(lines, TextEncoding::Utf8WithBom);
+    return rows;
 }
 
 std::optional<QByteArray> readSubjectTopic(const QString& subject, const QString& topic) {

@@ -63,8 +63,8 @@ dueLists(std::vector<StoredCard> due,
 DueTopic dueTopicOf(const DueList& list,
                     const std::function<std::optional<DueCard>(const StoredCard& card)>& find);
 
-// A due topic as the bytes of a topic file (UTF-8), each card in the direction it is studied.
-QByteArray dueTopicBytes(const DueTopic& topic);
+// A due topic's records, each card in the direction it is studied: the rows a load takes.
+std::vector<QuestionRow> dueTopicRows(const DueTopic& topic);
 
 // A topic file's bytes by subject and topic name, or none when it is gone or cannot be read.
 using TopicFileReader =

@@ -26,11 +26,12 @@ Study::Study(Draw draw, QObject* parent) : QObject(parent), m_session(std::move(
                            [this](const ResultsRecord& record) { writeResults(record); }});
 }
 
+std::vector<QuestionRow> Study::dueRows() {
+    const DueTopic* due = m_reviews.dueTopic(m_chosen.topic);
+    return due ? dueTopicRows(*due) : std::vector<QuestionRow>();
+}
+
 TopicBytes Study::readChosen() {
-    if (m_chosen.isDue()) {
-        const DueTopic* due = m_reviews.dueTopic(m_chosen.topic);
-        return {due ? dueTopicBytes(*due) : QByteArray(), false};
-    }
     const QString path = chosenPath(m_chosen);
     FileRead file = readFile(path, MaxTopicFileBytes);
     const bool refused =
@@ -42,7 +43,12 @@ TopicBytes Study::readChosen() {
 
 const TopicCheck& Study::check() {
     m_checkedFile = {};
-    const QString path = m_chosen.isDue() ? QString() : chosenPath(m_chosen);
+    if (m_chosen.isDue()) {
+        // A due list's records were read from their own topics when it was listed.
+        m_checked = checkRecords(dueRows());
+        return m_checked;
+    }
+    const QString path = chosenPath(m_chosen);
     const QFileInfo before(path);
     const qint64 size = before.size();
     const QDateTime modified = before.lastModified();
@@ -51,8 +57,8 @@ const TopicCheck& Study::check() {
     m_checked.counters.fileRefused = read.refused;
     // Kept only when the file did not change while it was read.
     const QFileInfo after(path);
-    if (!m_chosen.isDue() && !read.refused && after.isFile() && after.size() == size &&
-        size == read.bytes.size() && after.lastModified() == modified)
+    if (!read.refused && after.isFile() && after.size() == size && size == read.bytes.size() &&
+        after.lastModified() == modified)
         m_checkedFile = {m_chosen, path, size, modified, read.bytes};
     return m_checked;
 }
@@ -74,13 +80,15 @@ void Study::refuseChecked() {
 }
 
 StudyLoad Study::load(const LoadOptions& options) {
+    // Whether this topic has questions of their own fonts is this load's to find.
+    m_session.topic().HasCustomFonts = false;
+    if (m_chosen.isDue())
+        return {false, loadRecords(dueRows(), m_session.topic(), options).mediaProblems};
     // The file the choice was checked on, unless it has changed since.
     const std::optional<QByteArray> checked = checkedBytesIfUnchanged();
     const TopicBytes read = checked ? TopicBytes{*checked, false} : readChosen();
     if (read.refused)
         return {true, {}};
-    // Whether this topic has questions of their own fonts is this load's to find.
-    m_session.topic().HasCustomFonts = false;
     const LoadResult result = loadTopic(read.bytes, m_session.topic(), options);
     return {false, result.mediaProblems};
 }

@@ -188,9 +188,11 @@ class Study : public QObject {
     void failure(const QString& text);
 
   private:
-    // Reads the chosen topic: a due list's from its due cards, any other from its file. A missing
-    // or unreadable file throws the I/O error.
+    // Reads the chosen topic's file (not a due list's). A missing or unreadable file throws the
+    // I/O error.
     TopicBytes readChosen();
+    // The chosen due list's rows, found in their topics (none when it is no longer listed).
+    std::vector<QuestionRow> dueRows();
     // The chosen topic's file as the check read it: a load finds it there while the file is as it
     // was then (the same size and time of change), and reads it again only when it changed.
     struct CheckedFile {

@@ -171,7 +171,10 @@ TEST(DueTopicOf, TheFoundRecordsInOrderAtMostATopicsWorth) {
     }
 }
 
-TEST(DueTopicBytes, LoadAsTheRecordsEachInTheDirectionStudied) {
+// A due topic loads from its records as they were read, without a topic file written and read
+// again: the texts, the fonts (a code and the default) and the media stay as they are, each card
+// turned as it is studied, and the search forms come as a file's would.
+TEST(DueTopicRows, LoadAsTheRecordsEachInTheDirectionStudied) {
     DueTopic topic{AllSubjectsTopic, {}};
     DueCard plain = dueCard(QStringLiteral("Art"), QStringLiteral("Plain é"));
     plain.record.media = QStringLiteral("lava.jpg");
@@ -186,13 +189,23 @@ TEST(DueTopicBytes, LoadAsTheRecordsEachInTheDirectionStudied) {
     swopped.record.answer = QStringLiteral("Back 1") + LineSeparator + QStringLiteral("Back 2");
     topic.cards = {plain, swopped};
 
-    const QByteArray bytes = dueTopicBytes(topic);
-    EXPECT_EQ(topicVerdict(checkTopic(bytes)), TopicVerdict::Usable);
+    const std::vector<QuestionRow> rows = dueTopicRows(topic);
+    const TopicCheck check = checkRecords(rows);
+    EXPECT_EQ(topicVerdict(check), TopicVerdict::Usable);
+    EXPECT_EQ(checkedQuestionCount(check), 2);
+    EXPECT_TRUE(checkFoundFontCodes(check.counters));
     LoadedTopic loaded;
     LoadOptions options;
-    options.mediaExists = [](const QString&) { return true; };
-    const LoadResult result = loadTopic(bytes, loaded, options);
+    options.mediaExists = [](const QString& name) { return name != QStringLiteral("lava.jpg"); };
+    options.buildSearchForms = true;
+    const LoadResult result = loadRecords(rows, loaded, options);
     ASSERT_EQ(result.questions, 2);
+    EXPECT_EQ(loaded.NumberOfQuestions, 2);
+    EXPECT_TRUE(result.hasCustomFonts);
+    EXPECT_EQ(result.mediaProblems, QStringList{QStringLiteral("Q1: lava.jpg")});
+    EXPECT_EQ(loaded.SearchQuestionText[1], QStringLiteral("Line 1 Line 2"));
+    EXPECT_EQ(loaded.SearchAnswerText[2], QStringLiteral("Front"));
+    EXPECT_EQ(loaded.OriginalQuestion[2], swopped.record.answer);
     const QuestionRow& first = loaded.QuestionArray[1];
     EXPECT_EQ(first.label, QStringLiteral("Plain é"));
     EXPECT_EQ(first.media, QStringLiteral("lava.jpg"));
