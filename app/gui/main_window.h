@@ -4,10 +4,11 @@
 #pragma once
 
 #include "app/gui/main_window_state.h"
+#include "app/gui/media_panel.h"
+#include "app/question_sounds.h"
 #include "appearance/settings_file.h"
 #include "base/controls/widgets.h"
 #include "content/loaded_topic.h"
-#include "presentation/sound_cue.h"
 #include "session/arrangement.h"
 #include "session/problem_verdict.h"
 #include "session/review_keeper.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class TForm4;
 class TForm7;
@@ -52,8 +54,6 @@ class TForm1 : public QWidget {
     kovima::KovimaState state;
     // The study: the chosen topic, the session on it, its reviews and results.
     kovima::Study study;
-    // The sounds of the question on show (made with the player the seam gives).
-    kovima::SoundCue sounds;
 
     // The other windows, made by the start-up once this one exists.
     struct Windows {
@@ -78,8 +78,6 @@ class TForm1 : public QWidget {
     void FormCreate();
     // Shows the given question (the search's matches), its media panel always redrawn.
     void goToQuestion(std::uint16_t counter);
-    // The automatic advance's period starts, unless it waits for sounds (or runs already).
-    void ResumeAutoAdvance();
     // What a click on Start, Next and Back does, and the Ctrl+Home and Ctrl+End moves.
     void BtnStartStopClick();
     void BtnNextClick();
@@ -163,7 +161,18 @@ class TForm1 : public QWidget {
     QPushButton* BtnPrevious;
     QPushButton* BmbIncorrect;
     QPushButton* BtnClose;
+    // The automatic advance's period.
     QTimer* Timer;
+
+  public:
+    // The sounds of the question on show (made with the player the seam gives), and the automatic
+    // advance that waits for them.
+    kovima::QuestionSounds sounds;
+    // Draws the question's media, the default picture and their toggles on PnlPicture, Image1 and
+    // MemoMedia (made with them).
+    std::optional<kovima::MediaPanel> media;
+
+  private:
     // The frame that shows which of the question and answer areas has the keyboard focus.
     kovima::FocusFrame* focusFrame;
 
@@ -216,34 +225,14 @@ class TForm1 : public QWidget {
     // panel (unless it shows the same media already) and the sounds.
     void showQuestion(const kovima::QuestionView& question);
 
-    // ---- Media panel (app/gui/main_window/media_panel.cpp)
-    void DisplayMediaFileIfApplicable();
-    void ShowDefaultPicture();
-    void ApplyPictureAspect();
-    // The pictures before and after the question on show, decoded ahead in a Regular sequence
-    // (the only order in which the next question is known).
-    void PrefetchNeighbourPictures();
-
-    // ---- Sounds (app/gui/main_window/sounds.cpp)
-    // The question on show has been drawn: its sounds start once it is on screen (the answer's
-    // after them in Learning), the speaker shows, and the automatic advance waits for them.
-    void CueQuestionSounds();
-    // The answer has been revealed: its sounds start.
-    void CueAnswerSounds();
-    // The sounds of the question (or of the revealed answer) again, from the speaker or its key.
-    void ReplaySounds();
-    // Stops what plays at once and hides the speaker.
-    void StopSounds();
-    // Keeps the question's sounds for the speaker and the replay key without playing them now
-    // (a question shown from the search).
-    void HoldQuestionSounds();
-
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
     void ApplyStatisticsContrast();
     // Gives the controls the look: its colours and sizes, the default picture and its aspect, the
-    // media text alignment and the statistics' contrast.
+    // media text alignment and the statistics' contrast; the questions without a font code of
+    // their own take its fonts.
     void applyLook(const kovima::settings::Look& look);
+
     // The customise window: a look chosen there is applied, and saved when asked.
     void BtnSetupClick();
 
@@ -256,10 +245,6 @@ class TForm1 : public QWidget {
     void focusTarget(kovima::FocusTarget target);
     unsigned m_focusSerial = 0;    // the study's last focus request taken
     unsigned m_questionSerial = 0; // the study's last showing drawn
-    unsigned m_mediaSerial = 0;    // the last showing whose media was drawn again
     unsigned m_clockArmings = 0;   // the study's last arming taken
     bool m_questionShown = false;  // a question was on show at the last render
-    unsigned m_soundCue = 0;       // counts cues, so a start queued for a question left is dropped
-    bool m_soundPending = false;   // a start is queued
-    QTimer m_soundProblemShown;    // hides the problem line again
 };

@@ -32,12 +32,9 @@ void TForm1::BtnBrowserClick() {
 }
 
 void TForm1::BtnCloseClick() {
-    StopSounds();
+    sounds.stop();
     // Silent while the confirmation is asked; a learner who stays keeps the speaker and the
     // replay key for the question on show.
-    if (Form12->exec() == QDialog::Rejected && study.session().running() &&
-        !study.session().endScreenShown()) {
-        HoldQuestionSounds();
-        study.setQuestionSounds(sounds.hasSounds());
-    }
+    if (Form12->exec() == QDialog::Rejected)
+        sounds.keepAfterStop();
 }

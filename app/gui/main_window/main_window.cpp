@@ -71,9 +71,6 @@ Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, 
     return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
 }
 
-// How long a sound problem stays in view.
-constexpr int ProblemShownMs = 8000;
-
 // A marking button's tooltip names its key.
 QString markingTip(const QString& mark, Qt::Key key) {
     return QStringLiteral("%1  (key %2)").arg(mark, QKeySequence(key).toString());
@@ -83,8 +80,9 @@ QString markingTip(const QString& mark, Qt::Key key) {
 
 TForm1::TForm1(std::function<void()> endProgramHook)
     : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt),
-      sounds([] { return seams::makeSoundPlayer(); },
-             KovimaFolder::relative(KovimaFolder::MediaFiles)) {
+      Timer(new QTimer(this)), sounds(
+                                   study, *Timer, [] { return seams::makeSoundPlayer(); },
+                                   KovimaFolder::relative(KovimaFolder::MediaFiles)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kovima"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -108,17 +106,6 @@ TForm1::TForm1(std::function<void()> endProgramHook)
         else
             QTimer::singleShot(0, this, [text] { seams::showErrorBox(text); });
     });
-    // The automatic advance waits while sounds play: the interval counts from their end (a
-    // revealed answer waits for its mark instead).
-    sounds.finished = [this] {
-        if (study.session().isLearning() || !study.session().answerShown())
-            runGuarded([this] { ResumeAutoAdvance(); });
-    };
-    // A sound problem is told beside the speaker for a while, without stopping the study.
-    sounds.problem = [this](const QString& text) {
-        study.setSoundProblem(text);
-        m_soundProblemShown.start(ProblemShownMs);
-    };
 }
 
 TForm1::~TForm1() = default;
@@ -168,13 +155,12 @@ void TForm1::buildControls() {
     LblSoundProblem->setGeometry(4, 240, 412, 24);
     LblSoundProblem->setFont(pixelFont(tahoma, 13));
     setBackground(LblSoundProblem, colours::Yellow);
-    m_soundProblemShown.setSingleShot(true);
-    connect(&m_soundProblemShown, &QTimer::timeout, this, [this] { study.setSoundProblem({}); });
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));
     MemoMedia->setToolTip(QStringLiteral("Click to align Centre / Left"));
     MemoMedia->hide();
+    media.emplace(PnlPicture, Image1, MemoMedia);
 
     MemoQuestion = memo(this, "MemoQuestion", {11, 287, 454, 128}, cream(), pixelFont(tahoma, 16),
                         QStringLiteral("Question"));
@@ -306,7 +292,6 @@ void TForm1::buildControls() {
     BtnClose->setIconSize({24, 24});
     BtnClose->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
 
     focusFrame = new FocusFrame(this);
@@ -375,14 +360,9 @@ void TForm1::connectHandlers() {
             guarded([this] { study.tickOption(CheckBox1->isChecked()); }));
     connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
 
-    // A click on the picture stretches or unstretches it, on the media text switches its
-    // alignment, until the media panel is drawn again.
-    for (auto clicked : {&PictureBox::clicked, &PictureBox::rightClicked})
-        connect(Image1, clicked, this, [this] { Image1->setStretched(!Image1->isStretched()); });
-    connect(MemoMedia, &Memo::clicked, this, [this] {
-        MemoMedia->setCentred(!MemoMedia->isCentred());
-        focusSessionControl();
-    });
+    // A click on the media text switches its alignment (the media panel's own) and gives the
+    // focus back to the session.
+    connect(MemoMedia, &Memo::clicked, this, [this] { focusSessionControl(); });
     connect(MemoQuestion, &Memo::clicked, this, guarded([this] { MemoQuestionClick(); }));
     connect(MemoAnswer, &Memo::clicked, this, guarded([this] { MemoAnswerClick(); }));
     connect(PnlQuestion, &Panel::clicked, this, guarded([this] {
@@ -397,7 +377,7 @@ void TForm1::connectHandlers() {
                     focusSessionControl();
             }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
-    connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
+    connect(BtnSound, &QToolButton::clicked, this, guarded([this] { sounds.replay(); }));
 }
 
 void TForm1::endStudy() {
@@ -446,6 +426,6 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
 void TForm1::closeEvent(QCloseEvent* e) {
     // The close box ends the program at once, without the confirmation.
     e->accept();
-    StopSounds();
+    sounds.stop();
     endProgram();
 }

@@ -13,5 +13,5 @@ void TForm1::showProblemReport(const ProblemVerdict& verdict) {
         endProgram();
         return;
     }
-    ResumeAutoAdvance();
+    sounds.resumeAutoAdvance();
 }
