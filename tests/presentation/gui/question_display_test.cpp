@@ -1,4 +1,5 @@
 // The question on show: its lines, the fonts of its font line, the swap, and the number panel.
+#include "appearance/gui/customise_window.h"
 #include "appearance/settings_file.h"
 #include "support/fixture.h"
 
@@ -111,6 +112,28 @@ TEST_F(QuestionDisplayTest, FontCodeChoosesTheBoxesFonts) {
     next();
     ASSERT_TRUE(picture()->isVisible());
     EXPECT_FALSE(picture()->isStretched());
+}
+
+// The media text alignment a question's font line chose is the one the customise window opens
+// with, as a click on its sample would choose it: Apply with Make Default writes it as line 19 in
+// the file's spelling, whatever the file said before.
+TEST_F(QuestionDisplayTest, TheLastCodesMediaAlignmentIsTheOneTheCustomiseWindowSaves) {
+    startOn({{"1", "MEDIA", "eaadcbbaab", {"q1"}, {"a1"}}, {"2", "MEDIA", "FONT", {"q2"}, {"a2"}}});
+    start();
+    click(find<QPushButton>("BtnStartStop"));
+    ASSERT_FALSE(sessionOf(form()).running());
+    answerModal([](QWidget* w) {
+        auto* customise = qobject_cast<TForm7*>(w);
+        ASSERT_NE(customise, nullptr) << w->objectName().toStdString();
+        click(customise->CheckBox1);
+        click(customise->BtnApply);
+    });
+    click(find<QPushButton>("BtnSetup"));
+    const QStringList saved = settings::parse(folder.readBytes("setup/config.ini"));
+    EXPECT_EQ(saved.value(settings::TextBoxAlign - 1), "left");
+    EXPECT_FALSE(media()->isCentred());
+    // The settings' own alignment is the one the questions without a code take.
+    EXPECT_EQ(lookOf(form()).textBoxAlign, "left");
 }
 
 TEST_F(QuestionDisplayTest, SwappedTopicGivesEachBoxTheLookOfItsText) {
