@@ -19,7 +19,7 @@ controls = {c for c in controls if not re.fullmatch(r"Form\d+", c)}
 
 RENDER = {"render.cpp", "question_display.cpp", "appearance.cpp"}
 # In main_window.cpp: the functions that build the window and connect its handlers.
-BUILDING = {"TForm1", "buildControls", "setTabOrder", "connectHandlers"}
+BUILDING = {"TForm1", "buildControls", "connectHandlers"}
 
 write = re.compile(r"\b(\w+)(?:\[[^\]]*\])?->(set\w+|clear\w*|show|hide|addItems?|insertItem|"
                    r"removeItem|move|resize|raise|selectText|scrollToTop)\(")

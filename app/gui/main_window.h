@@ -43,6 +43,14 @@ struct QuestionView;
 }
 class TSplashForm;
 
+namespace kovima {
+// Gives a control the focus within its window (also while a modal window is open).
+inline void focusControl(QWidget* w) {
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+} // namespace kovima
+
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -176,8 +184,6 @@ class TForm1 : public QWidget {
     // The frame that shows which of the question and answer areas has the keyboard focus.
     kovima::FocusFrame* focusFrame;
 
-    // Gives a control the focus within this window (also while a modal window is open).
-    void focusControl(QWidget* w);
     // Gives the focus to the control that carries the session on from where it stands: Next (or
     // Back) in Learning; in Practice and Test the answer area, the panel while the answer is
     // hidden and the answer once shown; Start, or Reset on the end screen, otherwise. Never a
@@ -186,14 +192,7 @@ class TForm1 : public QWidget {
 
     void FormActivate();
 
-    // ---- Problem report (app/gui/main_window/problem_display.cpp)
-    // The report of the problems the study found, over the window in the state they call for;
-    // closing it ends the program when it cannot go on.
-    void showProblemReport(const kovima::ProblemVerdict& verdict);
-
-    // ---- Launches and shut-down (app/gui/main_window/launches.cpp)
-    void BtnEditClick();
-    void BtnBrowserClick();
+    // Close (and Esc): the confirmation asked in silence.
     void BtnCloseClick();
 
     // ---- Navigation and keys (app/gui/main_window/navigation.cpp)
@@ -217,7 +216,7 @@ class TForm1 : public QWidget {
     void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
 
     // ---- Automatic advance (app/gui/main_window/auto_advance.cpp)
-    void BtnClockClick();
+    // The period's end: the next question in Learning, the answer revealed in Practice and Test.
     void TimerTimer();
 
     // ---- Question display (app/gui/main_window/question_display.cpp)
@@ -227,7 +226,6 @@ class TForm1 : public QWidget {
 
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
-    void ApplyStatisticsContrast();
     // Gives the controls the look: its colours and sizes, the default picture and its aspect, the
     // media text alignment and the statistics' contrast; the questions without a font code of
     // their own take its fonts.
@@ -236,9 +234,9 @@ class TForm1 : public QWidget {
     // The customise window: a look chosen there is applied, and saved when asked.
     void BtnSetupClick();
 
+    // The controls, their places and their Tab order.
     void buildControls();
     void connectHandlers();
-    void setTabOrder();
     bool m_activationQueued = false;
     bool m_ending = false;   // the program is ending: a failure is told at once
     QString m_reviewOpening; // shown once the window is on screen

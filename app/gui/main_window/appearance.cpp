@@ -28,6 +28,17 @@ FontSettings fontSettingsOf(const S::Look& look) {
             look.stretched() ? PictureAspect::Stretched : PictureAspect::Normal};
 }
 
+// The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white on a
+// dark one, otherwise black.
+void applyStatisticsContrast(const QWidget* window, std::initializer_list<QWidget*> values,
+                             const std::array<Shape*, 12>& marks) {
+    const QColor text = colours::textOn(background(window), colours::Black);
+    for (QWidget* w : values)
+        setTextColour(w, text);
+    for (size_t i = 1; i < marks.size(); ++i)
+        marks[i]->setLineColour(text);
+}
+
 } // namespace
 
 void TForm1::applyLook(const S::Look& look) {
@@ -65,7 +76,8 @@ void TForm1::applyLook(const S::Look& look) {
             return {};
         }
     });
-    ApplyStatisticsContrast();
+    applyStatisticsContrast(
+        this, {LblCorrect, LblIncorrect, LblAttempted, LblPercentage, ChkSwopQA}, Shape);
     media->takeLook(look);
     study.setFontSettings(fontSettingsOf(look));
 }
@@ -87,20 +99,10 @@ void TForm1::LoadAppearanceSettings() {
         applyLook(look);
         Form7->takeLook(look, TForm7::Preview::Paint);
     }
-    ApplyStatisticsContrast();
+    applyStatisticsContrast(
+        this, {LblCorrect, LblIncorrect, LblAttempted, LblPercentage, ChkSwopQA}, Shape);
     // The customise window has the same colour as this one when the settings are read.
     Form7->applyTitleContrast(background(this));
-}
-
-void TForm1::ApplyStatisticsContrast() {
-    // The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white
-    // on a dark one, otherwise black.
-    const QColor text = colours::textOn(background(this), colours::Black);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblCorrect, LblIncorrect, LblAttempted,
-                                                      LblPercentage, ChkSwopQA})
-        setTextColour(w, text);
-    for (size_t i = 1; i < Shape.size(); ++i)
-        Shape[i]->setLineColour(text);
 }
 
 void TForm1::BtnSetupClick() {

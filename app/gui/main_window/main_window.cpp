@@ -2,6 +2,8 @@
 #include "app/gui/main_window.h"
 
 #include "app/gui/glyphs.h"
+#include "app/gui/launches.h"
+#include "app/gui/problem_report.h"
 #include "appearance/colour_table.h"
 #include "base/io_error.h"
 #include "base/kovima_folder.h"
@@ -9,9 +11,9 @@
 #include "companions/gui/about_window.h"
 #include "companions/gui/quotation_window.h"
 #include "companions/gui/search_window.h"
+#include "session/gui/interval_window.h"
 #include "session/results_record.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyle>
@@ -92,14 +94,21 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     setBackground(this, buttonFace());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     buildControls();
-    setTabOrder();
     connectHandlers();
     render();
     // Whatever the study does, the controls show it; what it could not save is told once the window
     // shows what happened, standing over it (at the program's end, at once).
     connect(&study, &Study::changed, this, [this] { render(); });
-    connect(&study, &Study::problemsFound, this,
-            [this](const ProblemVerdict& verdict) { showProblemReport(verdict); });
+    // The report of the problems the study found, over the window in the state they call for;
+    // closing it ends the program when it cannot go on.
+    connect(&study, &Study::problemsFound, this, [this](const ProblemVerdict& verdict) {
+        Form10->report(verdict);
+        Form10->exec();
+        if (verdict.endsProgram())
+            endProgram();
+        else
+            sounds.resumeAutoAdvance();
+    });
     connect(&study, &Study::failure, this, [this](const QString& text) {
         if (m_ending)
             seams::showErrorBox(text);
@@ -299,9 +308,7 @@ void TForm1::buildControls() {
         focusFrame->watch(area);
 
     previewKeys(this);
-}
 
-void TForm1::setTabOrder() {
     // The answer area comes just before the marking buttons: the panel is a tab stop; the answer
     // box, a text box and so none, still passes Tab on to Correct when it holds the focus.
     const std::array<QWidget*, 21> order = {
@@ -325,7 +332,19 @@ void TForm1::connectHandlers() {
     };
     connect(BtnRefresh, &QPushButton::clicked, this,
             guarded([this] { study.refresh(seams::now()); }));
-    on(BtnClock, &TForm1::BtnClockClick);
+    connect(BtnClock, &QPushButton::clicked, this, guarded([this] {
+                switch (
+                    Form9->ask(modeName(study.session().mode()), study.session().autoAdvance())) {
+                case TForm9::Outcome::Set:
+                    study.armClock(Form9->chosenIndex());
+                    break;
+                case TForm9::Outcome::Unset:
+                    study.disarmClock();
+                    break;
+                case TForm9::Outcome::None:
+                    break;
+                }
+            }));
     connect(BtnSearch, &QPushButton::clicked, this, guarded([this] {
                 // The window's buttons hold still while the search moves through the questions.
                 study.setSearchOpen(true);
@@ -333,12 +352,12 @@ void TForm1::connectHandlers() {
                 study.setSearchOpen(false);
             }));
     on(BtnStartStop, &TForm1::BtnStartStopClick);
-    on(BtnBrowser, &TForm1::BtnBrowserClick);
+    connect(BtnBrowser, &QPushButton::clicked, this, guarded([] { openBrowserPage(); }));
     on(BtnSetup, &TForm1::BtnSetupClick);
     connect(BtnAbout, &QPushButton::clicked, this, guarded([this] { Form4->exec(); }));
     on(BtnNext, &TForm1::BtnNextClick);
     on(BmbCorrect, &TForm1::BmbCorrectClick);
-    on(BtnEdit, &TForm1::BtnEditClick);
+    connect(BtnEdit, &QPushButton::clicked, this, guarded([this] { launchEditor(study); }));
     on(BtnPrevious, &TForm1::BtnPreviousClick);
     on(BmbIncorrect, &TForm1::BmbIncorrectClick);
     on(BtnClose, &TForm1::BtnCloseClick);
@@ -421,11 +440,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
             used = true;
     });
     return used || QWidget::eventFilter(watched, e);
-}
-
-void TForm1::closeEvent(QCloseEvent* e) {
-    // The close box ends the program at once, without the confirmation.
-    e->accept();
-    sounds.stop();
-    endProgram();
 }

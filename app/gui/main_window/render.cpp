@@ -181,11 +181,6 @@ void TForm1::focusTarget(FocusTarget target) {
     }
 }
 
-void TForm1::focusControl(QWidget* w) {
-    if (w)
-        w->setFocus(Qt::OtherFocusReason);
-}
-
 void TForm1::focusSessionControl() {
     switch (study.session().run()) {
     case RunState::Idle:
