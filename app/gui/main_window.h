@@ -192,6 +192,7 @@ class TForm1 : public QWidget {
 
     void FormActivate();
 
+    // ---- Closing (app/gui/main_window/closing.cpp)
     // Close (and Esc): the confirmation asked in silence.
     void BtnCloseClick();
 
