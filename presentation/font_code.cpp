@@ -16,13 +16,12 @@ std::array<int*, 10> fields(FontCode& c) {
 }
 
 BoxFont boxFont(int size, int family, int align) {
-    return {FontCodeSizes[static_cast<size_t>(size)], fontCodeFamily(family), align == 1};
+    return {FontCodeSizes[static_cast<size_t>(size)], fontCodeFamily(family),
+            align == 1 ? TextAlign::Center : TextAlign::Left};
 }
 
-int sizeSetting(const QString& text, int fallback) {
-    bool ok = false;
-    const int size = text.trimmed().toInt(&ok);
-    return ok && size > 0 ? size : fallback;
+int sizeSetting(int size, int fallback) {
+    return size > 0 ? size : fallback;
 }
 
 } // namespace
@@ -74,27 +73,19 @@ std::optional<FontChoice> decodeFontCode(const QString& line) {
     FontChoice c;
     c.fromCode = true;
     c.media = boxFont(code->mediaSize, code->mediaFont, code->mediaAlign);
-    c.mediaAlignment = c.media.centred ? QStringLiteral("center") : QStringLiteral("left");
     c.question = boxFont(code->questionSize, code->questionFont, code->questionAlign);
-    c.questionAlign = c.question.centred ? QStringLiteral("Center") : QStringLiteral("Left");
     c.answer = boxFont(code->answerSize, code->answerFont, code->answerAlign);
-    c.answerAlign = c.answer.centred ? QStringLiteral("Center") : QStringLiteral("Left");
-    c.pictureMode =
-        code->stretchPicture == 1 ? QStringLiteral("stretched") : QStringLiteral("normal");
+    c.picture = code->stretchPicture == 1 ? PictureAspect::Stretched : PictureAspect::Normal;
     return c;
 }
 
 FontChoice defaultFonts(const FontSettings& s) {
     const QString arial = fontCodeFamily(0);
     FontChoice c;
-    const bool centred = s.textBoxAlign == QLatin1String("center");
-    c.media = {sizeSetting(s.textBoxSize, 10), arial, centred};
-    c.mediaAlignment = centred ? QStringLiteral("center") : QStringLiteral("left");
-    c.question = {sizeSetting(s.questionSize, 12), arial, false};
-    c.answer = {sizeSetting(s.answerSize, 12), arial, false};
-    c.pictureMode = s.pictureAspect.toUpper() == QLatin1String("STRETCHED")
-                        ? QStringLiteral("stretched")
-                        : QStringLiteral("normal");
+    c.media = {sizeSetting(s.textBoxSize, 10), arial, s.textBoxAlign};
+    c.question = {sizeSetting(s.questionSize, 12), arial, TextAlign::Left};
+    c.answer = {sizeSetting(s.answerSize, 12), arial, TextAlign::Left};
+    c.picture = s.pictureAspect;
     return c;
 }
 
@@ -102,10 +93,8 @@ FontChoice chooseFonts(const QString& fontLine, bool swapQA, const FontSettings&
     std::optional<FontChoice> code = decodeFontCode(fontLine);
     if (!code)
         return defaultFonts(settings);
-    if (swapQA) {
+    if (swapQA)
         std::swap(code->question, code->answer);
-        std::swap(code->questionAlign, code->answerAlign);
-    }
     return *code;
 }
 

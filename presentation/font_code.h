@@ -7,36 +7,40 @@
 
 namespace kovima {
 
+// How a text box sets out its lines.
+enum class TextAlign { Left, Center };
+// How a picture fills its box: whole and in proportion, or stretched to the box's shape.
+enum class PictureAspect { Normal, Stretched };
+
 // Size, family and alignment of one text box.
 struct BoxFont {
     int pointSize = 12;
     QString family;
-    bool centred = false;
+    TextAlign align = TextAlign::Left;
 
+    bool centred() const { return align == TextAlign::Center; }
     bool operator==(const BoxFont&) const = default;
 };
 
 // Everything a font line decides for one question.
 struct FontChoice {
-    BoxFont media;          // the media text box (its alignment is mediaAlignment)
-    QString mediaAlignment; // "left" or "center"
+    BoxFont media; // the media text box
     BoxFont question;
     BoxFont answer;
-    QString questionAlign; // "Left" or "Center" (only meaningful for a code)
-    QString answerAlign;
-    QString pictureMode;   // "normal" or "stretched"
-    bool fromCode = false; // false: the appearance settings apply
+    PictureAspect picture = PictureAspect::Normal; // the media picture's
+    bool fromCode = false;                         // false: the appearance settings apply
 
     bool operator==(const FontChoice&) const = default;
 };
 
-// The appearance settings used when a question carries no valid code.
+// The appearance settings used when a question carries no valid code, read from the settings file
+// once. A size of 0 or less is one the file does not name.
 struct FontSettings {
-    QString textBoxSize;
-    QString questionSize;
-    QString answerSize;
-    QString textBoxAlign;
-    QString pictureAspect;
+    int textBoxSize = 0;
+    int questionSize = 0;
+    int answerSize = 0;
+    TextAlign textBoxAlign = TextAlign::Left;
+    PictureAspect pictureAspect = PictureAspect::Normal;
 };
 
 // The ten letters of a code, each as the index of its choice (0 = letter a). Kovima decodes it
@@ -74,8 +78,8 @@ bool isFontCode(const QString& line);
 // Decodes a valid code; nullopt for anything else ("FONT", "RESERVED", wrong length or letter).
 std::optional<FontChoice> decodeFontCode(const QString& line);
 
-// The fonts of the appearance settings. A size setting that holds no number falls back to the
-// default settings file's size for that box (10 for the media text, 12 for question and answer).
+// The fonts of the appearance settings. A size the settings do not name falls back to the default
+// settings file's size for that box (10 for the media text, 12 for question and answer).
 FontChoice defaultFonts(const FontSettings& settings);
 
 // The whole choice for a question's font line. With `swapQA` (questions and answers exchanged at

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "app/gui/main_window_state.h"
+#include "app/gui/media_panel.h"
+#include "app/question_sounds.h"
 #include "appearance/settings_file.h"
 #include "base/controls/widgets.h"
 #include "content/loaded_topic.h"
-#include "presentation/sound_cue.h"
 #include "session/arrangement.h"
 #include "session/problem_verdict.h"
 #include "session/review_keeper.h"
@@ -24,6 +25,7 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 class TForm4;
 class TForm7;
@@ -41,6 +43,14 @@ struct QuestionView;
 }
 class TSplashForm;
 
+namespace kovima {
+// Gives a control the focus within its window (also while a modal window is open).
+inline void focusControl(QWidget* w) {
+    if (w)
+        w->setFocus(Qt::OtherFocusReason);
+}
+} // namespace kovima
+
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
@@ -52,8 +62,6 @@ class TForm1 : public QWidget {
     kovima::KovimaState state;
     // The study: the chosen topic, the session on it, its reviews and results.
     kovima::Study study;
-    // The sounds of the question on show (made with the player the seam gives).
-    kovima::SoundCue sounds;
 
     // The other windows, made by the start-up once this one exists.
     struct Windows {
@@ -78,8 +86,6 @@ class TForm1 : public QWidget {
     void FormCreate();
     // Shows the given question (the search's matches), its media panel always redrawn.
     void goToQuestion(std::uint16_t counter);
-    // The automatic advance's period starts, unless it waits for sounds (or runs already).
-    void ResumeAutoAdvance();
     // What a click on Start, Next and Back does, and the Ctrl+Home and Ctrl+End moves.
     void BtnStartStopClick();
     void BtnNextClick();
@@ -163,12 +169,21 @@ class TForm1 : public QWidget {
     QPushButton* BtnPrevious;
     QPushButton* BmbIncorrect;
     QPushButton* BtnClose;
+    // The automatic advance's period.
     QTimer* Timer;
+
+  public:
+    // The sounds of the question on show (made with the player the seam gives), and the automatic
+    // advance that waits for them.
+    kovima::QuestionSounds sounds;
+    // Draws the question's media, the default picture and their toggles on PnlPicture, Image1 and
+    // MemoMedia (made with them).
+    std::optional<kovima::MediaPanel> media;
+
+  private:
     // The frame that shows which of the question and answer areas has the keyboard focus.
     kovima::FocusFrame* focusFrame;
 
-    // Gives a control the focus within this window (also while a modal window is open).
-    void focusControl(QWidget* w);
     // Gives the focus to the control that carries the session on from where it stands: Next (or
     // Back) in Learning; in Practice and Test the answer area, the panel while the answer is
     // hidden and the answer once shown; Start, or Reset on the end screen, otherwise. Never a
@@ -177,14 +192,8 @@ class TForm1 : public QWidget {
 
     void FormActivate();
 
-    // ---- Problem report (app/gui/main_window/problem_display.cpp)
-    // The report of the problems the study found, over the window in the state they call for;
-    // closing it ends the program when it cannot go on.
-    void showProblemReport(const kovima::ProblemVerdict& verdict);
-
-    // ---- Launches and shut-down (app/gui/main_window/launches.cpp)
-    void BtnEditClick();
-    void BtnBrowserClick();
+    // ---- Closing (app/gui/main_window/closing.cpp)
+    // Close (and Esc): the confirmation asked in silence.
     void BtnCloseClick();
 
     // ---- Navigation and keys (app/gui/main_window/navigation.cpp)
@@ -208,7 +217,7 @@ class TForm1 : public QWidget {
     void AdvanceAfterMarking(const kovima::MarkOutcome& outcome);
 
     // ---- Automatic advance (app/gui/main_window/auto_advance.cpp)
-    void BtnClockClick();
+    // The period's end: the next question in Learning, the answer revealed in Practice and Test.
     void TimerTimer();
 
     // ---- Question display (app/gui/main_window/question_display.cpp)
@@ -216,50 +225,25 @@ class TForm1 : public QWidget {
     // panel (unless it shows the same media already) and the sounds.
     void showQuestion(const kovima::QuestionView& question);
 
-    // ---- Media panel (app/gui/main_window/media_panel.cpp)
-    void DisplayMediaFileIfApplicable();
-    void ShowDefaultPicture();
-    void ApplyPictureAspect();
-    // The pictures before and after the question on show, decoded ahead in a Regular sequence
-    // (the only order in which the next question is known).
-    void PrefetchNeighbourPictures();
-
-    // ---- Sounds (app/gui/main_window/sounds.cpp)
-    // The question on show has been drawn: its sounds start once it is on screen (the answer's
-    // after them in Learning), the speaker shows, and the automatic advance waits for them.
-    void CueQuestionSounds();
-    // The answer has been revealed: its sounds start.
-    void CueAnswerSounds();
-    // The sounds of the question (or of the revealed answer) again, from the speaker or its key.
-    void ReplaySounds();
-    // Stops what plays at once and hides the speaker.
-    void StopSounds();
-    // Keeps the question's sounds for the speaker and the replay key without playing them now
-    // (a question shown from the search).
-    void HoldQuestionSounds();
-
     // ---- Appearance (app/gui/main_window/appearance.cpp)
     void LoadAppearanceSettings();
-    void ApplyStatisticsContrast();
     // Gives the controls the look: its colours and sizes, the default picture and its aspect, the
-    // media text alignment and the statistics' contrast.
+    // media text alignment and the statistics' contrast; the questions without a font code of
+    // their own take its fonts.
     void applyLook(const kovima::settings::Look& look);
+
     // The customise window: a look chosen there is applied, and saved when asked.
     void BtnSetupClick();
 
+    // The controls, their places and their Tab order.
     void buildControls();
     void connectHandlers();
-    void setTabOrder();
     bool m_activationQueued = false;
     bool m_ending = false;   // the program is ending: a failure is told at once
     QString m_reviewOpening; // shown once the window is on screen
     void focusTarget(kovima::FocusTarget target);
     unsigned m_focusSerial = 0;    // the study's last focus request taken
     unsigned m_questionSerial = 0; // the study's last showing drawn
-    unsigned m_mediaSerial = 0;    // the last showing whose media was drawn again
     unsigned m_clockArmings = 0;   // the study's last arming taken
     bool m_questionShown = false;  // a question was on show at the last render
-    unsigned m_soundCue = 0;       // counts cues, so a start queued for a question left is dropped
-    bool m_soundPending = false;   // a start is queued
-    QTimer m_soundProblemShown;    // hides the problem line again
 };

@@ -8,20 +8,22 @@ using namespace kovima;
 
 namespace {
 
-const FontSettings Settings{"14", "18", "8", "center", "Stretched"};
+constexpr TextAlign L = TextAlign::Left;
+constexpr TextAlign C = TextAlign::Center;
+constexpr PictureAspect Whole = PictureAspect::Normal;
+constexpr PictureAspect Stretched = PictureAspect::Stretched;
+
+const FontSettings Settings{14, 18, 8, C, Stretched};
 
 TEST(FontCode, ExampleCodeDecodesEveryPosition) {
     for (const char* line : {"eaadcbbaab", "EAADCBBAAB", "eAaDcBbAaB"}) {
         const auto c = decodeFontCode(QString::fromLatin1(line));
         ASSERT_TRUE(c.has_value()) << line;
         EXPECT_TRUE(c->fromCode);
-        EXPECT_EQ(c->media, (BoxFont{18, "Arial", false})) << line;
-        EXPECT_EQ(c->mediaAlignment, "left");
-        EXPECT_EQ(c->question, (BoxFont{14, "SPIonic", true}));
-        EXPECT_EQ(c->questionAlign, "Center");
-        EXPECT_EQ(c->answer, (BoxFont{10, "Arial", false}));
-        EXPECT_EQ(c->answerAlign, "Left");
-        EXPECT_EQ(c->pictureMode, "stretched");
+        EXPECT_EQ(c->media, (BoxFont{18, "Arial", L})) << line;
+        EXPECT_EQ(c->question, (BoxFont{14, "SPIonic", C}));
+        EXPECT_EQ(c->answer, (BoxFont{10, "Arial", L}));
+        EXPECT_EQ(c->picture, Stretched);
     }
 }
 
@@ -29,18 +31,18 @@ TEST(FontCode, EachLetterChoosesItsValue) {
     const auto low = decodeFontCode("aaaaaaaaaa");
     const auto high = decodeFontCode("ebbecbecbb");
     ASSERT_TRUE(low && high);
-    EXPECT_EQ(low->media, (BoxFont{8, "Arial", false}));
-    EXPECT_EQ(high->media, (BoxFont{18, "Lucida Console", true}));
-    EXPECT_EQ(high->mediaAlignment, "center");
-    EXPECT_EQ(low->question, (BoxFont{8, "Arial", false}));
-    EXPECT_EQ(high->question, (BoxFont{18, "SPIonic", true}));
-    EXPECT_EQ(high->answer, (BoxFont{18, "SPIonic", true}));
-    EXPECT_EQ(low->pictureMode, "normal");
+    EXPECT_EQ(low->media, (BoxFont{8, "Arial", L}));
+    EXPECT_EQ(high->media, (BoxFont{18, "Lucida Console", C}));
+    EXPECT_EQ(low->question, (BoxFont{8, "Arial", L}));
+    EXPECT_EQ(high->question, (BoxFont{18, "SPIonic", C}));
+    EXPECT_EQ(high->answer, (BoxFont{18, "SPIonic", C}));
+    EXPECT_EQ(low->picture, Whole);
+    EXPECT_EQ(high->picture, Stretched);
     const auto mid = decodeFontCode("cabbbacbab");
     ASSERT_TRUE(mid);
     EXPECT_EQ(mid->media.pointSize, 12);
-    EXPECT_EQ(mid->question, (BoxFont{10, "Lucida Console", false}));
-    EXPECT_EQ(mid->answer, (BoxFont{12, "Lucida Console", false}));
+    EXPECT_EQ(mid->question, (BoxFont{10, "Lucida Console", L}));
+    EXPECT_EQ(mid->answer, (BoxFont{12, "Lucida Console", L}));
 }
 
 TEST(FontCode, ChoicesWriteTheCodeThatReadsBackAsTheSameFonts) {
@@ -49,13 +51,13 @@ TEST(FontCode, ChoicesWriteTheCodeThatReadsBackAsTheSameFonts) {
         const char* code;
         int mediaPt, questionPt, answerPt;
         const char* questionFamily;
-        bool questionCentred;
-        const char* picture;
+        TextAlign questionAlign;
+        PictureAspect picture;
     };
     const Case cases[] = {
-        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", true, "stretched"},
-        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", false, "normal"},
-        {{}, "baacaacaaa", 10, 12, 12, "Arial", false, "normal"},
+        {{4, 0, 0, 3, 2, 1, 1, 0, 0, 1}, "eaadcbbaab", 18, 14, 10, "SPIonic", C, Stretched},
+        {{0, 1, 1, 0, 1, 0, 4, 2, 1, 0}, "abbabaecba", 8, 8, 18, "Lucida Console", L, Whole},
+        {{}, "baacaacaaa", 10, 12, 12, "Arial", L, Whole},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -69,8 +71,8 @@ TEST(FontCode, ChoicesWriteTheCodeThatReadsBackAsTheSameFonts) {
         EXPECT_EQ(fonts->question.pointSize, c.questionPt);
         EXPECT_EQ(fonts->answer.pointSize, c.answerPt);
         EXPECT_EQ(fonts->question.family, QString::fromLatin1(c.questionFamily));
-        EXPECT_EQ(fonts->question.centred, c.questionCentred);
-        EXPECT_EQ(fonts->pictureMode, QString::fromLatin1(c.picture));
+        EXPECT_EQ(fonts->question.align, c.questionAlign);
+        EXPECT_EQ(fonts->picture, c.picture);
     }
 }
 
@@ -110,21 +112,20 @@ TEST(FontCode, ACharacterOfTwoUnitsIsNoLetterAtAnyCount) {
 TEST(FontCode, SettingsDefaults) {
     const FontChoice d = defaultFonts(Settings);
     EXPECT_FALSE(d.fromCode);
-    EXPECT_EQ(d.media, (BoxFont{14, "Arial", true}));
-    EXPECT_EQ(d.mediaAlignment, "center");
-    EXPECT_EQ(d.question, (BoxFont{18, "Arial", false}));
-    EXPECT_EQ(d.answer, (BoxFont{8, "Arial", false}));
-    EXPECT_EQ(d.pictureMode, "stretched");
+    EXPECT_EQ(d.media, (BoxFont{14, "Arial", C}));
+    EXPECT_EQ(d.question, (BoxFont{18, "Arial", L}));
+    EXPECT_EQ(d.answer, (BoxFont{8, "Arial", L}));
+    EXPECT_EQ(d.picture, Stretched);
 
-    // "center" must be written exactly; anything but "stretched" draws pictures whole.
-    const FontChoice other = defaultFonts({"10", "12", "12", "Center", "normal"});
-    EXPECT_EQ(other.mediaAlignment, "left");
-    EXPECT_FALSE(other.media.centred);
-    EXPECT_EQ(other.pictureMode, "normal");
+    // The question and answer boxes are left-aligned whatever the media text's alignment.
+    const FontChoice other = defaultFonts({10, 12, 12, L, Whole});
+    EXPECT_EQ(other.media, (BoxFont{10, "Arial", L}));
+    EXPECT_EQ(other.question, (BoxFont{12, "Arial", L}));
+    EXPECT_EQ(other.picture, Whole);
 }
 
 TEST(FontCode, SizeSettingsWithoutANumberUseTheDefaultFileSizes) {
-    for (const FontSettings& s : {FontSettings{}, FontSettings{"big", "x", "-3", "", ""}}) {
+    for (const FontSettings& s : {FontSettings{}, FontSettings{0, -1, -3, C, Stretched}}) {
         const FontChoice d = defaultFonts(s);
         EXPECT_EQ(d.media.pointSize, 10);
         EXPECT_EQ(d.question.pointSize, 12);
@@ -142,13 +143,12 @@ TEST(FontCode, SwapGivesEachBoxTheLookOfTheTextItShows) {
     EXPECT_EQ(swapped.answer.pointSize, 18);
 
     const FontChoice mixed = chooseFonts("aaaebbacab", true, Settings);
-    EXPECT_EQ(mixed.question, (BoxFont{8, "SPIonic", false}));
-    EXPECT_EQ(mixed.questionAlign, "Left");
-    EXPECT_EQ(mixed.answer, (BoxFont{18, "Lucida Console", true}));
-    EXPECT_EQ(mixed.answerAlign, "Center");
-    // The media box and picture mode are not part of the exchange.
-    EXPECT_EQ(mixed.media, (BoxFont{8, "Arial", false}));
-    EXPECT_EQ(mixed.pictureMode, "stretched");
+    // Each box's alignment goes with its size and family.
+    EXPECT_EQ(mixed.question, (BoxFont{8, "SPIonic", L}));
+    EXPECT_EQ(mixed.answer, (BoxFont{18, "Lucida Console", C}));
+    // The media box and picture aspect are not part of the exchange.
+    EXPECT_EQ(mixed.media, (BoxFont{8, "Arial", L}));
+    EXPECT_EQ(mixed.picture, Stretched);
 }
 
 } // namespace

@@ -44,8 +44,12 @@ ReviewStore* reviewStoreOf(QWidget& mainWindow) {
     return mainOf(mainWindow).study.reviews().store();
 }
 
-const DisplayState& displayOf(const QWidget& mainWindow) {
-    return mainOf(mainWindow).state.display;
+const settings::Look& lookOf(const QWidget& mainWindow) {
+    return mainOf(mainWindow).state.look;
+}
+
+QString defaultPictureOf(const QWidget& mainWindow) {
+    return mainOf(mainWindow).media->defaultPicture();
 }
 
 const ProblemFlags& problemsOf(const QWidget& mainWindow) {
@@ -71,7 +75,7 @@ LoadedTopic& topicToChange(QWidget& mainWindow) {
 }
 
 void resumeAutoAdvance(QWidget& mainWindow) {
-    mainOf(mainWindow).ResumeAutoAdvance();
+    mainOf(mainWindow).sounds.resumeAutoAdvance();
 }
 
 QWidget* topLevelNamed(const QString& name) {

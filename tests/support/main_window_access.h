@@ -29,8 +29,12 @@ const StudySession& sessionOf(const QWidget& mainWindow);
 const LoadedTopic& topicOf(const QWidget& mainWindow);
 // The review store the study records into (null while none is open).
 ReviewStore* reviewStoreOf(QWidget& mainWindow);
-// The look as the main window holds it (the settings file read, the font choices decoded).
-const DisplayState& displayOf(const QWidget& mainWindow);
+// The look as the main window applied it (read from the settings file or chosen in the customise
+// window).
+const settings::Look& lookOf(const QWidget& mainWindow);
+// The picture the media panel shows when a question has none (the look's, or the one shown before
+// when the look's cannot be shown).
+QString defaultPictureOf(const QWidget& mainWindow);
 // The problems raised so far.
 const ProblemFlags& problemsOf(const QWidget& mainWindow);
 // The start-up's activation work has run.

@@ -78,8 +78,6 @@ void writeBrowserPage() {
 
 void TForm1::FormCreate() {
     state.DiskNotWritable = false;
-    state.display.DefaultPictureName = KovimaFolder::fileName(KovimaFolder::DefaultPicture);
-
     state.DiskNotWritable = !workingFolderWritable();
 
     if (!state.DiskNotWritable) {

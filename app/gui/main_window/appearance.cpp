@@ -16,23 +16,33 @@ using namespace kovima::appearance;
 
 namespace {
 
-// A size line's setting, read by the font code for questions without their own sizes: the
-// look's size, or the default file's when the look names none.
-QString sizeSetting(const S::Look& look, int line) {
-    const QString size = S::lineText(look, line);
-    return size.isEmpty() ? QString::fromLatin1(S::info(line).defaultValue) : size;
+// The look's fonts, for the questions without a font code of their own: a size the look does not
+// name is the default file's.
+FontSettings fontSettingsOf(const S::Look& look) {
+    const S::Look defaults = S::defaultLook();
+    const auto size = [](int own, int fallback) { return own > 0 ? own : fallback; };
+    return {size(look.textBoxFontSize, defaults.textBoxFontSize),
+            size(look.questionSize, defaults.questionSize),
+            size(look.answerSize, defaults.answerSize),
+            look.left() ? TextAlign::Left : TextAlign::Center,
+            look.stretched() ? PictureAspect::Stretched : PictureAspect::Normal};
 }
 
-// The settings' fonts, for the questions without a font code of their own.
-FontSettings fontSettingsOf(const DisplayState& d) {
-    return {d.TextBoxSizeSetting, d.QuestionSizeSetting, d.AnswerSizeSetting, d.TextBoxAlignSetting,
-            d.PictureAspectSetting};
+// The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white on a
+// dark one, otherwise black.
+void applyStatisticsContrast(const QWidget* window, std::initializer_list<QWidget*> values,
+                             const std::array<Shape*, 12>& marks) {
+    const QColor text = colours::textOn(background(window), colours::Black);
+    for (QWidget* w : values)
+        setTextColour(w, text);
+    for (size_t i = 1; i < marks.size(); ++i)
+        marks[i]->setLineColour(text);
 }
 
 } // namespace
 
 void TForm1::applyLook(const S::Look& look) {
-    auto& display = state.display;
+    state.look = look;
     // The controls each colour and size line paints; the customise window's preview has its own
     // stand-ins for them.
     paintLook(look, [this](int line) -> std::vector<QWidget*> {
@@ -66,25 +76,10 @@ void TForm1::applyLook(const S::Look& look) {
             return {};
         }
     });
-    display.TextBoxSizeSetting = sizeSetting(look, S::TextBoxFontSize);
-    display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
-    display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
-    ApplyStatisticsContrast();
-
-    // A missing or unreadable picture keeps the one shown before, without a message.
-    const auto picture = pictures::inLibrary(look.pictureDefault);
-    if (picture && pictures::show(Image1, *picture))
-        display.DefaultPictureName = look.pictureDefault;
-
-    display.PictureMode = S::lineText(look, S::PictureAspect);
-    Image1->setStretched(look.stretched());
-    display.PictureAspectSetting =
-        look.stretched() ? QStringLiteral("stretched") : QStringLiteral("normal");
-
-    display.MediaTextAlignment = look.textBoxAlign;
-    MemoMedia->setCentred(!look.left());
-    display.TextBoxAlignSetting = look.left() ? QStringLiteral("left") : QStringLiteral("center");
-    study.setFontSettings(fontSettingsOf(display));
+    applyStatisticsContrast(
+        this, {LblCorrect, LblIncorrect, LblAttempted, LblPercentage, ChkSwopQA}, Shape);
+    media->takeLook(look);
+    study.setFontSettings(fontSettingsOf(look));
 }
 
 void TForm1::LoadAppearanceSettings() {
@@ -95,52 +90,35 @@ void TForm1::LoadAppearanceSettings() {
         appearance::writeSettingsFile(S::defaultLines());
         // Both windows were built with this look already: only the settings and the lists learn it.
         const S::Look look = S::defaultLook();
-        auto& display = state.display;
-        display.TextBoxSizeSetting = sizeSetting(look, S::TextBoxFontSize);
-        display.PictureAspectSetting = QStringLiteral("normal");
-        display.QuestionSizeSetting = sizeSetting(look, S::QuestionSize);
-        display.AnswerSizeSetting = sizeSetting(look, S::AnswerSize);
-        display.MediaTextAlignment = look.textBoxAlign;
-        study.setFontSettings(fontSettingsOf(display));
+        state.look = look;
+        media->learnLook(look);
+        study.setFontSettings(fontSettingsOf(look));
         Form7->takeLook(look, TForm7::Preview::AsBuilt);
     } else {
         const S::Look look = appearance::settingsLook(file);
         applyLook(look);
         Form7->takeLook(look, TForm7::Preview::Paint);
     }
-    ApplyStatisticsContrast();
+    applyStatisticsContrast(
+        this, {LblCorrect, LblIncorrect, LblAttempted, LblPercentage, ChkSwopQA}, Shape);
     // The customise window has the same colour as this one when the settings are read.
     Form7->applyTitleContrast(background(this));
 }
 
-void TForm1::ApplyStatisticsContrast() {
-    // The statistics values, "Swop Q & A" and the scale marks stand on the window's colour: white
-    // on a dark one, otherwise black.
-    const QColor text = colours::textOn(background(this), colours::Black);
-    for (QWidget* w : std::initializer_list<QWidget*>{LblCorrect, LblIncorrect, LblAttempted,
-                                                      LblPercentage, ChkSwopQA})
-        setTextColour(w, text);
-    for (size_t i = 1; i < Shape.size(); ++i)
-        Shape[i]->setLineColour(text);
-}
-
 void TForm1::BtnSetupClick() {
-    const DisplayState& display = state.display;
-    const auto choice = Form7->edit(
-        {display.DefaultPictureName, S::isStretched(display.PictureAspectSetting),
-         display.MediaTextAlignment,
-         [this] {
-             // The default picture deleted from the library: default.jpg takes its place here
-             // and in the settings file, whose other lines stay as they were.
-             state.display.DefaultPictureName = pictures::DefaultName;
-             if (const auto path = pictures::inLibrary(pictures::DefaultName))
-                 pictures::show(Image1, *path);
-             QStringList lines = appearance::readSettingsFile();
-             lines[S::PictureDefault - 1] = pictures::DefaultName;
-             appearance::writeSettingsFile(lines);
-         },
-         [this](const QString& alignment) { state.display.MediaTextAlignment = alignment; },
-         [this](const QString& name) { state.display.DefaultPictureName = name; }});
+    const auto choice =
+        Form7->edit({media->defaultPicture(), state.look.stretched(), media->alignmentLine(),
+                     [this] {
+                         // The default picture deleted from the library: default.jpg takes its
+                         // place here and in the settings file, whose other lines stay as they
+                         // were.
+                         media->setDefaultPicture(pictures::DefaultName, true);
+                         QStringList lines = appearance::readSettingsFile();
+                         lines[S::PictureDefault - 1] = pictures::DefaultName;
+                         appearance::writeSettingsFile(lines);
+                     },
+                     [this](const QString& alignment) { media->setAlignmentLine(alignment); },
+                     [this](const QString& name) { media->setDefaultPicture(name, false); }});
     if (!choice)
         return;
     applyLook(choice->look);

@@ -1,22 +1,8 @@
-// Automatic advance: arming, the interval timer's tick, pausing and resuming.
+// Automatic advance: the interval timer's tick (its arming is the interval window's, its pauses
+// the question sounds').
 #include "app/gui/main_window.h"
 
-#include "session/gui/interval_window.h"
-
 using namespace kovima;
-
-void TForm1::BtnClockClick() {
-    switch (Form9->ask(modeName(study.session().mode()), study.session().autoAdvance())) {
-    case TForm9::Outcome::Set:
-        study.armClock(Form9->chosenIndex());
-        break;
-    case TForm9::Outcome::Unset:
-        study.disarmClock();
-        break;
-    case TForm9::Outcome::None:
-        break;
-    }
-}
 
 void TForm1::TimerTimer() {
     if (study.session().isLearning()) {

@@ -2,6 +2,8 @@
 #include "app/gui/main_window.h"
 
 #include "app/gui/glyphs.h"
+#include "app/gui/launches.h"
+#include "app/gui/problem_report.h"
 #include "appearance/colour_table.h"
 #include "base/io_error.h"
 #include "base/kovima_folder.h"
@@ -9,9 +11,9 @@
 #include "companions/gui/about_window.h"
 #include "companions/gui/quotation_window.h"
 #include "companions/gui/search_window.h"
+#include "session/gui/interval_window.h"
 #include "session/results_record.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QStyle>
@@ -71,9 +73,6 @@ Memo* memo(QWidget* parent, const char* name, QRect geometry, const QColor& bg, 
     return named(makeMemo(parent, QString::fromLatin1(name), geometry, bg, font), name, accessible);
 }
 
-// How long a sound problem stays in view.
-constexpr int ProblemShownMs = 8000;
-
 // A marking button's tooltip names its key.
 QString markingTip(const QString& mark, Qt::Key key) {
     return QStringLiteral("%1  (key %2; %3 takes a mark back)")
@@ -85,8 +84,9 @@ QString markingTip(const QString& mark, Qt::Key key) {
 
 TForm1::TForm1(std::function<void()> endProgramHook)
     : QWidget(nullptr), endProgram(std::move(endProgramHook)), study(seams::randomInt),
-      sounds([] { return seams::makeSoundPlayer(); },
-             KovimaFolder::relative(KovimaFolder::MediaFiles)) {
+      Timer(new QTimer(this)), sounds(
+                                   study, *Timer, [] { return seams::makeSoundPlayer(); },
+                                   KovimaFolder::relative(KovimaFolder::MediaFiles)) {
     setObjectName(QStringLiteral("TForm1"));
     setWindowTitle(QStringLiteral("Kovima"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -96,31 +96,27 @@ TForm1::TForm1(std::function<void()> endProgramHook)
     setBackground(this, buttonFace());
     setFont(pixelFont(QStringLiteral("MS Sans Serif"), 11));
     buildControls();
-    setTabOrder();
     connectHandlers();
     render();
     // Whatever the study does, the controls show it; what it could not save is told once the window
     // shows what happened, standing over it (at the program's end, at once).
     connect(&study, &Study::changed, this, [this] { render(); });
-    connect(&study, &Study::problemsFound, this,
-            [this](const ProblemVerdict& verdict) { showProblemReport(verdict); });
+    // The report of the problems the study found, over the window in the state they call for;
+    // closing it ends the program when it cannot go on.
+    connect(&study, &Study::problemsFound, this, [this](const ProblemVerdict& verdict) {
+        Form10->report(verdict);
+        Form10->exec();
+        if (verdict.endsProgram())
+            endProgram();
+        else
+            sounds.resumeAutoAdvance();
+    });
     connect(&study, &Study::failure, this, [this](const QString& text) {
         if (m_ending)
             seams::showErrorBox(text);
         else
             QTimer::singleShot(0, this, [text] { seams::showErrorBox(text); });
     });
-    // The automatic advance waits while sounds play: the interval counts from their end (a
-    // revealed answer waits for its mark instead).
-    sounds.finished = [this] {
-        if (study.session().isLearning() || !study.session().answerShown())
-            runGuarded([this] { ResumeAutoAdvance(); });
-    };
-    // A sound problem is told beside the speaker for a while, without stopping the study.
-    sounds.problem = [this](const QString& text) {
-        study.setSoundProblem(text);
-        m_soundProblemShown.start(ProblemShownMs);
-    };
 }
 
 TForm1::~TForm1() = default;
@@ -170,13 +166,12 @@ void TForm1::buildControls() {
     LblSoundProblem->setGeometry(4, 240, 412, 24);
     LblSoundProblem->setFont(pixelFont(tahoma, 13));
     setBackground(LblSoundProblem, colours::Yellow);
-    m_soundProblemShown.setSingleShot(true);
-    connect(&m_soundProblemShown, &QTimer::timeout, this, [this] { study.setSoundProblem({}); });
 
     MemoMedia = memo(this, "MemoMedia", {10, 8, 454, 272}, GreenLight, pixelFont(tahoma, 15),
                      QStringLiteral("Media text"));
     MemoMedia->setToolTip(QStringLiteral("Click to align Centre / Left"));
     MemoMedia->hide();
+    media.emplace(PnlPicture, Image1, MemoMedia);
 
     MemoQuestion = memo(this, "MemoQuestion", {11, 287, 454, 128}, cream(), pixelFont(tahoma, 16),
                         QStringLiteral("Question"));
@@ -308,7 +303,6 @@ void TForm1::buildControls() {
     BtnClose->setIconSize({24, 24});
     BtnClose->setContextMenuPolicy(Qt::CustomContextMenu);
 
-    Timer = new QTimer(this);
     Timer->setObjectName(QStringLiteral("Timer"));
 
     focusFrame = new FocusFrame(this);
@@ -316,9 +310,7 @@ void TForm1::buildControls() {
         focusFrame->watch(area);
 
     previewKeys(this);
-}
 
-void TForm1::setTabOrder() {
     // The answer area comes just before the marking buttons: the panel is a tab stop; the answer
     // box, a text box and so none, still passes Tab on to Correct when it holds the focus.
     const std::array<QWidget*, 21> order = {
@@ -342,7 +334,19 @@ void TForm1::connectHandlers() {
     };
     connect(BtnRefresh, &QPushButton::clicked, this,
             guarded([this] { study.refresh(seams::now()); }));
-    on(BtnClock, &TForm1::BtnClockClick);
+    connect(BtnClock, &QPushButton::clicked, this, guarded([this] {
+                switch (
+                    Form9->ask(modeName(study.session().mode()), study.session().autoAdvance())) {
+                case TForm9::Outcome::Set:
+                    study.armClock(Form9->chosenIndex());
+                    break;
+                case TForm9::Outcome::Unset:
+                    study.disarmClock();
+                    break;
+                case TForm9::Outcome::None:
+                    break;
+                }
+            }));
     connect(BtnSearch, &QPushButton::clicked, this, guarded([this] {
                 // The window's buttons hold still while the search moves through the questions.
                 study.setSearchOpen(true);
@@ -350,12 +354,12 @@ void TForm1::connectHandlers() {
                 study.setSearchOpen(false);
             }));
     on(BtnStartStop, &TForm1::BtnStartStopClick);
-    on(BtnBrowser, &TForm1::BtnBrowserClick);
+    connect(BtnBrowser, &QPushButton::clicked, this, guarded([] { openBrowserPage(); }));
     on(BtnSetup, &TForm1::BtnSetupClick);
     connect(BtnAbout, &QPushButton::clicked, this, guarded([this] { Form4->exec(); }));
     on(BtnNext, &TForm1::BtnNextClick);
     on(BmbCorrect, &TForm1::BmbCorrectClick);
-    on(BtnEdit, &TForm1::BtnEditClick);
+    connect(BtnEdit, &QPushButton::clicked, this, guarded([this] { launchEditor(study); }));
     on(BtnPrevious, &TForm1::BtnPreviousClick);
     on(BmbIncorrect, &TForm1::BmbIncorrectClick);
     on(BtnClose, &TForm1::BtnCloseClick);
@@ -377,14 +381,9 @@ void TForm1::connectHandlers() {
             guarded([this] { study.tickOption(CheckBox1->isChecked()); }));
     connect(ChkSwopQA, &QCheckBox::clicked, this, [this](bool ticked) { study.setSwop(ticked); });
 
-    // A click on the picture stretches or unstretches it, on the media text switches its
-    // alignment, until the media panel is drawn again.
-    for (auto clicked : {&PictureBox::clicked, &PictureBox::rightClicked})
-        connect(Image1, clicked, this, [this] { Image1->setStretched(!Image1->isStretched()); });
-    connect(MemoMedia, &Memo::clicked, this, [this] {
-        MemoMedia->setCentred(!MemoMedia->isCentred());
-        focusSessionControl();
-    });
+    // A click on the media text switches its alignment (the media panel's own) and gives the
+    // focus back to the session.
+    connect(MemoMedia, &Memo::clicked, this, [this] { focusSessionControl(); });
     connect(MemoQuestion, &Memo::clicked, this, guarded([this] { MemoQuestionClick(); }));
     connect(MemoAnswer, &Memo::clicked, this, guarded([this] { MemoAnswerClick(); }));
     connect(PnlQuestion, &Panel::clicked, this, guarded([this] {
@@ -399,7 +398,7 @@ void TForm1::connectHandlers() {
                     focusSessionControl();
             }));
     connect(Timer, &QTimer::timeout, this, guarded([this] { TimerTimer(); }));
-    connect(BtnSound, &QToolButton::clicked, this, guarded([this] { ReplaySounds(); }));
+    connect(BtnSound, &QToolButton::clicked, this, guarded([this] { sounds.replay(); }));
 }
 
 void TForm1::endStudy() {
@@ -443,11 +442,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* e) {
             used = true;
     });
     return used || QWidget::eventFilter(watched, e);
-}
-
-void TForm1::closeEvent(QCloseEvent* e) {
-    // The close box ends the program at once, without the confirmation.
-    e->accept();
-    StopSounds();
-    endProgram();
 }

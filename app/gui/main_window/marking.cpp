@@ -17,7 +17,7 @@ void TForm1::AdvanceAfterMarking(const MarkOutcome& outcome) {
         return;
     // The next question, or the end screen, is drawn by now (the study said so).
     if (!outcome.ended)
-        ResumeAutoAdvance();
+        sounds.resumeAutoAdvance();
     // The marking buttons just disabled and the answer just hidden passed the focus on down the
     // Tab order; it goes to the next answer area, or to Reset on the end screen.
     focusSessionControl();

@@ -118,7 +118,7 @@ bool TForm1::revealAnswer() {
         return false;
     if (panelFocused)
         focusControl(MemoAnswer);
-    CueAnswerSounds();
+    sounds.answerRevealed();
     return true;
 }
 
@@ -133,7 +133,7 @@ bool TForm1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
     }
     // The replay key while a session runs (the lists, where a letter chooses, are off then).
     if (key == ReplaySoundKey && !(modifiers & ~Qt::ShiftModifier) && study.session().running()) {
-        ReplaySounds();
+        sounds.replay();
         return true;
     }
     if (key == Qt::Key_F1) {

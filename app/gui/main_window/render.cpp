@@ -143,11 +143,10 @@ void TForm1::render() {
     // The question leaves the screen (Stop, Reset, the end screen): nothing plays, the boxes empty
     // and the default picture back in the media panel.
     if (std::exchange(m_questionShown, v.question.shown) && !v.question.shown) {
-        StopSounds();
+        sounds.stop();
         MemoQuestion->clearLines();
         MemoAnswer->clearLines();
-        PnlPicture->setText(QString());
-        ShowDefaultPicture();
+        media->showDefaultPicture();
     }
     // Taken before it is drawn: drawing it (its speaker) changes the study, which renders again.
     if (std::exchange(m_questionSerial, v.question.showing.serial) != v.question.showing.serial &&
@@ -180,11 +179,6 @@ void TForm1::focusTarget(FocusTarget target) {
         focusControl(BtnEdit);
         return;
     }
-}
-
-void TForm1::focusControl(QWidget* w) {
-    if (w)
-        w->setFocus(Qt::OtherFocusReason);
 }
 
 void TForm1::focusSessionControl() {

@@ -17,6 +17,6 @@ void TForm1::BtnStartStopClick() {
     // The media files that failed are reported over the first question, the advance held meanwhile.
     if (!study.problems().MediaFilesOk)
         study.reportProblems();
-    ResumeAutoAdvance();
+    sounds.resumeAutoAdvance();
     sounds.newSession();
 }

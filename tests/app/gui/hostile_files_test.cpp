@@ -239,7 +239,7 @@ void HostileFiles::pictureDelete(HostileFiles& t) {
         t.with(t.with(t.defaults(), S::PictureDefault, "sunset.bmp"), S::FormBackground, "Navy");
     t.writeSettings(lines);
     t.startProgram();
-    ASSERT_EQ(displayOf(t.form()).DefaultPictureName, "sunset.bmp");
+    ASSERT_EQ(defaultPictureOf(t.form()), "sunset.bmp");
     t.makeHostile("setup/config.ini", crlf(lines));
     t.reading([&] {
         t.inCustomise([&](TForm7& c) {
@@ -250,7 +250,7 @@ void HostileFiles::pictureDelete(HostileFiles& t) {
         });
     });
     EXPECT_FALSE(QFileInfo::exists(t.folder.path() + "/setup/pictures/sunset.bmp"));
-    EXPECT_EQ(displayOf(t.form()).DefaultPictureName, "default.jpg");
+    EXPECT_EQ(defaultPictureOf(t.form()), "default.jpg");
     if (t.kind() == Hostile::TooLarge || t.kind() == Hostile::Growing) {
         // Its 19 lines are read from its start and written back with line 9 changed.
         EXPECT_TRUE(t.log.errorBoxes.isEmpty());

@@ -146,7 +146,8 @@ TEST_F(CustomiseWindow, TheSampleClickChoosesTheAlignmentAtOnceAndTheNextApplyUs
         ASSERT_TRUE(c.MemoMedia->isCentred());
         click(c.BtnClose);
     });
-    EXPECT_EQ(displayOf(form()).MediaTextAlignment, "center");
+    // Not applied: the look the window shows still aligns left.
+    EXPECT_EQ(lookOf(form()).textBoxAlign, "Left");
     EXPECT_FALSE(find<Memo>("MemoMedia")->isCentred());
     inCustomise([](TForm7& c) {
         EXPECT_TRUE(c.MemoMedia->isCentred());
@@ -170,7 +171,7 @@ TEST_F(CustomiseWindow, DefaultSetsTheDefaultPictureAtOnceAndNothingElseOfTheMai
         EXPECT_EQ(c.CbxPictureDefault->currentText(), "sea.jpg");
         click(c.BtnClose);
     });
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sea.jpg");
+    EXPECT_EQ(defaultPictureOf(form()), "sea.jpg");
     EXPECT_NE(background(&form()), colours::Navy);
 }
 
@@ -204,9 +205,9 @@ TEST_F(CustomiseWindow, ApplyWithMakeDefaultSavesTheListsAndTheChosenAlignment) 
                        static_cast<QWidget*>(find<Label>("Label10"))})
         EXPECT_EQ(textColour(w), colours::Red) << w->objectName().toStdString();
     EXPECT_EQ(find<Memo>("MemoMedia")->font().pointSize(), 18);
-    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "18");
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxSize, 18);
     EXPECT_TRUE(find<Memo>("MemoMedia")->isCentred());
-    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxAlign, TextAlign::Center);
 }
 
 TEST_F(CustomiseWindow, ApplyWithoutChoicesKeepsTheLookAndTheStartUpAlignment) {
@@ -218,9 +219,9 @@ TEST_F(CustomiseWindow, ApplyWithoutChoicesKeepsTheLookAndTheStartUpAlignment) {
     });
     QWidget& f = form();
     EXPECT_FALSE(find<Memo>("MemoMedia")->isCentred());
-    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "left");
-    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "10");
-    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxAlign, TextAlign::Left);
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxSize, 10);
+    EXPECT_EQ(studyOf(f).fontSettings().questionSize, 12);
     EXPECT_EQ(background(find<Memo>("MemoMedia")), QColor(0xC0, 0xDC, 0xC0));
     EXPECT_EQ(settingsLines(), defaults());
 }
@@ -247,10 +248,11 @@ TEST_F(CustomiseWindow, OriginalThenApplyGivesTheBuiltLookWithStretchedPictures)
     EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
     EXPECT_EQ(background(find<Memo>("MemoQuestion")), cream());
     EXPECT_TRUE(find<PictureBox>("Image1")->isStretched());
-    EXPECT_EQ(displayOf(f).PictureAspectSetting, "stretched");
-    EXPECT_EQ(displayOf(f).PictureMode, "Stretched");
+    EXPECT_EQ(studyOf(f).fontSettings().pictureAspect, PictureAspect::Stretched);
+    EXPECT_EQ(lookOf(f).pictureAspect, S::Aspect::Stretched);
     // The sample alignment is shown left, but the shared alignment was not changed by Original.
-    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxAlign, TextAlign::Center);
+    EXPECT_EQ(lookOf(f).textBoxAlign, "center");
 }
 
 TEST_F(CustomiseWindow, DefaultShowsTheSavedLookInThePreviewOnly) {
@@ -312,7 +314,7 @@ TEST_F(CustomiseWindow, PreviewPictureClickSwitchesTheAspectListBothWays) {
         click(c.BtnApply);
     });
     EXPECT_TRUE(find<PictureBox>("Image1")->isStretched());
-    EXPECT_EQ(displayOf(form()).PictureAspectSetting, "stretched");
+    EXPECT_EQ(studyOf(form()).fontSettings().pictureAspect, PictureAspect::Stretched);
 }
 
 TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShown) {
@@ -324,7 +326,7 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         choose(c.CbxPictureDefault, "broken.jpg");
         click(c.BtnApply);
     });
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(defaultPictureOf(form()), "sunset.bmp");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 
     // The default picture removed behind the program's back: the list opens without a choice.
@@ -333,7 +335,7 @@ TEST_F(CustomiseWindow, ApplyKeepsThePreviousPictureWhenTheChosenOneCannotBeShow
         EXPECT_EQ(c.CbxPictureDefault->currentIndex(), -1);
         click(c.BtnApply);
     });
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(defaultPictureOf(form()), "sunset.bmp");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 }
 
@@ -346,7 +348,7 @@ TEST_F(CustomiseWindow, ChoosingAnotherPictureShowsItAndApplyMakesItTheDefault) 
         EXPECT_NE(shownColour(find<PictureBox>("Image1")), colours::Red);
         click(c.BtnApply);
     });
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(defaultPictureOf(form()), "sunset.bmp");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
 }
 
@@ -368,7 +370,7 @@ TEST_F(CustomiseWindow, MakeDefaultWithAPictureNameInAnyScriptSavesAndComesBack)
     EXPECT_EQ(settingsLines(), with(defaults(), S::PictureDefault, name));
 
     restartProgram();
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, name);
+    EXPECT_EQ(defaultPictureOf(form()), name);
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
     // Back to a name Windows-1252 holds: the file is Windows-1252 again.
     inCustomise([](TForm7& c) {
@@ -409,7 +411,7 @@ TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookRea
     writeSettings(lines);
     startProgram();
     const QStringList fromFile = mainLook(form());
-    const DisplayState fileSizes = displayOf(form());
+    const FontSettings fileFonts = studyOf(form()).fontSettings();
 
     writeSettings(defaults());
     restartProgram();
@@ -420,9 +422,10 @@ TEST_F(CustomiseWindow, ALookChosenAndAppliedPaintsTheMainWindowAsTheSameLookRea
         click(c.BtnApply);
     });
     EXPECT_EQ(mainLook(form()), fromFile);
-    EXPECT_EQ(displayOf(form()).TextBoxSizeSetting, fileSizes.TextBoxSizeSetting);
-    EXPECT_EQ(displayOf(form()).QuestionSizeSetting, fileSizes.QuestionSizeSetting);
-    EXPECT_EQ(displayOf(form()).AnswerSizeSetting, fileSizes.AnswerSizeSetting);
+    const FontSettings& fonts = studyOf(form()).fontSettings();
+    EXPECT_EQ(fonts.textBoxSize, fileFonts.textBoxSize);
+    EXPECT_EQ(fonts.questionSize, fileFonts.questionSize);
+    EXPECT_EQ(fonts.answerSize, fileFonts.answerSize);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(PictureLibrary, AddingFromAnotherFolderCopiesAppendsSelectsAndPreviews) {
     });
     // Nothing reaches the main window without Apply.
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), mainBefore);
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
+    EXPECT_EQ(defaultPictureOf(form()), "default.jpg");
 }
 
 TEST_F(PictureLibrary, CancellingTheDialogChangesNothing) {
@@ -250,7 +250,7 @@ TEST_F(PictureLibrary, DeletingTheDefaultPictureRewritesLineNineAndShowsDefaultJ
     });
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_EQ(settingsLines(), with(lines, S::PictureDefault, "default.jpg"));
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
+    EXPECT_EQ(defaultPictureOf(form()), "default.jpg");
     EXPECT_TRUE(previewAfter.isValid());
     EXPECT_NE(previewAfter, RedColour);
     EXPECT_TRUE(closeTo(shownColour(find<PictureBox>("Image1")), previewAfter));
@@ -273,7 +273,7 @@ TEST_F(PictureLibrary, DeletingTheDefaultNamedInOtherLetterCaseRewritesLineNineA
     });
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_EQ(settingsLines(), with(lines, S::PictureDefault, "default.jpg"));
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
+    EXPECT_EQ(defaultPictureOf(form()), "default.jpg");
     EXPECT_NE(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 
@@ -293,7 +293,7 @@ TEST_F(PictureLibrary, DeletingAnotherSpellingOfTheDefaultsNameLeavesLineNine) {
     EXPECT_FALSE(inLibrary("sunset.bmp"));
     EXPECT_TRUE(inLibrary("Sunset.BMP"));
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "Sunset.BMP");
+    EXPECT_EQ(defaultPictureOf(form()), "Sunset.BMP");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 
@@ -314,7 +314,7 @@ TEST_F(PictureLibrary, DeletingAnotherPictureRemovesOnlyTheFileAndItsEntry) {
     EXPECT_FALSE(inLibrary("dusk.bmp"));
     EXPECT_TRUE(inLibrary("sunset.bmp"));
     EXPECT_EQ(folder.readBytes("setup/config.ini"), saved);
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(defaultPictureOf(form()), "sunset.bmp");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), RedColour);
 }
 

@@ -26,11 +26,13 @@ TEST_F(SettingsLoad, FirstStartWritesTheDefaultFileAndKeepsTheBuiltLook) {
     EXPECT_EQ(background(find<Memo>("MemoAnswer")), cream());
     EXPECT_EQ(textColour(find<Label>("Label7")), colours::Navy);
     EXPECT_EQ(background(find<Panel>("PnlPicture")), colours::Green);
-    EXPECT_EQ(displayOf(f).TextBoxSizeSetting, "10");
-    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
-    EXPECT_EQ(displayOf(f).AnswerSizeSetting, "12");
-    EXPECT_EQ(displayOf(f).PictureAspectSetting, "normal");
-    EXPECT_EQ(displayOf(f).MediaTextAlignment, "Left");
+    const FontSettings& fonts = studyOf(f).fontSettings();
+    EXPECT_EQ(fonts.textBoxSize, 10);
+    EXPECT_EQ(fonts.questionSize, 12);
+    EXPECT_EQ(fonts.answerSize, 12);
+    EXPECT_EQ(fonts.textBoxAlign, TextAlign::Left);
+    EXPECT_EQ(fonts.pictureAspect, PictureAspect::Normal);
+    EXPECT_EQ(lookOf(f), S::defaultLook());
     // The customise window's lists know the defaults (the two picture lists wait for its opening).
     TForm7& c = customise();
     EXPECT_EQ(c.CbxFormBackground->currentText(), "Button Face");
@@ -90,9 +92,9 @@ TEST_F(SettingsLoad, ATenLineFileLeavesTheLaterLooksAsBuiltAndCentresTheMediaTex
     EXPECT_EQ(textColour(find<Label>("Label7")), colours::Navy);
     EXPECT_TRUE(find<Memo>("MemoMedia")->isCentred());
     EXPECT_TRUE(customise().MemoMedia->isCentred());
-    EXPECT_EQ(displayOf(f).TextBoxAlignSetting, "center");
+    EXPECT_EQ(studyOf(f).fontSettings().textBoxAlign, TextAlign::Center);
     EXPECT_EQ(customise().CbxPictureBorder->currentIndex(), -1);
-    EXPECT_EQ(displayOf(f).QuestionSizeSetting, "12");
+    EXPECT_EQ(studyOf(f).fontSettings().questionSize, 12);
 }
 
 TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch) {
@@ -101,10 +103,11 @@ TEST_F(SettingsLoad, SizeLinesSetBothWindowsAndUnknownSizesKeepTheDefaultBranch)
     lines = with(lines, S::AnswerSize, "18");
     writeSettings(lines);
     startProgram();
-    const auto& display = displayOf(form());
-    EXPECT_EQ(display.TextBoxSizeSetting, "14");
-    EXPECT_EQ(display.QuestionSizeSetting, "12");
-    EXPECT_EQ(display.AnswerSizeSetting, "18");
+    const FontSettings& fonts = studyOf(form()).fontSettings();
+    EXPECT_EQ(fonts.textBoxSize, 14);
+    EXPECT_EQ(fonts.questionSize, 12);
+    EXPECT_EQ(fonts.answerSize, 18);
+    EXPECT_EQ(lookOf(form()).questionSize, 0);
     EXPECT_EQ(find<Memo>("MemoMedia")->font().pointSize(), 14);
     EXPECT_EQ(customise().MemoMedia->font().pointSize(), 14);
     EXPECT_EQ(find<Memo>("MemoAnswer")->font().pointSize(), 18);
@@ -116,7 +119,7 @@ TEST_F(SettingsLoad, PictureLineShowsAnExistingPictureInBothWindows) {
     writePicture("setup/pictures/sunset.bmp", colours::Red);
     writeSettings(with(defaults(), S::PictureDefault, "sunset.bmp"));
     startProgram();
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "sunset.bmp");
+    EXPECT_EQ(defaultPictureOf(form()), "sunset.bmp");
     EXPECT_EQ(shownColour(find<PictureBox>("Image1")), colours::Red);
     EXPECT_EQ(shownColour(customise().Image1), colours::Red);
 }
@@ -127,7 +130,7 @@ TEST_P(MissingPicture, FallsBackToDefaultJpgWithoutAMessage) {
     folder.writeBytes("setup/pictures/broken.jpg", "not a picture");
     writeSettings(with(defaults(), S::PictureDefault, QString::fromLatin1(GetParam())));
     startProgram();
-    EXPECT_EQ(displayOf(form()).DefaultPictureName, "default.jpg");
+    EXPECT_EQ(defaultPictureOf(form()), "default.jpg");
     EXPECT_TRUE(log.errorBoxes.isEmpty());
 }
 INSTANTIATE_TEST_SUITE_P(Names, MissingPicture,
@@ -136,12 +139,12 @@ INSTANTIATE_TEST_SUITE_P(Names, MissingPicture,
 struct AspectCase {
     const char* line;
     bool stretched;
-    const char* mode;
+    S::Aspect aspect;
 };
 
 void PrintTo(const AspectCase& c, std::ostream* os) {
-    *os << "line \"" << c.line << "\"" << (c.stretched ? ", stretched " : ", not stretched ")
-        << c.mode;
+    *os << "line \"" << c.line << "\"" << (c.stretched ? ", stretched, " : ", not stretched, ")
+        << "aspect " << static_cast<int>(c.aspect);
 }
 
 class AspectLine : public SettingsLoad, public ::testing::WithParamInterface<AspectCase> {};
@@ -149,16 +152,16 @@ class AspectLine : public SettingsLoad, public ::testing::WithParamInterface<Asp
 TEST_P(AspectLine, DecidesHowTheMainPictureIsDrawn) {
     writeSettings(with(defaults(), S::PictureAspect, QString::fromLatin1(GetParam().line)));
     startProgram();
-    const auto& display = displayOf(form());
     EXPECT_EQ(find<PictureBox>("Image1")->isStretched(), GetParam().stretched);
-    EXPECT_EQ(display.PictureAspectSetting, GetParam().stretched ? "stretched" : "normal");
-    EXPECT_EQ(display.PictureMode, QString::fromLatin1(GetParam().mode));
+    EXPECT_EQ(studyOf(form()).fontSettings().pictureAspect,
+              GetParam().stretched ? PictureAspect::Stretched : PictureAspect::Normal);
+    EXPECT_EQ(lookOf(form()).pictureAspect, GetParam().aspect);
 }
 INSTANTIATE_TEST_SUITE_P(Values, AspectLine,
-                         ::testing::Values(AspectCase{"Stretched", true, "Stretched"},
-                                           AspectCase{"STRETCHED", true, "Stretched"},
-                                           AspectCase{"normal", false, "Normal"},
-                                           AspectCase{"Stretch", false, ""}));
+                         ::testing::Values(AspectCase{"Stretched", true, S::Aspect::Stretched},
+                                           AspectCase{"STRETCHED", true, S::Aspect::Stretched},
+                                           AspectCase{"normal", false, S::Aspect::Normal},
+                                           AspectCase{"Stretch", false, S::Aspect::Unset}));
 
 struct AlignCase {
     const char* line;
@@ -174,11 +177,11 @@ class AlignmentLine : public SettingsLoad, public ::testing::WithParamInterface<
 TEST_P(AlignmentLine, LeftInAnyCaseLeftJustifiesAndAnythingElseCentres) {
     writeSettings(with(defaults(), S::TextBoxAlign, QString::fromLatin1(GetParam().line)));
     startProgram();
-    const auto& display = displayOf(form());
     EXPECT_EQ(find<Memo>("MemoMedia")->isCentred(), !GetParam().left);
     EXPECT_EQ(customise().MemoMedia->isCentred(), !GetParam().left);
-    EXPECT_EQ(display.TextBoxAlignSetting, GetParam().left ? "left" : "center");
-    EXPECT_EQ(display.MediaTextAlignment, QString::fromLatin1(GetParam().line));
+    EXPECT_EQ(studyOf(form()).fontSettings().textBoxAlign,
+              GetParam().left ? TextAlign::Left : TextAlign::Center);
+    EXPECT_EQ(lookOf(form()).textBoxAlign, QString::fromLatin1(GetParam().line));
 }
 INSTANTIATE_TEST_SUITE_P(Values, AlignmentLine,
                          ::testing::Values(AlignCase{"Left", true}, AlignCase{"left", true},
@@ -188,7 +191,13 @@ INSTANTIATE_TEST_SUITE_P(Values, AlignmentLine,
 TEST_F(SettingsLoad, AlignmentKeepsOnlyItsFirstTwentyFiveCharacters) {
     writeSettings(with(defaults(), S::TextBoxAlign, QString(30, QLatin1Char('c'))));
     startProgram();
-    EXPECT_EQ(displayOf(form()).MediaTextAlignment, QString(25, QLatin1Char('c')));
+    EXPECT_EQ(lookOf(form()).textBoxAlign, QString(25, QLatin1Char('c')));
+    // Saved again as kept.
+    inCustomise([](TForm7& c) {
+        click(c.CheckBox1);
+        click(c.BtnApply);
+    });
+    EXPECT_EQ(settingsLines(), with(defaults(), S::TextBoxAlign, QString(25, QLatin1Char('c'))));
 }
 
 TEST_F(SettingsLoad, SavingAfterAnUnmatchedLineWritesThatLineEmpty) {

@@ -1,7 +1,9 @@
 // The question on show: its lines, the fonts of its font line, the swap, and the number panel.
+#include "appearance/gui/customise_window.h"
 #include "appearance/settings_file.h"
 #include "support/fixture.h"
 
+#include <QImage>
 #include <QScrollBar>
 
 using namespace kovima;
@@ -31,6 +33,17 @@ class QuestionDisplayTest : public ProgramTest {
     Memo* question() { return find<Memo>("MemoQuestion"); }
     Memo* answer() { return find<Memo>("MemoAnswer"); }
     Memo* media() { return find<Memo>("MemoMedia"); }
+    PictureBox* picture() { return find<PictureBox>("Image1"); }
+    // A picture in mediafiles/, and a media text there.
+    void writePicture(const QString& name) {
+        QImage image(60, 40, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        folder.mkdir(QStringLiteral("mediafiles"));
+        ASSERT_TRUE(image.save(folder.path() + QStringLiteral("/mediafiles/") + name, "BMP"));
+    }
+    void writeText(const QString& name) {
+        folder.writeBytes(QStringLiteral("mediafiles/") + name, "a line of media text\r\n");
+    }
     static void expectFont(Memo* m, int points, const char* family, bool centred) {
         EXPECT_EQ(m->font().pointSize(), points) << m->objectName().toStdString();
         EXPECT_EQ(m->font().family(), family) << m->objectName().toStdString();
@@ -67,44 +80,73 @@ TEST_F(QuestionDisplayTest, ANewQuestionStartsScrolledToTheTop) {
 }
 
 TEST_F(QuestionDisplayTest, FontCodeChoosesTheBoxesFonts) {
-    startOn({{"1", "MEDIA", "eaadcbbaab", {"q1"}, {"a1"}},
-             {"2", "MEDIA", "FONT", {"q2"}, {"a2"}},
-             {"3", "MEDIA", "EAADCBBAAF", {"q3"}, {"a3"}}});
+    writePicture("one.bmp");
+    writeText("two.txt");
+    writeText("three.txt");
+    writeText("four.txt");
+    writePicture("five.bmp");
+    startOn({{"1", "one.bmp", "eaadcbbaab", {"q1"}, {"a1"}},
+             {"2", "two.txt", "FONT", {"q2"}, {"a2"}},
+             {"3", "three.txt", "EAADCBBAAF", {"q3"}, {"a3"}},
+             {"4", "four.txt", "eaadcbbaab", {"q4"}, {"a4"}},
+             {"5", "five.bmp", "FONT", {"q5"}, {"a5"}}});
     start();
     expectFont(question(), 14, "SPIonic", true);
     expectFont(answer(), 10, "Arial", false);
     EXPECT_EQ(media()->font().pointSize(), 18);
     EXPECT_EQ(media()->font().family(), "Arial");
-    const DisplayState& d = displayOf(form());
-    EXPECT_EQ(d.MediaTextAlignment, "left");
-    EXPECT_EQ(d.PictureMode, "stretched");
-    EXPECT_EQ(d.QuestionFontSize, 14);
-    EXPECT_EQ(d.QuestionFontName, "SPIonic");
-    EXPECT_EQ(d.QuestionAlign, "Center");
+    ASSERT_TRUE(picture()->isVisible());
+    EXPECT_TRUE(picture()->isStretched());
 
-    // "FONT" and a broken code: the settings, and the decoded values kept as they were.
+    // "FONT" and a broken code: the settings (media text centred, pictures whole).
     for (int i = 0; i < 2; ++i) {
         next();
         expectFont(question(), 18, "Arial", false);
         expectFont(answer(), 8, "Arial", false);
-        EXPECT_EQ(media()->font().pointSize(), 14);
-        EXPECT_EQ(d.MediaTextAlignment, "center");
-        EXPECT_EQ(d.PictureMode, "normal");
-        EXPECT_EQ(d.QuestionFontSize, 14);
+        expectFont(media(), 14, "Arial", true);
+        EXPECT_TRUE(media()->isVisible());
     }
+    // The code's media text is left-aligned.
+    next();
+    expectFont(media(), 18, "Arial", false);
+    next();
+    ASSERT_TRUE(picture()->isVisible());
+    EXPECT_FALSE(picture()->isStretched());
+}
+
+// The media text alignment a question's font line chose is the one the customise window opens
+// with, as a click on its sample would choose it: Apply with Make Default writes it as line 19 in
+// the file's spelling, whatever the file said before.
+TEST_F(QuestionDisplayTest, TheLastCodesMediaAlignmentIsTheOneTheCustomiseWindowSaves) {
+    startOn({{"1", "MEDIA", "eaadcbbaab", {"q1"}, {"a1"}}, {"2", "MEDIA", "FONT", {"q2"}, {"a2"}}});
+    start();
+    click(find<QPushButton>("BtnStartStop"));
+    ASSERT_FALSE(sessionOf(form()).running());
+    answerModal([](QWidget* w) {
+        auto* customise = qobject_cast<TForm7*>(w);
+        ASSERT_NE(customise, nullptr) << w->objectName().toStdString();
+        click(customise->CheckBox1);
+        click(customise->BtnApply);
+    });
+    click(find<QPushButton>("BtnSetup"));
+    const QStringList saved = settings::parse(folder.readBytes("setup/config.ini"));
+    EXPECT_EQ(saved.value(settings::TextBoxAlign - 1), "left");
+    EXPECT_FALSE(media()->isCentred());
+    // The settings' own alignment is the one the questions without a code take.
+    EXPECT_EQ(lookOf(form()).textBoxAlign, "left");
 }
 
 TEST_F(QuestionDisplayTest, SwappedTopicGivesEachBoxTheLookOfItsText) {
-    startOn({{"1", "MEDIA", "aaaeaaaaaa", {"question one"}, {"answer one"}},
+    startOn({{"1", "MEDIA", "aaaebbacab", {"question one"}, {"answer one"}},
              {"2", "MEDIA", "FONT", {"question two"}, {"answer two"}}});
     click(find<QCheckBox>("ChkSwopQA"));
     ASSERT_TRUE(find<QCheckBox>("ChkSwopQA")->isChecked());
     start();
     EXPECT_EQ(question()->lines(), QStringList{"answer one"});
-    EXPECT_EQ(question()->font().pointSize(), 8);
-    EXPECT_EQ(answer()->font().pointSize(), 18);
-    EXPECT_EQ(displayOf(form()).QuestionFontSize, 8);
-    EXPECT_EQ(displayOf(form()).AnswerFontSize, 18);
+    // The answer's look (a, c, a: 8 points, SPIonic, left) goes with the answer's text into the
+    // question box, and the question's (e, b, b: 18 points, Lucida Console, centred) the other way.
+    expectFont(question(), 8, "SPIonic", false);
+    expectFont(answer(), 18, "Lucida Console", true);
     next();
     // Without a code each box keeps its own size setting.
     EXPECT_EQ(question()->font().pointSize(), 18);

@@ -1,15 +1,15 @@
-// The Editor and Browser buttons, and the ways of closing the main window.
-#include "app/gui/main_window.h"
-#include "app/gui/shutdown_window.h"
-#include "base/io_error.h"
+// The programs the main window starts (see the header).
+#include "app/gui/launches.h"
+
 #include "base/kovima_folder.h"
 #include "base/seams.h"
+#include "session/study.h"
 
 #include <QFileInfo>
 
-using namespace kovima;
+namespace kovima {
 
-void TForm1::BtnEditClick() {
+void launchEditor(Study& study) {
     study.problems().EditorMissing = false;
     const auto editor = KovimaFolder().find(KovimaFolder::EditorProgram);
     if (editor && QFileInfo(*editor).isFile()) {
@@ -22,7 +22,7 @@ void TForm1::BtnEditClick() {
     study.reportProblems();
 }
 
-void TForm1::BtnBrowserClick() {
+void openBrowserPage() {
     const auto page = KovimaFolder().find(KovimaFolder::BrowserPage);
     if (!page || !QFileInfo(*page).isFile())
         return;
@@ -31,13 +31,4 @@ void TForm1::BtnBrowserClick() {
         seams::showErrorBox(result.error);
 }
 
-void TForm1::BtnCloseClick() {
-    StopSounds();
-    // Silent while the confirmation is asked; a learner who stays keeps the speaker and the
-    // replay key for the question on show.
-    if (Form12->exec() == QDialog::Rejected && study.session().running() &&
-        !study.session().endScreenShown()) {
-        HoldQuestionSounds();
-        study.setQuestionSounds(sounds.hasSounds());
-    }
-}
+} // namespace kovima
