@@ -241,13 +241,12 @@ TEST(ResultsHistory, ADueSessionsMissesAreFoundInTheirOwnTopics) {
         return std::nullopt;
     };
 
+    const QString gone =
+        QStringLiteral("Science / Gone: the topic no longer exists, so only the labels are known.");
     EXPECT_EQ(describeMisses(due, sessionMisses(due, read)),
               (QStringList{"Geography / Capitals:", "    1: C 1 (marked incorrect 2 times)",
                            "    7: (no longer in the topic)", "Science / Volcanoes:", "    1: V 1",
-                           "    2: V 2",
-                           "Science / Gone: the topic no longer exists, so only the labels are "
-                           "known.",
-                           "    2: (text unknown)"}));
+                           "    2: V 2", gone, "    2: (text unknown)"}));
     EXPECT_EQ(asked, (QStringList{"Geography/Capitals", "Science/Volcanoes", "Science/Gone"}))
         << "each topic is read once";
 
