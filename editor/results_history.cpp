@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace quillo {
 namespace {
@@ -254,38 +256,53 @@ namespace {
 SessionMisses missesBySource(const ResultsRecord& session, const TopicReader& read) {
     SessionMisses out;
     out.bySource = true;
-    QStringList topicOrder; // "subject/topic" in the order first met
-    std::map<QString, std::optional<Topic>> topics;
+    // Each topic read once; its place among the topics is the order it was first met.
+    struct Read {
+        int order = 0;
+        std::optional<Topic> topic;
+    };
+    std::map<std::pair<QString, QString>, Read> topics;
+    std::map<std::tuple<QString, QString, QString>, size_t> found; // into out.missed
+    std::vector<int> orderOf;                                      // per out.missed entry
     for (const kovima::MissedSource& source : session.incorrectSources) {
         const QString label = source.label.simplified();
-        auto it = std::find_if(out.missed.begin(), out.missed.end(), [&](const MissedText& m) {
-            return m.label == label && m.subject == source.subject && m.topic == source.topic;
-        });
-        if (it == out.missed.end()) {
-            const QString key = source.subject + QLatin1Char('/') + source.topic;
-            auto topic = topics.find(key);
-            if (topic == topics.end()) {
-                topic = topics.emplace(key, read(source.subject, source.topic)).first;
-                topicOrder << key;
-            }
-            MissedText m{label, 0, std::nullopt, source.subject, source.topic, !topic->second};
-            if (topic->second) {
-                for (const Record& record : topic->second->records) {
+        const auto [at, added] =
+            found.try_emplace({source.subject, source.topic, label}, out.missed.size());
+        if (added) {
+            auto topic = topics.find({source.subject, source.topic});
+            if (topic == topics.end())
+                topic = topics
+                            .emplace(std::pair(source.subject, source.topic),
+                                     Read{int(topics.size()), read(source.subject, source.topic)})
+                            .first;
+            MissedText m;
+            m.label = label;
+            m.subject = source.subject;
+            m.topic = source.topic;
+            m.topicGone = !topic->second.topic;
+            if (topic->second.topic) {
+                for (const Record& record : topic->second.topic->records) {
                     if (record.label.simplified() == label) {
                         m.question = record.question;
                         break;
                     }
                 }
             }
-            it = out.missed.insert(out.missed.end(), std::move(m));
+            out.missed.push_back(std::move(m));
+            orderOf.push_back(topic->second.order);
         }
-        ++it->times;
+        ++out.missed[at->second].times;
     }
-    std::stable_sort(out.missed.begin(), out.missed.end(),
-                     [&topicOrder](const MissedText& a, const MissedText& b) {
-                         return topicOrder.indexOf(a.subject + QLatin1Char('/') + a.topic) <
-                                topicOrder.indexOf(b.subject + QLatin1Char('/') + b.topic);
-                     });
+    // Those of one topic together, the topics in the order first met.
+    std::vector<size_t> order(out.missed.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&orderOf](size_t a, size_t b) { return orderOf[a] < orderOf[b]; });
+    std::vector<MissedText> sorted;
+    sorted.reserve(order.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(out.missed[i]));
+    out.missed = std::move(sorted);
     return out;
 }
 
