@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <tuple>
+#include <utility>
 
 namespace quillo {
 namespace {
@@ -179,21 +181,32 @@ MissedQuestions missedQuestions(const std::vector<const ResultsRecord*>& session
         QString subject;
         QString topic;
         QStringList fields; // the label columns of its sessions
+        QStringList labels; // the labels a due session names this topic for, each whole
     };
     std::vector<Part> parts;
-    for (const ResultsRecord* r : sessions) {
-        auto it = std::find_if(parts.begin(), parts.end(), [r](const Part& p) {
-            return p.subject == r->subject && p.topic == r->topic;
+    const auto partOf = [&parts](const QString& subject, const QString& topic) {
+        auto it = std::find_if(parts.begin(), parts.end(), [&](const Part& p) {
+            return p.subject == subject && p.topic == topic;
         });
         if (it == parts.end())
-            it = parts.insert(parts.end(), Part{r->subject, r->topic, {}});
-        it->fields << r->incorrectLabels;
+            it = parts.insert(parts.end(), Part{subject, topic, {}, {}});
+        return it;
+    };
+    for (const ResultsRecord* r : sessions) {
+        // A due session's questions are found in their own topics, by their labels there.
+        if (!r->incorrectSources.empty()) {
+            for (const kovima::MissedSource& source : r->incorrectSources)
+                partOf(source.subject, source.topic)->labels << source.label.simplified();
+            continue;
+        }
+        partOf(r->subject, r->topic)->fields << r->incorrectLabels;
     }
 
     MissedQuestions missed;
     std::vector<Topic> found;
     for (const Part& part : parts) {
-        if (std::all_of(part.fields.begin(), part.fields.end(),
+        if (part.labels.isEmpty() &&
+            std::all_of(part.fields.begin(), part.fields.end(),
                         [](const QString& f) { return f.trimmed().isEmpty(); }))
             continue;
         const std::optional<Topic> topic = read(part.subject, part.topic);
@@ -206,14 +219,18 @@ MissedQuestions missedQuestions(const std::vector<const ResultsRecord*>& session
             known << record.label.simplified();
         QStringList wanted; // each label once, in the order first missed
         QSet<QString> wantedSet;
-        for (const QString& field : part.fields) {
-            for (const QString& label : kovima::splitIncorrectLabels(field, known)) {
-                if (!wantedSet.contains(label)) {
-                    wantedSet.insert(label);
-                    wanted << label;
-                }
+        const auto want = [&](const QString& label) {
+            if (!wantedSet.contains(label)) {
+                wantedSet.insert(label);
+                wanted << label;
             }
+        };
+        for (const QString& field : part.fields) {
+            for (const QString& label : kovima::splitIncorrectLabels(field, known))
+                want(label);
         }
+        for (const QString& label : part.labels)
+            want(label);
         Topic chosen;
         QSet<QString> met;
         for (const Record& record : topic->records) {
@@ -233,7 +250,86 @@ MissedQuestions missedQuestions(const std::vector<const ResultsRecord*>& session
     return missed;
 }
 
+namespace {
+
+// A due session's misses, each in its own topic, those of one topic together.
+SessionMisses missesBySource(const ResultsRecord& session, const TopicReader& read) {
+    SessionMisses out;
+    out.bySource = true;
+    // Each topic read once; its place among the topics is the order it was first met.
+    struct Read {
+        int order = 0;
+        std::optional<Topic> topic;
+    };
+    std::map<std::pair<QString, QString>, Read> topics;
+    std::map<std::tuple<QString, QString, QString>, size_t> found; // into out.missed
+    std::vector<int> orderOf;                                      // per out.missed entry
+    for (const kovima::MissedSource& source : session.incorrectSources) {
+        const QString label = source.label.simplified();
+        const auto [at, added] =
+            found.try_emplace({source.subject, source.topic, label}, out.missed.size());
+        if (added) {
+            auto topic = topics.find({source.subject, source.topic});
+            if (topic == topics.end())
+                topic = topics
+                            .emplace(std::pair(source.subject, source.topic),
+                                     Read{int(topics.size()), read(source.subject, source.topic)})
+                            .first;
+            MissedText m;
+            m.label = label;
+            m.subject = source.subject;
+            m.topic = source.topic;
+            m.topicGone = !topic->second.topic;
+            if (topic->second.topic) {
+                for (const Record& record : topic->second.topic->records) {
+                    if (record.label.simplified() == label) {
+                        m.question = record.question;
+                        break;
+                    }
+                }
+            }
+            out.missed.push_back(std::move(m));
+            orderOf.push_back(topic->second.order);
+        }
+        ++out.missed[at->second].times;
+    }
+    // Those of one topic together, the topics in the order first met.
+    std::vector<size_t> order(out.missed.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&orderOf](size_t a, size_t b) { return orderOf[a] < orderOf[b]; });
+    std::vector<MissedText> sorted;
+    sorted.reserve(order.size());
+    for (const size_t i : order)
+        sorted.push_back(std::move(out.missed[i]));
+    out.missed = std::move(sorted);
+    return out;
+}
+
+// One line per question: its line breaks become spaces, a long text is cut short.
+QString missedLine(const MissedText& m, bool topicGone) {
+    QString line = QStringLiteral("%1: ").arg(m.label);
+    if (m.question) {
+        constexpr int Longest = 120;
+        QString text = m.question->simplified();
+        if (text.size() > Longest)
+            text = text.left(Longest - 1) + QChar(0x2026);
+        line += text;
+    } else if (topicGone) {
+        line += QStringLiteral("(text unknown)");
+    } else {
+        line += QStringLiteral("(no longer in the topic)");
+    }
+    if (m.times > 1)
+        line += QStringLiteral(" (marked incorrect %1 times)").arg(m.times);
+    return line;
+}
+
+} // namespace
+
 SessionMisses sessionMisses(const ResultsRecord& session, const TopicReader& read) {
+    if (!session.incorrectSources.empty())
+        return missesBySource(session, read);
     SessionMisses out;
     if (session.incorrectLabels.trimmed().isEmpty())
         return out;
@@ -250,7 +346,9 @@ SessionMisses sessionMisses(const ResultsRecord& session, const TopicReader& rea
         auto it = std::find_if(out.missed.begin(), out.missed.end(),
                                [&](const MissedText& m) { return m.label == label; });
         if (it == out.missed.end()) {
-            it = out.missed.insert(out.missed.end(), MissedText{label, 0, std::nullopt});
+            MissedText m;
+            m.label = label;
+            it = out.missed.insert(out.missed.end(), std::move(m));
             if (const qsizetype at = known.indexOf(label); at >= 0)
                 it->question = topic->records[size_t(at)].question;
         }
@@ -263,6 +361,22 @@ QStringList describeMisses(const ResultsRecord& session, const SessionMisses& mi
     QStringList lines;
     if (misses.missed.empty())
         return lines;
+    if (misses.bySource) {
+        // Under a heading per topic, as the topics have them today.
+        QString heading;
+        for (const MissedText& m : misses.missed) {
+            const QString where = QStringLiteral("%1 / %2").arg(m.subject, m.topic);
+            if (where != heading) {
+                heading = where;
+                lines << (m.topicGone ? QStringLiteral("%1: the topic no longer exists, so only "
+                                                       "the labels are known.")
+                                      : QStringLiteral("%1:"))
+                             .arg(where);
+            }
+            lines << QStringLiteral("    ") + missedLine(m, m.topicGone);
+        }
+        return lines;
+    }
     if (misses.topicGone)
         lines << QStringLiteral("The topic \"%1\" no longer exists, so only the labels are known.")
                      .arg(session.topic);
@@ -272,24 +386,8 @@ QStringList describeMisses(const ResultsRecord& session, const SessionMisses& mi
                      .arg(session.topic)
                      .arg(session.questions)
                      .arg(misses.questionsNow);
-    for (const MissedText& m : misses.missed) {
-        QString line = QStringLiteral("%1: ").arg(m.label);
-        if (m.question) {
-            // One line per question: its line breaks become spaces, a long text is cut short.
-            constexpr int Longest = 120;
-            QString text = m.question->simplified();
-            if (text.size() > Longest)
-                text = text.left(Longest - 1) + QChar(0x2026);
-            line += text;
-        } else if (misses.topicGone) {
-            line += QStringLiteral("(text unknown)");
-        } else {
-            line += QStringLiteral("(no longer in the topic)");
-        }
-        if (m.times > 1)
-            line += QStringLiteral(" (marked incorrect %1 times)").arg(m.times);
-        lines << line;
-    }
+    for (const MissedText& m : misses.missed)
+        lines << missedLine(m, misses.topicGone);
     return lines;
 }
 

@@ -86,14 +86,20 @@ MissedQuestions missedQuestions(const std::vector<const kovima::ResultsRecord*>&
 
 // What one session marked incorrect, as its topic says today: each label once, in the order first
 // marked, with its question's text, or none when the topic no longer has that label.
+// A due session's questions come from several topics: each is told with its own topic, those of
+// one topic together in the order the topic was first met.
 struct MissedText {
     QString label;
     int times = 0; // how often it was marked incorrect in the session
     std::optional<QString> question;
+    QString subject; // a due session's: the question's own topic; empty for any other session
+    QString topic;
+    bool topicGone = false; // a due session's: its own topic no longer exists
 };
 struct SessionMisses {
     bool topicGone = false;
-    int questionsNow = 0; // the topic's questions today; the session had record.questions
+    int questionsNow = 0;  // the topic's questions today; the session had record.questions
+    bool bySource = false; // a due session: each question with its own topic
     std::vector<MissedText> missed;
 };
 SessionMisses sessionMisses(const kovima::ResultsRecord& session, const TopicReader& read);

@@ -7,6 +7,7 @@
 #include "session/sequencing.h"
 
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -19,7 +20,9 @@
 namespace kovima {
 namespace {
 
+// The columns every line has; the sources column came later and may be missing.
 constexpr int ColumnCount = 14;
+constexpr int ColumnsWithSources = ColumnCount + 1;
 // A quoted field may hold line breaks, but a stray quote must not swallow the rest of the file.
 constexpr int MaxLinesPerRecord = 16;
 constexpr int MaxFields = 64;
@@ -29,10 +32,12 @@ const QString Test = QStringLiteral("Test");
 const QString Regular = QStringLiteral("Regular");
 const QString Random = QStringLiteral("Random");
 
-const char* const HeaderFields[ColumnCount] = {
-    "End time",     "Subject",         "Topic",     "Mode",      "Sequence",   "Eliminator",
-    "Questions",    "Correct",         "Incorrect", "Attempted", "Percentage", "Outcome",
-    "Duration (s)", "Incorrect labels"};
+const char* const HeaderFields[ColumnsWithSources] = {
+    "End time",     "Subject",          "Topic",
+    "Mode",         "Sequence",         "Eliminator",
+    "Questions",    "Correct",          "Incorrect",
+    "Attempted",    "Percentage",       "Outcome",
+    "Duration (s)", "Incorrect labels", "Incorrect sources"};
 
 // A text cell a spreadsheet would run as a formula: any run of apostrophes, then one of these.
 // The writer shows it as text by one more leading apostrophe, which the reader takes off again;
@@ -60,6 +65,95 @@ QString unguardedText(QByteArrayView cell) {
     if (apostrophesBeforeTrigger(cell) > 0)
         cell = cell.sliced(1);
     return QString::fromUtf8(cell);
+}
+
+// ---- The sources cell: "subject/topic/label" per question, joined by '|'. A part's '%', '/', '|'
+// and control characters are written %XX, so that any name and label reads back whole.
+constexpr char SourcesSeparator = '|';
+constexpr char PartSeparator = '/';
+
+void appendEscaped(QByteArray& cell, const QString& part) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    for (const char c : part.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '%' || c == PartSeparator || c == SourcesSeparator || byte < 0x20 ||
+            byte == 0x7F) {
+            cell += '%';
+            cell += Hex[byte >> 4];
+            cell += Hex[byte & 0xF];
+        } else {
+            cell += c;
+        }
+    }
+}
+
+QString sourcesCell(const std::vector<MissedSource>& sources) {
+    QByteArray cell;
+    for (const MissedSource& s : sources) {
+        if (!cell.isEmpty())
+            cell += SourcesSeparator;
+        appendEscaped(cell, s.subject);
+        cell += PartSeparator;
+        appendEscaped(cell, s.topic);
+        cell += PartSeparator;
+        appendEscaped(cell, s.label);
+    }
+    return QString::fromUtf8(cell);
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// One part back from its written form; nullopt when a '%' is not followed by two hex digits, or
+// the bytes are no UTF-8.
+std::optional<QString> unescapedPart(QByteArrayView part) {
+    QByteArray bytes;
+    bytes.reserve(part.size());
+    for (qsizetype i = 0; i < part.size(); ++i) {
+        if (part[i] != '%') {
+            bytes += part[i];
+            continue;
+        }
+        const int high = i + 2 < part.size() ? hexDigit(part[i + 1]) : -1;
+        const int low = high >= 0 ? hexDigit(part[i + 2]) : -1;
+        if (low < 0)
+            return std::nullopt;
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The sources of a cell, or nullopt when any of them cannot be read (the cell is then left
+// out whole: a part of a list would pair questions with the wrong topics).
+std::optional<std::vector<MissedSource>> readSources(const QByteArray& cell) {
+    std::vector<MissedSource> sources;
+    if (cell.isEmpty())
+        return sources;
+    for (const QByteArray& entry : cell.split(SourcesSeparator)) {
+        const QList<QByteArray> parts = entry.split(PartSeparator);
+        if (parts.size() != 3)
+            return std::nullopt;
+        auto subject = unescapedPart(parts[0]);
+        auto topic = unescapedPart(parts[1]);
+        auto label = unescapedPart(parts[2]);
+        if (!subject || !topic || !label || subject->isEmpty() || topic->isEmpty() ||
+            label->isEmpty())
+            return std::nullopt;
+        sources.push_back({std::move(*subject), std::move(*topic), std::move(*label)});
+    }
+    return sources;
 }
 
 void appendField(QByteArray& line, const QByteArray& utf8) {
@@ -218,6 +312,11 @@ std::optional<ResultsRecord> toRecord(const std::vector<Field>& f) {
     r.sequence = regular ? Regular : Random;
     r.outcome = finished ? SessionOutcome::Finished : SessionOutcome::Stopped;
     r.incorrectLabels = unguardedText(f[13].bytes());
+    if (f.size() >= ColumnsWithSources) {
+        const QByteArray cell = unguardedText(f[14].bytes()).toUtf8();
+        if (auto sources = readSources(cell))
+            r.incorrectSources = std::move(*sources);
+    }
     return r;
 }
 
@@ -231,7 +330,7 @@ int twoDigits(const char* p) {
 
 QByteArray resultsHeader() {
     QByteArray line;
-    for (int i = 0; i < ColumnCount; ++i) {
+    for (int i = 0; i < ColumnsWithSources; ++i) {
         if (i > 0)
             line += ',';
         line += HeaderFields[i];
@@ -258,6 +357,8 @@ QByteArray formatResultsLine(const ResultsRecord& r) {
     line += r.outcome == SessionOutcome::Finished ? "finished," : "stopped,";
     line += QByteArray::number(r.durationSeconds) + ',';
     appendField(line, guardedText(r.incorrectLabels));
+    line += ',';
+    appendField(line, guardedText(sourcesCell(r.incorrectSources)));
     return line + "\r\n";
 }
 
@@ -373,14 +474,25 @@ RecordingState startRecording(const QString& subject, const QString& topic, cons
                               const QDateTime& started) {
     return {
         true,    subject, topic, mode, sequence, eliminator, static_cast<std::uint16_t>(questions),
-        started, {}};
+        started, {},      {}};
 }
 
-void noteIncorrect(RecordingState& recording, const QString& label) {
+void noteIncorrect(RecordingState& recording, const QString& label,
+                   const std::optional<MissedSource>& source) {
     // Blanks inside a label are kept single, so that the blank-separated list can be read back.
     const QString simple = label.simplified();
-    if (recording.pending && !simple.isEmpty())
-        recording.incorrectLabels << simple;
+    if (!recording.pending || simple.isEmpty())
+        return;
+    recording.incorrectLabels << simple;
+    if (source)
+        recording.incorrectSources.push_back({source->subject, source->topic, simple});
+}
+
+void forgetIncorrectAfter(RecordingState& recording, qsizetype labels) {
+    while (recording.incorrectLabels.size() > labels)
+        recording.incorrectLabels.removeLast();
+    if (recording.incorrectSources.size() > size_t(std::max<qsizetype>(labels, 0)))
+        recording.incorrectSources.resize(size_t(std::max<qsizetype>(labels, 0)));
 }
 
 std::optional<ResultsRecord> finishRecording(RecordingState& rec, int correct, int incorrect,
@@ -390,6 +502,7 @@ std::optional<ResultsRecord> finishRecording(RecordingState& rec, int correct, i
         return std::nullopt;
     rec.pending = false;
     const QStringList labels = std::exchange(rec.incorrectLabels, {});
+    std::vector<MissedSource> sources = std::exchange(rec.incorrectSources, {});
     if (attempted == 0)
         return std::nullopt;
     ResultsRecord r;
@@ -407,6 +520,7 @@ std::optional<ResultsRecord> finishRecording(RecordingState& rec, int correct, i
     r.outcome = outcome;
     r.durationSeconds = std::max<qint64>(0, rec.started.secsTo(ended));
     r.incorrectLabels = labels.join(QLatin1Char(' '));
+    r.incorrectSources = std::move(sources);
     return r;
 }
 

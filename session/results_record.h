@@ -16,6 +16,16 @@ namespace kovima {
 
 enum class SessionOutcome { Finished, Stopped };
 
+// Where a question marked incorrect comes from. A due topic gathers the questions of several
+// topics, each keeping its own topic's label, so its label alone does not find it again.
+struct MissedSource {
+    QString subject;
+    QString topic;
+    QString label;
+
+    bool operator==(const MissedSource&) const = default;
+};
+
 // One line of the results file, column by column.
 struct ResultsRecord {
     QDateTime ended; // local time with its offset from UTC
@@ -32,6 +42,9 @@ struct ResultsRecord {
     SessionOutcome outcome = SessionOutcome::Finished;
     qint64 durationSeconds = 0;
     QString incorrectLabels; // labels of the questions marked incorrect, blank-separated, in order
+    // A due topic's: for each label above, in the same order, the topic it comes from. Empty for
+    // any other topic, and for a due session written before they were kept.
+    std::vector<MissedSource> incorrectSources;
 
     bool operator==(const ResultsRecord&) const = default;
 };
@@ -40,7 +53,10 @@ struct ResultsRecord {
 QByteArray resultsHeader();
 
 // One record as a UTF-8 CSV line ended by CR LF; a field holding a comma, a quote or a line
-// break is quoted, its quotes doubled. A text cell (subject, topic, labels) that a spreadsheet
+// break is quoted, its quotes doubled. The sources are the last column: "subject/topic/label" per
+// question, joined by "|", each part with '%', '/', '|' and control characters written as %XX
+// (UTF-8 bytes in hex); empty for any other topic. A text cell (subject, topic, labels, sources)
+// that a spreadsheet
 // would run as a formula, any leading apostrophes then = + - @ tab or CR, gets one apostrophe more
 // in front, which parseResults takes off again.
 QByteArray formatResultsLine(const ResultsRecord& record);
@@ -51,7 +67,9 @@ QString isoTimeWithOffset(const QDateTime& time);
 std::optional<QDateTime> parseIsoTimeWithOffset(QByteArrayView text);
 
 // What a results file held: the records it could read, in file order, and the numbers of the
-// lines it could not (header and empty lines are neither).
+// lines it could not (header and empty lines are neither). A line of 14 columns (written before
+// the sources were kept) reads with no sources; a sources cell that cannot be read leaves the
+// record without them, its labels as written.
 struct ResultsReading {
     std::vector<ResultsRecord> records;
     std::vector<int> unreadableLines;
@@ -75,14 +93,20 @@ struct RecordingState {
     std::uint16_t questions = 0;
     QDateTime started;
     QStringList incorrectLabels; // in the order they were marked
+    // A due topic's: the source of each label above, in step with it.
+    std::vector<MissedSource> incorrectSources;
 };
 
 // The state at the start of a Practice or Test.
 RecordingState startRecording(const QString& subject, const QString& topic, const QString& mode,
                               const QString& sequence, bool eliminator, int questions,
                               const QDateTime& started);
-// A question marked incorrect (its label, as the number panel shows it).
-void noteIncorrect(RecordingState& recording, const QString& label);
+// A question marked incorrect (its label, as its record has it), and in a due topic where it comes
+// from (the source's label is the one kept).
+void noteIncorrect(RecordingState& recording, const QString& label,
+                   const std::optional<MissedSource>& source = std::nullopt);
+// The notes of the last marks taken back, down to `labels` labels (a mark undone).
+void forgetIncorrectAfter(RecordingState& recording, qsizetype labels);
 // The record of the session now ending with this score, or nullopt when there is nothing to write
 // (no Practice or Test runs, or nothing was marked). Either way the session is no longer pending.
 std::optional<ResultsRecord> finishRecording(RecordingState& recording, int correct, int incorrect,

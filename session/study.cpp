@@ -10,6 +10,7 @@
 #include "session/sequencing.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace kovima {
 
@@ -23,7 +24,8 @@ QString chosenPath(const TopicRef& topic) {
 
 Study::Study(Draw draw, QObject* parent) : QObject(parent), m_session(std::move(draw)) {
     m_session.setListener({[this](const MarkEvent& mark) { recordMark(mark); },
-                           [this](const ResultsRecord& record) { writeResults(record); }});
+                           [this](const ResultsRecord& record) { writeResults(record); },
+                           [this](std::uint16_t row) { return sourceOfRow(row); }});
 }
 
 std::vector<QuestionRow> Study::dueRows() {
@@ -687,6 +689,17 @@ void Study::recordMark(const MarkEvent& mark) {
     // The session goes on unrecorded; the learner is told once the mark is drawn.
     if (!recorded.failure.isEmpty())
         m_failures << recorded.failure;
+}
+
+std::optional<MissedSource> Study::sourceOfRow(std::uint16_t row) {
+    if (!m_started.isDue())
+        return std::nullopt;
+    if (const std::optional<CardText> card = m_reviews.cardOfDueRow(m_started.topic, row, false))
+        return MissedSource{card->subject, card->topic, card->label};
+    // A row the due lists no longer hold: named by the due topic, so the labels stay in step.
+    return MissedSource{
+        m_started.subject, m_started.topic,
+        m_session.topic().QuestionArray[std::clamp<std::uint16_t>(row, 1, MaxQuestions)].label};
 }
 
 void Study::writeResults(const ResultsRecord& record) {

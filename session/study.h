@@ -228,6 +228,8 @@ class Study : public QObject {
     bool loadAndStart(const QDateTime& now);
     void recordMark(const MarkEvent& mark);
     void writeResults(const ResultsRecord& record);
+    // Where a due topic's row comes from, for the results line; nullopt for any other topic.
+    std::optional<MissedSource> sourceOfRow(std::uint16_t row);
     // Ends an operation: `changed`, then what failed on the way.
     void finishOperation();
     template <class Op> auto operation(Op op);

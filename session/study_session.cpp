@@ -205,8 +205,7 @@ bool StudySession::undoMark() {
     // was clicked), waiting for a mark.
     m_answerShown = b.answerShown;
     m_score = b.score;
-    while (m_recording.incorrectLabels.size() > b.incorrectLabels)
-        m_recording.incorrectLabels.removeLast();
+    forgetIncorrectAfter(m_recording, b.incorrectLabels);
     m_topic.QuestionArray[std::clamp<std::uint16_t>(m_counter, 1, MaxQuestions)].mark = b.rowMark;
     return true;
 }
@@ -226,7 +225,9 @@ MarkOutcome StudySession::mark(bool correct, const QDateTime& now, BeforeMark be
             ++m_score.correct;
         } else {
             ++m_score.incorrect;
-            noteIncorrect(m_recording, current().label);
+            noteIncorrect(m_recording, current().label,
+                          m_listener.sourceOfRow ? m_listener.sourceOfRow(m_counter)
+                                                 : std::nullopt);
         }
     }
     if (m_listener.questionMarked)

@@ -44,6 +44,9 @@ struct SessionListener {
     // The one place a Practice or Test is written down: finished, stopped or the program closed,
     // once per session and only when something was marked.
     std::function<void(const ResultsRecord&)> sessionEnded;
+    // Where the question of a row marked incorrect comes from, for its results line; nullopt for
+    // a topic whose labels are its own (any but a due topic).
+    std::function<std::optional<MissedSource>(std::uint16_t row)> sourceOfRow;
 };
 
 class StudySession {

@@ -596,9 +596,18 @@ void ResultsWindow::studyMissed() {
     std::vector<const ResultsRecord*> chosen;
     QStringList topics;
     for (const QModelIndex& index : rows) {
-        chosen.push_back(&m_model->recordAt(index.row()));
-        if (!topics.contains(chosen.back()->topic))
-            topics << chosen.back()->topic;
+        const ResultsRecord& r = m_model->recordAt(index.row());
+        chosen.push_back(&r);
+        // A due session's questions are named by their own topics.
+        QStringList own;
+        for (const kovima::MissedSource& source : r.incorrectSources)
+            own << source.topic;
+        if (r.incorrectSources.empty())
+            own << r.topic;
+        for (const QString& topic : own) {
+            if (!topics.contains(topic))
+                topics << topic;
+        }
     }
     const MissedQuestions missed =
         missedQuestions(chosen, [](const QString& subject, const QString& topic) {

@@ -208,6 +208,59 @@ TEST(ResultsHistory, MissedQuestionsComeOnceEachInTheirTopicsOrder) {
     EXPECT_EQ(missed.missingTopics, QStringList{"S / Gone"});
 }
 
+// A due session's questions come from several topics and keep their own topics' labels: each is
+// found, counted and studied in its own topic, so two topics' question 1 stay two questions.
+TEST(ResultsHistory, ADueSessionsMissesAreFoundInTheirOwnTopics) {
+    ResultsRecord due;
+    due.subject = QStringLiteral("DUE FOR REVIEW");
+    due.topic = QStringLiteral("All subjects");
+    due.questions = 9;
+    due.incorrectLabels = QStringLiteral("1 1 1 2 7 2");
+    due.incorrectSources = {{"Geography", "Capitals", "1"}, {"Science", "Volcanoes", "1"},
+                            {"Geography", "Capitals", "1"}, {"Science", "Gone", "2"},
+                            {"Geography", "Capitals", "7"}, {"Science", "Volcanoes", "2"}};
+    ResultsRecord plain;
+    plain.subject = QStringLiteral("Science");
+    plain.topic = QStringLiteral("Volcanoes");
+    plain.incorrectLabels = QStringLiteral("3 1");
+    auto topicOf = [](const char* initial, int n) {
+        Topic t;
+        for (int i = 1; i <= n; ++i)
+            t.records.push_back({QString::number(i), "MEDIA", "FONT",
+                                 QStringLiteral("%1 %2").arg(QLatin1String(initial)).arg(i), "A"});
+        return t;
+    };
+    QStringList asked;
+    const TopicReader read = [&](const QString& subject,
+                                 const QString& topic) -> std::optional<Topic> {
+        asked << subject + "/" + topic;
+        if (topic == "Capitals")
+            return topicOf("C", 3);
+        if (topic == "Volcanoes")
+            return topicOf("V", 4);
+        return std::nullopt;
+    };
+
+    const QString gone =
+        QStringLiteral("Science / Gone: the topic no longer exists, so only the labels are known.");
+    EXPECT_EQ(describeMisses(due, sessionMisses(due, read)),
+              (QStringList{"Geography / Capitals:", "    1: C 1 (marked incorrect 2 times)",
+                           "    7: (no longer in the topic)", "Science / Volcanoes:", "    1: V 1",
+                           "    2: V 2", gone, "    2: (text unknown)"}));
+    EXPECT_EQ(asked, (QStringList{"Geography/Capitals", "Science/Volcanoes", "Science/Gone"}))
+        << "each topic is read once";
+
+    asked.clear();
+    const MissedQuestions missed = missedQuestions({&due, &plain}, read);
+    QStringList questions;
+    for (const Record& r : missed.topic.records)
+        questions << r.question;
+    EXPECT_EQ(questions, (QStringList{"C 1", "V 1", "V 2", "V 3"}));
+    EXPECT_EQ(missed.notFound, QStringList{"Capitals: 7"});
+    EXPECT_EQ(missed.missingTopics, QStringList{"Science / Gone"});
+    EXPECT_FALSE(asked.contains("DUE FOR REVIEW/All subjects"));
+}
+
 class ResultsFileRead : public ::testing::Test {
   protected:
     QString path() const { return folder.path() + QStringLiteral("/results.csv"); }
@@ -230,7 +283,7 @@ TEST_F(ResultsFileRead, NamesAndLabelsThatLookLikeFormulasAreShownAsTheyWere) {
     r.percentage = 33;
     r.incorrectLabels = QStringLiteral("-1 +2");
     const QByteArray line = kovima::formatResultsLine(r);
-    ASSERT_TRUE(line.contains(",'=Sums,'@Home,") && line.endsWith(",'-1 +2\r\n"))
+    ASSERT_TRUE(line.contains(",'=Sums,'@Home,") && line.endsWith(",'-1 +2,\r\n"))
         << line.toStdString();
     folder.writeBytes(QStringLiteral("results.csv"), kovima::resultsHeader() + line);
 

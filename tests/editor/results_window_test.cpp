@@ -379,4 +379,71 @@ TEST_F(ResultsWindowTest, StudyingTheMissedQuestionsSaysThatSessionsMustBeChosen
     });
 }
 
+// A DUE FOR REVIEW session gathers questions of several topics, each with its own topic's label:
+// two topics' question 1 are two questions, found and counted in their own topics.
+TEST_F(ResultsWindowTest, ADueSessionsMissesAreShownAndStudiedFromTheirOwnTopics) {
+    folder.writeLines(QStringLiteral("subjects/Geography/Capitals, \"old\" Europe.txt"),
+                      WorkingFolder::topicLines(3, [](int i, auto& r) {
+                          r.question = {QStringLiteral("Capital %1").arg(i)};
+                      }));
+    // As Kovima writes it: the labels 1 1 3 1 2, then where each comes from; a topic that is gone
+    // since (Science/Lakes) keeps its label.
+    folder.writeBytes(
+        QStringLiteral("setup/results.csv"),
+        kovima::resultsHeader() +
+            "2024-03-05T18:00:00+01:00,Science,Volcanoes,Test,Regular,no,4,3,1,4,75,finished,"
+            "120,2,\r\n"
+            "2024-03-06T09:00:00+01:00,DUE FOR REVIEW,All subjects,Test,Regular,no,7,2,5,7,28,"
+            "finished,300,1 1 3 1 2,\"Science/Volcanoes/1|Geography/Capitals, \"\"old\"\" "
+            "Europe/1|Geography/Capitals, \"\"old\"\" Europe/3|Science/Volcanoes/1|Science/Lakes/"
+            "2\"\r\n");
+    openResults("Science", "Volcanoes", [this](ResultsWindow& w) {
+        kovima::test::choose(w.CbxResultsSubject, QStringLiteral("DUE FOR REVIEW"));
+        EXPECT_EQ(w.CbxResultsTopic->currentText(), "All topics");
+        EXPECT_EQ(column(w, "Marked incorrect"), QStringList{"1 1 3 1 2"});
+        clickRow(w, 0);
+        const QStringList expected = {
+            "Science / Volcanoes:",
+            "    1: Question 1 (marked incorrect 2 times)",
+            "Geography / Capitals, \"old\" Europe:",
+            "    1: Capital 1",
+            "    3: Capital 3",
+            "Science / Lakes: the topic no longer exists, so only the labels are known.",
+            "    2: (text unknown)",
+        };
+        const QStringList shown = w.TxtMissedQuestions->toPlainText().split('\n');
+        ASSERT_EQ(shown.size(), 8) << shown.join('\n').toStdString();
+        EXPECT_TRUE(shown[0].startsWith("Session 1, ")) << shown[0].toStdString();
+        EXPECT_TRUE(shown[0].endsWith(", All subjects:")) << shown[0].toStdString();
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(shown[i + 1], "    " + expected[i]);
+        const QAbstractItemModel* model = w.TblSessions->model();
+        EXPECT_EQ(model->index(0, model->columnCount() - 1).data(Qt::ToolTipRole).toString(),
+                  expected.join('\n'));
+        EXPECT_EQ(w.LblMissedHint->text(), "1 session chosen, 5 marked incorrect in all.");
+
+        thenName(QStringLiteral("Missed questions"));
+        thenPress(QMessageBox::Ok);
+        click(w.BtnStudyMissed);
+        ASSERT_TRUE(allAnswered());
+        EXPECT_TRUE(seen.last().startsWith(
+            "MsgInfo: \"Missed questions\" is saved in \"COMBINED TOPICS\" with the 3 missed "
+            "questions."))
+            << seen.last().toStdString();
+        EXPECT_TRUE(seen.last().endsWith(" These topics no longer exist: Science / Lakes."))
+            << seen.last().toStdString();
+    });
+    const QByteArray bytes =
+        folder.readBytes(QStringLiteral("subjects/COMBINED TOPICS/Missed questions.txt"));
+    EXPECT_EQ(kovima::topicVerdict(kovima::checkTopic(bytes)), kovima::TopicVerdict::Usable);
+    kovima::LoadedTopic loaded;
+    kovima::LoadOptions options;
+    options.mediaExists = [](const QString&) { return true; };
+    ASSERT_EQ(kovima::loadTopic(bytes, loaded, options).questions, 3);
+    EXPECT_EQ(loaded.OriginalQuestion[1], "Question 1");
+    EXPECT_EQ(loaded.OriginalQuestion[2], "Capital 1");
+    EXPECT_EQ(loaded.OriginalQuestion[3], "Capital 3");
+    EXPECT_EQ(loaded.OriginalAnswer[3], "Answer 3");
+}
+
 } // namespace

@@ -49,13 +49,72 @@ ResultsRecord sample() {
 TEST(ResultsLine, HeaderNamesTheColumns) {
     EXPECT_EQ(resultsHeader(), "End time,Subject,Topic,Mode,Sequence,Eliminator,Questions,Correct,"
                                "Incorrect,Attempted,Percentage,Outcome,Duration (s),"
-                               "Incorrect labels\r\n");
+                               "Incorrect labels,Incorrect sources\r\n");
 }
 
 TEST(ResultsLine, PlainRecordIsOneUnquotedLine) {
     EXPECT_EQ(formatResultsLine(sample()),
               "2024-05-06T14:03:27+02:00,Science,Volcanoes,Test,Regular,no,12,10,2,12,83,finished,"
-              "254,4 9\r\n");
+              "254,4 9,\r\n");
+}
+
+// A due topic's line names each missed question's own subject, topic and label in a last column;
+// a line without it (older files) or with one that cannot be read keeps its labels.
+TEST(ResultsLine, SourcesColumnOfDueSessionsReadsBackAndOlderLinesReadAsBefore) {
+    const QByteArray first14 = "2024-05-06T14:03:27+02:00,DUE FOR REVIEW,All subjects,Test,"
+                               "Regular,no,5,2,3,5,40,finished,61,";
+    const std::vector<MissedSource> named = {
+        {"Maths, algebra", "The \"hard\" one", "1"},
+        {"Geography", "Capitals of Europe", "1"},
+        {"Geography", "Capitals of Europe", "a/b|c 50%"},
+    };
+    struct Case {
+        const char* what;
+        QByteArray line;                   // as in the file, after the first 14 columns' start
+        QString labels;                    // read back
+        std::vector<MissedSource> sources; // read back
+        bool written; // formatResultsLine writes exactly this line for that record
+    };
+    const Case cases[] = {
+        {"an older line of 14 columns", first14 + "1 1\r\n", "1 1", {}, false},
+        {"an ordinary topic's line: the column is empty", first14 + "1 1,\r\n", "1 1", {}, true},
+        {"a due line, names with blanks, commas, quotes; a label with / | %",
+         first14 + "1 1 a/b|c 50%,\"Maths, algebra/The \"\"hard\"\" one/1|Geography/Capitals of "
+                   "Europe/1|Geography/Capitals of Europe/a%2Fb%7Cc 50%25\"\r\n",
+         "1 1 a/b|c 50%", named, true},
+        {"a cell starting like a formula gets its apostrophe",
+         first14 + "=1,'=x/+y/=1\r\n",
+         "=1",
+         {{"=x", "+y", "=1"}},
+         false},
+        {"a torn cell: the last entry cut short",
+         first14 + "1 1,Geography/Capitals/1|Sci\r\n",
+         "1 1",
+         {},
+         false},
+        {"an entry of four parts", first14 + "1,a/b/c/d\r\n", "1", {}, false},
+        {"an empty part", first14 + "1,a//1\r\n", "1", {}, false},
+        {"an empty entry at the end", first14 + "1,a/b/1|\r\n", "1", {}, false},
+        {"a % without two hex digits", first14 + "1,a/b%Z1/1\r\n", "1", {}, false},
+        {"escapes giving no UTF-8", first14 + "1,a/b%C3/1\r\n", "1", {}, false},
+        {"a later column still", first14 + "1,a/b/1,more\r\n", "1", {{"a", "b", "1"}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ResultsReading back = parseResults(resultsHeader() + c.line);
+        ASSERT_EQ(back.records.size(), 1u);
+        EXPECT_TRUE(back.unreadableLines.empty());
+        const ResultsRecord& r = back.records[0];
+        EXPECT_EQ(r.subject, "DUE FOR REVIEW");
+        EXPECT_EQ(r.durationSeconds, 61);
+        EXPECT_EQ(r.incorrectLabels, c.labels);
+        EXPECT_EQ(r.incorrectSources, c.sources);
+        if (c.written) {
+            EXPECT_EQ(formatResultsLine(r), c.line);
+        }
+        // Whatever was read writes back as a line that reads the same.
+        EXPECT_EQ(parseResults(formatResultsLine(r)).records.at(0), r);
+    }
 }
 
 TEST(ResultsLine, NamesWithCommasQuotesAndLineBreaksAreQuotedAndReadBack) {
@@ -116,7 +175,8 @@ TEST(ResultsLine, TextCellsThatLookLikeFormulasGetAnApostropheAndReadBackUnchang
         const QByteArray line = formatResultsLine(r);
         EXPECT_TRUE(line.startsWith(isoTimeWithOffset(r.ended).toLatin1() + ',' + written + ','))
             << line.toStdString();
-        EXPECT_TRUE(line.endsWith(',' + written + "\r\n")) << line.toStdString();
+        // The labels, then the empty sources cell of a topic that is not due.
+        EXPECT_TRUE(line.endsWith(',' + written + ",\r\n")) << line.toStdString();
         const ResultsReading back = parseResults(resultsHeader() + line);
         ASSERT_EQ(back.records.size(), 1u);
         EXPECT_EQ(back.records[0], r);
@@ -251,6 +311,33 @@ TEST(Recording, RecordHoldsTheScoreTheLabelsAndTheDuration) {
     EXPECT_FALSE(s.pending);
     EXPECT_FALSE(finishRecording(s, 5, 3, 8, SessionOutcome::Stopped, start).has_value())
         << "written once";
+}
+
+TEST(Recording, SourcesGoWithTheirLabelsAndAreTakenBackWithThem) {
+    const QDateTime start = at("2024-05-06T14:00:00+02:00");
+    RecordingState s =
+        startRecording("DUE FOR REVIEW", "All subjects", "Test", "Regular", false, 5, start);
+    noteIncorrect(s, "1", MissedSource{"Science", "Volcanoes", "1"});
+    noteIncorrect(s, " Chapter   2 ", MissedSource{"Science", "Rivers", " Chapter   2 "});
+    noteIncorrect(s, "", MissedSource{"Science", "Rivers", ""}); // no label: nothing noted
+    noteIncorrect(s, "1", MissedSource{"Geography", "Capitals", "1"});
+    forgetIncorrectAfter(s, 2); // the last mark taken back
+    noteIncorrect(s, "3", MissedSource{"Geography", "Capitals", "3"});
+    const auto r = finishRecording(s, 2, 3, 5, SessionOutcome::Finished, start.addSecs(30));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->incorrectLabels, "1 Chapter 2 3");
+    EXPECT_EQ(r->incorrectSources, (std::vector<MissedSource>{{"Science", "Volcanoes", "1"},
+                                                              {"Science", "Rivers", "Chapter 2"},
+                                                              {"Geography", "Capitals", "3"}}));
+    // An ordinary topic notes no sources; taking a mark back leaves the others.
+    s = startRecording("Science", "Volcanoes", "Test", "Regular", false, 4, start);
+    noteIncorrect(s, "2");
+    noteIncorrect(s, "4");
+    forgetIncorrectAfter(s, 1);
+    const auto plain = finishRecording(s, 3, 1, 4, SessionOutcome::Finished, start);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->incorrectLabels, "2");
+    EXPECT_TRUE(plain->incorrectSources.empty());
 }
 
 TEST(Recording, NothingIsRecordedWithoutAMarkingOrWithoutASession) {

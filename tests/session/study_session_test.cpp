@@ -23,7 +23,8 @@ struct Bench {
         : rng(seed),
           session([this](int n) { return std::uniform_int_distribution<int>(1, n)(rng); }) {
         session.setListener({[this](const MarkEvent& e) { marks.push_back(e); },
-                             [this](const ResultsRecord& r) { records.push_back(r); }});
+                             [this](const ResultsRecord& r) { records.push_back(r); },
+                             {}});
     }
     // What the reader leaves before every start.
     void load(int n) {

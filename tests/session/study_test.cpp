@@ -249,4 +249,66 @@ TEST_F(StudyTest, ADueTopicMarksTheCardsItWasBuiltFromAndCountsItsOwnPositions) 
     }
 }
 
+TEST_F(StudyTest, ADueSessionsLineNamesEachMissedQuestionsOwnTopicAndAnUndoTakesItsBack) {
+    // Two topics whose questions share the labels 1 and 2.
+    folder.writeLines(QStringLiteral("subjects/Geography/Capitals, of Europe.txt"),
+                      WorkingFolder::topicLines(2, [](int i, auto& r) {
+                          r.question = {QStringLiteral("Capital %1").arg(i)};
+                      }));
+    const TopicRef capitals =
+        TopicRef::ofSubject(QStringLiteral("Geography"), QStringLiteral("Capitals, of Europe"));
+    for (const TopicRef& topic :
+         {TopicRef::ofSubject(QStringLiteral("Science"), QStringLiteral("Volcanoes")), capitals}) {
+        startOn(Mode::Test, topic);
+        while (study.session().run() == RunState::Running) {
+            ASSERT_TRUE(study.reveal());
+            study.markIncorrect(now);
+        }
+        study.stop(now);
+    }
+    const QDateTime tomorrow = now.addDays(1);
+    study.recomputeDue(tomorrow);
+    startOn(Mode::Test, TopicRef::due(AllSubjectsTopic));
+    ASSERT_EQ(study.session().questionCount(), 6);
+
+    // Where each question comes from, as this test wrote them.
+    const QHash<QString, MissedSource> own = {
+        {"Question 1", {"Science", "Volcanoes", "1"}},
+        {"Question 2", {"Science", "Volcanoes", "2"}},
+        {"Question 3", {"Science", "Volcanoes", "3"}},
+        {"Question 4", {"Science", "Volcanoes", "4"}},
+        {"Capital 1", {"Geography", "Capitals, of Europe", "1"}},
+        {"Capital 2", {"Geography", "Capitals, of Europe", "2"}},
+    };
+    std::vector<MissedSource> expected;
+    QStringList labels;
+    for (int i = 0; i < 6; ++i) {
+        const QString shown = study.session().topic().OriginalQuestion[study.session().counter()];
+        ASSERT_TRUE(own.contains(shown)) << shown.toStdString();
+        ASSERT_TRUE(study.reveal());
+        study.markIncorrect(tomorrow.addSecs(i));
+        if (i == 2) {
+            // A wrong mark taken back: its question is no miss of the session.
+            ASSERT_TRUE(study.undoMark());
+            study.markCorrect(tomorrow.addSecs(i));
+            continue;
+        }
+        expected.push_back(own[shown]);
+        labels << own[shown].label;
+    }
+    ASSERT_EQ(study.session().run(), RunState::Ended);
+
+    const ResultsReading read = parseResults(folder.readBytes(QStringLiteral("setup/results.csv")));
+    ASSERT_EQ(read.records.size(), 3u);
+    const ResultsRecord& r = read.records.back();
+    EXPECT_EQ(r.subject, DueSubjectName);
+    EXPECT_EQ(r.topic, AllSubjectsTopic);
+    EXPECT_EQ(r.incorrect, 5);
+    EXPECT_EQ(r.incorrectLabels, labels.join(' '));
+    EXPECT_EQ(r.incorrectSources, expected);
+    // The ordinary topics' lines name no sources.
+    EXPECT_TRUE(read.records[0].incorrectSources.empty());
+    EXPECT_EQ(read.records[0].incorrectLabels, "1 2 3 4");
+}
+
 } // namespace

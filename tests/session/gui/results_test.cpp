@@ -2,6 +2,7 @@
 // setup/results.csv; Learning and unmarked sessions leave none; a failed write only adds the
 // error box after the end screen.
 #include "session/results_record.h"
+#include "session/review_store.h"
 #include "session_fixture.h"
 
 #include <QTest>
@@ -63,8 +64,9 @@ TEST_F(ResultsTest, RegularTestThatEndsIsRecordedWithItsMissedLabels) {
 
     const QByteArray bytes = resultsBytes();
     EXPECT_TRUE(bytes.startsWith(resultsHeader()));
-    EXPECT_EQ(bytes.mid(resultsHeader().size()),
-              "2024-05-06T14:00:30+02:00,Sub,Topic,Test,Regular,no,3,1,2,3,33,finished,30,1 3\r\n");
+    EXPECT_EQ(
+        bytes.mid(resultsHeader().size()),
+        "2024-05-06T14:00:30+02:00,Sub,Topic,Test,Regular,no,3,1,2,3,33,finished,30,1 3,\r\n");
     EXPECT_EQ(recorded().front().ended, started.addSecs(30));
 
     pressStartStop(); // Reset writes nothing more
@@ -266,6 +268,80 @@ TEST_F(ResultsTest, AStopThatCannotBeWrittenShowsTheErrorOverTheIdleWindow) {
     ASSERT_EQ(seenWithTheBox.size(), 3);
     EXPECT_EQ(seenWithTheBox.mid(1), (QStringList{"&Start", "KOVIMA"}));
     EXPECT_EQ(figures(), (QStringList{"0", "0", "0", "0 %"}));
+}
+
+// A Test on DUE FOR REVIEW by clicks and keys: its line names each missed question's own subject,
+// topic and label (two topics both have a question 1), and a mark taken back by Ctrl+Z leaves
+// none behind.
+TEST_F(ResultsTest, ADueTestNamesWhereEachMissedQuestionComesFrom) {
+    folder.addDefaultJpg();
+    struct Card {
+        const char* question;
+        const char* subject;
+        const char* topic;
+        const char* label;
+        const char* answer;
+    };
+    const Card cards[] = {{"Question 1", "Science", "Volcanoes, active", "1", "Answer 1"},
+                          {"Question 2", "Science", "Volcanoes, active", "2", "Answer 2"},
+                          {"Painter 1", "Art", "Painters", "1", "Answer 1"},
+                          {"Painter 2", "Art", "Painters", "2", "Answer 2"}};
+    folder.writeLines(QStringLiteral("subjects/Science/Volcanoes, active.txt"),
+                      WorkingFolder::topicLines(2));
+    folder.writeLines(QStringLiteral("subjects/Art/Painters.txt"),
+                      WorkingFolder::topicLines(2, [](int i, TopicRecord& r) {
+                          r.question = {QStringLiteral("Painter %1").arg(i)};
+                      }));
+    {
+        // Learnt a month ago: all four are due today.
+        ReviewStore::Opening opening = ReviewStore::open(folder.path());
+        ASSERT_TRUE(opening.store);
+        for (const Card& c : cards) {
+            const CardText text{QString::fromLatin1(c.question),
+                                QString::fromLatin1(c.answer),
+                                false,
+                                QString::fromLatin1(c.subject),
+                                QString::fromLatin1(c.topic),
+                                QString::fromLatin1(c.label)};
+            ASSERT_TRUE(
+                opening.store->record(text, Rating::Good, clock.addDays(-30), "Test").recorded);
+        }
+    }
+    startProgram();
+    ASSERT_EQ(find<QComboBox>("CbxTopic")->currentText(), AllSubjectsTopic);
+    startTest("Regular");
+
+    QStringList entries; // the sources cell this test expects, entry by entry
+    QStringList labels;
+    for (int i = 0; i < 4; ++i) {
+        const QString shown = memo("MemoQuestion")->lines().value(0);
+        const auto c = std::find_if(std::begin(cards), std::end(cards),
+                                    [&](const Card& c) { return shown == c.question; });
+        ASSERT_NE(c, std::end(cards)) << shown.toStdString();
+        reveal();
+        clock = clock.addSecs(10);
+        markIncorrect();
+        if (i == 1) {
+            keyToFocused(&form(), Qt::Key_Z, Qt::ControlModifier);
+            ASSERT_EQ(label("LblIncorrect")->text(), "1") << "the mark taken back";
+            markCorrect();
+            continue;
+        }
+        entries << QStringLiteral("%1/%2/%3").arg(c->subject, c->topic, c->label);
+        labels << c->label;
+    }
+    ASSERT_EQ(button("BtnStartStop")->text(), QStringLiteral("&Reset"));
+
+    const std::vector<ResultsRecord> records = recorded();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].subject, DueSubjectName);
+    EXPECT_EQ(records[0].topic, AllSubjectsTopic);
+    EXPECT_EQ(records[0].incorrectLabels, labels.join(' '));
+    ASSERT_EQ(records[0].incorrectSources.size(), 3u);
+    // The line as written: the labels as before, then the sources, quoted for their commas.
+    EXPECT_TRUE(
+        resultsBytes().endsWith((labels.join(' ') + ",\"" + entries.join('|') + "\"\r\n").toUtf8()))
+        << resultsBytes().toStdString();
 }
 
 } // namespace
