@@ -22,6 +22,8 @@ std::function<void(int)> g_sleep;
 std::function<LaunchResult(const QString&, LaunchKind)> g_launcher;
 std::function<void(const QString&)> g_errorBox;
 std::function<void(const QString&)> g_programErrorBox;
+std::function<void(const QString&)> g_notice;
+std::function<void(const QString&)> g_programNotice;
 std::function<QDateTime()> g_clock;
 std::function<std::unique_ptr<SoundPlayer>()> g_soundPlayerMaker;
 std::function<std::unique_ptr<SoundPlayer>()> g_programSoundPlayerMaker;
@@ -163,6 +165,21 @@ void setProgramErrorBox(std::function<void(const QString&)> box) {
     g_programErrorBox = std::move(box);
 }
 
+void showNotice(const QString& text) {
+    if (g_notice)
+        g_notice(text);
+    else if (g_programNotice)
+        g_programNotice(text);
+    else
+        qWarning().noquote() << text;
+}
+void setNotice(std::function<void(const QString&)> notice) {
+    g_notice = std::move(notice);
+}
+void setProgramNotice(std::function<void(const QString&)> notice) {
+    g_programNotice = std::move(notice);
+}
+
 QDateTime now() {
     return g_clock ? g_clock() : QDateTime::currentDateTime();
 }
@@ -185,6 +202,7 @@ void setProgramSoundPlayerMaker(std::function<std::unique_ptr<SoundPlayer>()> ma
 }
 
 void resetAll() {
+    g_notice = {};
     g_soundPlayerMaker = {};
     g_sleep = {};
     g_clock = {};

@@ -43,6 +43,12 @@ void setErrorBox(std::function<void(const QString& text)> box);
 // The program's own box, installed once by a program with windows (installMessageErrorBox);
 // resetAll keeps it.
 void setProgramErrorBox(std::function<void(const QString& text)> box);
+// A notice that stands beside the window without taking its keys (a failure told in the middle of
+// a session, whose next key press belongs to the session): the test's, else the program's own,
+// else a line on the error output.
+void showNotice(const QString& text);
+void setNotice(std::function<void(const QString& text)> notice);
+void setProgramNotice(std::function<void(const QString& text)> notice);
 
 // The wall clock in local time (results lines); tests set their own.
 QDateTime now();

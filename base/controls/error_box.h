@@ -3,7 +3,8 @@
 
 namespace kovima {
 
-// Makes seams::showErrorBox open a modal critical message box over the active window.
+// Makes seams::showErrorBox open a modal critical message box over the active window, and
+// seams::showNotice a box beside it that leaves it the focus.
 void installMessageErrorBox();
 
 } // namespace kovima

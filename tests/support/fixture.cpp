@@ -21,6 +21,7 @@ void ProgramTest::SetUp() {
     seams::setFixedSeed(12345);
     seams::setSleep([this](int ms) { log.sleeps << ms; });
     seams::setErrorBox([this](const QString& text) { log.errorBoxes << text; });
+    seams::setNotice([this](const QString& text) { log.notices << text; });
     // No sound device unless a test brings a player: the window plays nothing and says so.
     seams::setSoundPlayerMaker([] { return std::unique_ptr<SoundPlayer>(); });
     seams::setLauncher([this](const QString& target, seams::LaunchKind kind) {

@@ -27,6 +27,7 @@ namespace kovima::test {
 // What the seams saw during a test.
 struct SeamLog {
     QStringList errorBoxes;
+    QStringList notices;
     QList<std::pair<QString, seams::LaunchKind>> launches;
     QList<int> sleeps;
     seams::LaunchResult nextLaunchResult; // what the fake launcher answers

@@ -112,10 +112,14 @@ TForm1::TForm1(std::function<void()> endProgramHook)
             sounds.resumeAutoAdvance();
     });
     connect(&study, &Study::failure, this, [this](const QString& text) {
-        if (m_ending)
+        if (m_ending) {
             seams::showErrorBox(text);
-        else
+        } else if (study.session().running()) {
+            // In the middle of a session the next key press is the learner's: told beside it.
+            QTimer::singleShot(0, this, [text] { seams::showNotice(text); });
+        } else {
             QTimer::singleShot(0, this, [text] { seams::showErrorBox(text); });
+        }
     });
 }
 

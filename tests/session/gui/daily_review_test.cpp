@@ -11,8 +11,10 @@
 
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTest>
 
 using namespace kovima;
 using namespace kovima::test;
@@ -285,6 +287,42 @@ TEST_F(DailyReviewTest, AStoreThatCannotBeWrittenIsStillStudiedAndToldOnce) {
     EXPECT_EQ(text("LblCorrect"), QStringLiteral("4"));
     EXPECT_EQ(log.errorBoxes.size(), 1) << "no word at each mark";
     EXPECT_EQ(folder.readBytes(QStringLiteral("setup/reviews.db")), before);
+}
+
+// The store fails at a mark (the disk is full): the session goes on, and the word comes in a box
+// beside the window, which keeps the focus, so that the next Space still reveals the next answer.
+TEST_F(DailyReviewTest, AMarkThatCannotBeRecordedIsToldBesideTheSessionWhichKeepsItsKeys) {
+    history(4);
+    seams::setNotice({}); // the program's own notice box
+    startProgram();
+    ASSERT_TRUE(choose(find<QComboBox>("CbxMode"), QStringLiteral("Test")));
+    click(find<QPushButton>("BtnStartStop"));
+    press(Qt::Key_Space);
+    {
+        const DiskFull full(0);
+        press(Qt::Key_1);
+    }
+    QMessageBox* notice = nullptr;
+    for (int i = 0; i < 50 && !notice; ++i) {
+        QTest::qWait(10);
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QStringLiteral("Notice") && w->isVisible())
+                notice = qobject_cast<QMessageBox*>(w);
+        }
+    }
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->text().startsWith(QStringLiteral("Kovima cannot record reviews")))
+        << notice->text().toStdString();
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_NE(QApplication::activeWindow(), notice);
+    EXPECT_EQ(QApplication::focusWidget()->window(), &form());
+
+    press(Qt::Key_Space);
+    EXPECT_TRUE(answerShown());
+    press(Qt::Key_1);
+    EXPECT_EQ(text("LblAttempted"), QStringLiteral("2"));
+    notice->close();
 }
 
 // ---- Undo the last mark
