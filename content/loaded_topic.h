@@ -27,6 +27,8 @@ struct QuestionRow {
     QString question;                              // 4: joined question text (working copy)
     QString answer;                                // 5: joined answer text (working copy)
     EliminatorMark mark = EliminatorMark::Nothing; // 6
+
+    bool operator==(const QuestionRow&) const = default;
 };
 
 // The loaded-topic tables; rows and entries are 1-based (index 0 unused).

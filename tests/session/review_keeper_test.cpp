@@ -172,9 +172,9 @@ TEST(DueTopicOf, TheFoundRecordsInOrderAtMostATopicsWorth) {
 }
 
 // A due topic loads from its records as they were read, without a topic file written and read
-// again: the texts, the fonts (a code and the default) and the media stay as they are, each card
-// turned as it is studied, and the search forms come as a file's would.
-TEST(DueTopicRows, LoadAsTheRecordsEachInTheDirectionStudied) {
+// again, and gives the tables a topic file of those records gives: texts, fonts (a code and the
+// default), media, the search forms, each card turned as it is studied.
+TEST(DueTopicRows, LoadAsATopicFileOfTheRecordsEachInTheDirectionStudied) {
     DueTopic topic{AllSubjectsTopic, {}};
     DueCard plain = dueCard(QStringLiteral("Art"), QStringLiteral("Plain é"));
     plain.record.media = QStringLiteral("lava.jpg");
@@ -188,32 +188,43 @@ TEST(DueTopicRows, LoadAsTheRecordsEachInTheDirectionStudied) {
     swopped.record.question = QStringLiteral("Front");
     swopped.record.answer = QStringLiteral("Back 1") + LineSeparator + QStringLiteral("Back 2");
     topic.cards = {plain, swopped};
+    // The same two records as a topic file, the second turned.
+    const QByteArray file = QStringLiteral("\uFEFF[QPlain é\r\nlava.jpg\r\n0312001200\r\nLine 1\r\n"
+                                           "Line 2\r\n[A\r\nAnswer ✓\r\n[QSwopped\r\nMEDIA\r\n"
+                                           "FONT\r\nBack 1\r\nBack 2\r\n[A\r\nFront\r\n[[qend\r\n")
+                                .toUtf8();
 
     const std::vector<QuestionRow> rows = dueTopicRows(topic);
     const TopicCheck check = checkRecords(rows);
     EXPECT_EQ(topicVerdict(check), TopicVerdict::Usable);
     EXPECT_EQ(checkedQuestionCount(check), 2);
     EXPECT_TRUE(checkFoundFontCodes(check.counters));
-    LoadedTopic loaded;
     LoadOptions options;
     options.mediaExists = [](const QString& name) { return name != QStringLiteral("lava.jpg"); };
     options.buildSearchForms = true;
-    const LoadResult result = loadRecords(rows, loaded, options);
-    ASSERT_EQ(result.questions, 2);
-    EXPECT_EQ(loaded.NumberOfQuestions, 2);
+    LoadedTopic fromRows;
+    const LoadResult result = loadRecords(rows, fromRows, options);
+    LoadedTopic fromFile;
+    const LoadResult fileResult = loadTopic(file, fromFile, options);
+    ASSERT_EQ(fileResult.questions, 2);
+    EXPECT_EQ(result.questions, 2);
+    EXPECT_EQ(fromRows.NumberOfQuestions, 2);
     EXPECT_TRUE(result.hasCustomFonts);
     EXPECT_EQ(result.mediaProblems, QStringList{QStringLiteral("Q1: lava.jpg")});
-    EXPECT_EQ(loaded.SearchQuestionText[1], QStringLiteral("Line 1 Line 2"));
-    EXPECT_EQ(loaded.SearchAnswerText[2], QStringLiteral("Front"));
-    EXPECT_EQ(loaded.OriginalQuestion[2], swopped.record.answer);
-    const QuestionRow& first = loaded.QuestionArray[1];
+    EXPECT_EQ(result.mediaProblems, fileResult.mediaProblems);
+    for (size_t r = 1; r <= 2; ++r) {
+        EXPECT_EQ(fromRows.QuestionArray[r], fromFile.QuestionArray[r]) << r;
+        EXPECT_EQ(fromRows.OriginalQuestion[r], fromFile.OriginalQuestion[r]) << r;
+        EXPECT_EQ(fromRows.OriginalAnswer[r], fromFile.OriginalAnswer[r]) << r;
+        EXPECT_EQ(fromRows.SearchQuestionText[r], fromFile.SearchQuestionText[r]) << r;
+        EXPECT_EQ(fromRows.SearchAnswerText[r], fromFile.SearchAnswerText[r]) << r;
+    }
+    const QuestionRow& first = fromRows.QuestionArray[1];
     EXPECT_EQ(first.label, QStringLiteral("Plain é"));
-    EXPECT_EQ(first.media, QStringLiteral("lava.jpg"));
     EXPECT_EQ(first.font, QStringLiteral("0312001200"));
     EXPECT_EQ(first.question, plain.record.question);
-    EXPECT_EQ(first.answer, plain.record.answer);
-    EXPECT_EQ(loaded.QuestionArray[2].question, swopped.record.answer);
-    EXPECT_EQ(loaded.QuestionArray[2].answer, QStringLiteral("Front"));
+    EXPECT_EQ(fromRows.QuestionArray[2].question, swopped.record.answer);
+    EXPECT_EQ(fromRows.QuestionArray[2].answer, QStringLiteral("Front"));
 }
 
 TEST(RecordFinder, KnowsARecordByItsTextsAfterNfcAndWhiteSpace) {

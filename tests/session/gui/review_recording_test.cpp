@@ -216,13 +216,16 @@ TEST_F(ReviewRecordingTest, AFailedRecordingIsToldOnceAndTheSessionGoesOn) {
         markCorrect();
         QTest::qWait(50);
     }
-    ASSERT_EQ(log.errorBoxes.size(), 1);
-    EXPECT_TRUE(log.errorBoxes.first().startsWith(QStringLiteral("Kovima cannot record reviews")))
-        << log.errorBoxes.first().toStdString();
+    // Told beside the running session, never in a box that would take its next key.
+    ASSERT_EQ(log.notices.size(), 1);
+    EXPECT_TRUE(log.notices.first().startsWith(QStringLiteral("Kovima cannot record reviews")))
+        << log.notices.first().toStdString();
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
     reveal();
     markCorrect();
     QTest::qWait(50);
-    EXPECT_EQ(log.errorBoxes.size(), 1);
+    EXPECT_EQ(log.notices.size(), 1);
+    EXPECT_TRUE(log.errorBoxes.isEmpty());
     EXPECT_EQ(panel("PnlQuestion")->text(), QStringLiteral("End of Test"));
     EXPECT_EQ(figures(), (QStringList{"3", "0", "3", "100 %"}));
     EXPECT_EQ(store().reviewCount(), 1);
