@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <functional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <tuple>
@@ -893,11 +894,16 @@ std::vector<fsrs::HistoryReview> ReviewStore::reviewHistory(QString* failure) {
     return out;
 }
 
-qint64 ReviewStore::dueCount(const QDate& studyDay) {
-    sqlite::Statement& s = m_statements->dueCount;
+namespace {
+
+// The count a `SELECT count(*)` statement gives, its parameters bound by `bind`; 0 when it cannot
+// be read.
+qint64 countOf(sqlite::Statement& s, const std::function<void(sqlite::Statement&)>& bind = {}) {
     qint64 count = 0;
     try {
-        s.bind(1, dayText(studyDay));
+        if (bind) {
+            bind(s);
+        }
         if (s.step()) {
             count = s.integer(0);
         }
@@ -908,18 +914,15 @@ qint64 ReviewStore::dueCount(const QDate& studyDay) {
     return count;
 }
 
+} // namespace
+
+qint64 ReviewStore::dueCount(const QDate& studyDay) {
+    return countOf(m_statements->dueCount,
+                   [&](sqlite::Statement& s) { s.bind(1, dayText(studyDay)); });
+}
+
 qint64 ReviewStore::reviewCount() {
-    sqlite::Statement& s = m_statements->reviewCount;
-    qint64 count = 0;
-    try {
-        if (s.step()) {
-            count = s.integer(0);
-        }
-    } catch (const sqlite::Error&) {
-        count = 0;
-    }
-    s.reset();
-    return count;
+    return countOf(m_statements->reviewCount);
 }
 
 } // namespace kovima
