@@ -129,6 +129,9 @@ int runImportCommand(const QStringList& arguments, QTextStream& out, QTextStream
     }
     if (parser.isSet(help)) {
         out << parser.helpText();
+        // The other command Quillo runs without a window.
+        out << "\nAlso: quillo --optimize [--dry-run]   trains the review schedule's parameters "
+               "(quillo --optimize --help)\n";
         return 0;
     }
     if (!parser.isSet(import) || !parser.positionalArguments().isEmpty()) {

@@ -376,6 +376,15 @@ TEST(OptimizeCommand, PrintsTheFiguresADryRunSavesNothingAndARealRunSavesWhatItP
         << again.out.toStdString();
 }
 
+TEST(OptimizeCommand, QuillosHelpNamesItBesideTheImport) {
+    const WorkingFolder folder;
+    const ProgramRun help = quillo(folder, {QStringLiteral("--help")});
+    EXPECT_EQ(help.exit, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--import")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("quillo --optimize [--dry-run]")))
+        << help.out.toStdString();
+}
+
 TEST(OptimizeCommand, NothingToTrainOnAndAWrongCommandLineAreSaidWithTheirStatus) {
     const WorkingFolder empty;
     const ProgramRun none = quillo(empty, {QStringLiteral("--optimize")});
