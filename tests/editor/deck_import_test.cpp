@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QDirIterator>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 using kovima::test::WorkingFolder;
@@ -257,18 +256,11 @@ TEST(DeckImport, WrongCommandsAndUnreadableFilesSayWhy) {
 TEST(DeckImport, TheProgramImportsWithoutADisplay) {
     const WorkingFolder folder;
     folder.writeBytes(QStringLiteral("deck.csv"), "q1,a1\nq2,a2\n");
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder.path());
-    process.start(QStringLiteral(QUILLO_PROGRAM),
-                  {QStringLiteral("--import"), QStringLiteral("deck.csv"),
-                   QStringLiteral("--subject"), QStringLiteral("Maths")});
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_EQ(process.readAllStandardOutput(), "subjects/Maths/deck.txt: 2 questions\n");
+    const quillo::test::ProgramRun run = quillo::test::runQuilloProgram(
+        folder.path(), {QStringLiteral("--import"), QStringLiteral("deck.csv"),
+                        QStringLiteral("--subject"), QStringLiteral("Maths")});
+    EXPECT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, "subjects/Maths/deck.txt: 2 questions\n");
     EXPECT_EQ(readBack(folder, QStringLiteral("subjects/Maths/deck.txt")).records,
               (QStringList{"q1 = a1", "q2 = a2"}));
 }

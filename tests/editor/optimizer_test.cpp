@@ -3,18 +3,20 @@
 // which weights are kept and why, the dry run, a store with too little, a bad setting, a missing
 // or damaged store, cancelling, the health check and the way back to the defaults.
 #include "base/sqlite.h"
+#include "command_run.h"
 #include "editor/parameter_optimizer.h"
 #include "session/review_store.h"
 #include "support/folder.h"
 #include "table_store.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace quillo;
 using kovima::test::WorkingFolder;
+using quillo::test::ProgramRun;
+using quillo::test::runQuilloProgram;
 using quillo::test::tableFigures;
 using quillo::test::writeTableHistory;
 
@@ -109,16 +111,7 @@ TEST(Optimize, WeightsInUseThatFitBetterAreKept) {
     // Weights fitted on these very reviews without the pull toward the defaults, on all of
     // them at once and for longer than Optimize trains: they fit them better than what Optimize
     // finds.
-    auto opened = kovima::ReviewStore::open(folder.path());
-    const auto items = fsrs::itemsFromHistory(opened.store->reviewHistory(), Later).items;
-    fsrs::TrainingOptions closer;
-    closer.gamma = 0;
-    closer.epochs = 40;
-    closer.batchSize = 100000;
-    closer.orders = 1;
-    const fsrs::Weights fitted = fsrs::train(items, closer).weights;
-    ASSERT_TRUE(opened.store->setParameters(fitted).isEmpty());
-    opened.store.reset();
+    const fsrs::Weights fitted = quillo::test::saveCloserFit(folder.path(), Later);
 
     const OptimizeReport r = optimizeStore(folder.path(), options());
     ASSERT_EQ(r.outcome, OptimizeReport::Outcome::NotKept)
@@ -302,24 +295,8 @@ TEST(Optimize, CancellingChangesNothingAndReportsProgressOnTheWay) {
     EXPECT_EQ(storedSetting(folder), "(none)");
 }
 
-// The program itself, run in a folder as a script would run it.
-struct ProgramRun {
-    int exit = -1;
-    QString out;
-    QString err;
-};
-
 ProgramRun quillo(const WorkingFolder& folder, const QStringList& arguments) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QString::fromLatin1(name));
-    process.setProcessEnvironment(env);
-    process.setWorkingDirectory(folder.path());
-    process.start(QStringLiteral(QUILLO_PROGRAM), arguments);
-    EXPECT_TRUE(process.waitForFinished(120000));
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
+    return runQuilloProgram(folder.path(), arguments);
 }
 
 // The two numbers of a "log loss X, RMSE(bins) Y" line that starts with `start`.

@@ -344,22 +344,8 @@ TEST_F(ReviewViewTest, OptimizeSaysWhenTheParametersInUseFitBetterAndKeepsThem) 
     quillo::test::writeTableHistory(folder.path(), QStringLiteral("outliers"));
     // Weights fitted on these very reviews without the pull toward the defaults, on all of them
     // at once and for longer: they fit them better than what Optimize finds.
-    QString fittedText;
-    {
-        auto opened = kovima::ReviewStore::open(folder.path());
-        const auto items =
-            fsrs::itemsFromHistory(opened.store->reviewHistory(),
-                                   QDateTime(QDate(2025, 6, 1), QTime(0, 0)).toMSecsSinceEpoch())
-                .items;
-        fsrs::TrainingOptions closer;
-        closer.gamma = 0;
-        closer.epochs = 40;
-        closer.batchSize = 100000;
-        closer.orders = 1;
-        const fsrs::Weights fitted = fsrs::train(items, closer).weights;
-        ASSERT_TRUE(opened.store->setParameters(fitted).isEmpty());
-        fittedText = fsrs::weightsText(fitted);
-    }
+    const QString fittedText = fsrs::weightsText(quillo::test::saveCloserFit(
+        folder.path(), QDateTime(QDate(2025, 6, 1), QTime(0, 0)).toMSecsSinceEpoch()));
     openReview(QString(), [](ReviewView& v) {
         EXPECT_EQ(v.LblParametersSource->text(), "In use, trained on your reviews:");
         click(v.BtnOptimize);

@@ -3,6 +3,7 @@
 // an imported history brings them in. The tables give the reference's figures for them.
 #pragma once
 
+#include "session/fsrs_trainer.h"
 #include "session/review_store.h"
 
 #include <QFile>
@@ -84,6 +85,25 @@ inline double tableNumber(const QString& name, const char* key) {
     }
     ADD_FAILURE() << "no table " << name.toStdString();
     return 0;
+}
+
+// Weights fitted on the store's own reviews without the pull toward the defaults, on all of them
+// at once and for longer than Optimize trains: they fit those reviews better than what Optimize
+// finds. Saved as the store's parameters; returned as saved.
+inline fsrs::Weights saveCloserFit(const QString& folder, qint64 nowMs) {
+    auto opened = kovima::ReviewStore::open(folder);
+    EXPECT_TRUE(opened.store) << opened.message.toStdString();
+    if (!opened.store)
+        return {};
+    const auto items = fsrs::itemsFromHistory(opened.store->reviewHistory(), nowMs).items;
+    fsrs::TrainingOptions closer;
+    closer.gamma = 0;
+    closer.epochs = 40;
+    closer.batchSize = 100000;
+    closer.orders = 1;
+    const fsrs::Weights fitted = fsrs::train(items, closer).weights;
+    EXPECT_TRUE(opened.store->setParameters(fitted).isEmpty());
+    return fitted;
 }
 
 } // namespace quillo::test
