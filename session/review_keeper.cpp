@@ -279,13 +279,18 @@ ReviewKeeper::Recorded ReviewKeeper::recordMark(const CardText& card, bool corre
         return {};
     ReviewStore::Recorded r =
         m_store->record(card, correct ? Rating::Good : Rating::Again, at, mode);
-    if (!r.recorded)
-        return {std::move(r.failure), std::nullopt};
-    return {std::move(r.failure), std::move(r.undo)};
+    m_marksSince = true;
+    return {std::move(r.failure), r.recorded ? std::optional(std::move(r.undo)) : std::nullopt};
 }
 
 QString ReviewKeeper::takeBack(const ReviewUndo& undo) {
+    m_marksSince = true;
     return m_store ? m_store->takeBack(undo) : QString();
+}
+
+void ReviewKeeper::refresh(const QDate& studyDay) {
+    if (m_marksSince || studyDay != m_studyDay)
+        recompute(studyDay);
 }
 
 ReviewKeeper::Ahead ReviewKeeper::ahead() {
@@ -340,6 +345,7 @@ void ReviewKeeper::recompute(const QDate& studyDay, const TopicFileReader& read)
     m_texts.clear();
     m_topicsWithTexts.clear();
     m_studyDay = studyDay;
+    m_marksSince = false;
     m_dueToday = 0;
     m_finder = std::make_unique<RecordFinder>(read);
     if (!m_store)

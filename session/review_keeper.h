@@ -123,6 +123,9 @@ class ReviewKeeper {
     // Lists the due cards again for the study day: a list is shown when two of its cards are
     // found in their topic files (`read`). The rest are found when a due topic is asked for.
     void recompute(const QDate& studyDay, const TopicFileReader& read = readSubjectTopic);
+    // The same, unless the lists are already those of that day with no mark recorded or taken back
+    // since (the end of a due session lists them; its Reset then has nothing new to find).
+    void refresh(const QDate& studyDay);
     bool hasDue() const { return !m_lists.empty(); }
     QStringList dueTopicNames() const;
     const DueList* dueList(const QString& name) const;
@@ -136,6 +139,7 @@ class ReviewKeeper {
     std::unique_ptr<ReviewStore> m_store;
     std::unique_ptr<RecordFinder> m_finder; // the topic files read since the last recompute
     QDate m_studyDay;                       // of the last recompute
+    bool m_marksSince = true;               // a mark was recorded or taken back since it
     qint64 m_dueToday = 0;
     QHash<qint64, DueTexts> m_texts; // the due cards' texts read so far, by card id
     QSet<std::pair<QString, QString>> m_topicsWithTexts; // subject, topic

@@ -285,7 +285,7 @@ void Study::chooseTopic(int index, const QDateTime& now) {
 void Study::updateDue(const QDateTime& now) {
     const bool wasChosen = m_catalogue.dueChosen();
     const QString topic = m_catalogue.topic();
-    m_reviews.recompute(studyDayOf(now));
+    m_reviews.refresh(studyDayOf(now));
     if (wasChosen && !m_reviews.hasDue()) {
         // The catalogue never moves by itself: the learner finished the day's reviews here.
         if (!m_facts.doneForToday)
@@ -369,7 +369,7 @@ MarkOutcome Study::marked(MarkOutcome outcome, const QDateTime& now) {
     if (outcome.ended) {
         m_markReviews.clear();
         if (m_started.isDue()) {
-            m_reviews.recompute(studyDayOf(now));
+            m_reviews.refresh(studyDayOf(now));
             if (!m_reviews.hasDue())
                 noteDayDone(now);
         }
